@@ -1,0 +1,95 @@
+#pragma once
+// Value: the owning wrapper hand-written code uses over RValue, so a value
+// can neither leak its reference nor give it up twice. Copies take a
+// reference, moves transfer it, destruction releases it.
+
+#include "engine/Files/Code/Code_Value.h"
+
+#include <string_view>
+#include <utility>
+
+class Value {
+public:
+    Value() : m_v(MakeUndefined()) {}
+    ~Value() { FreeValue(&m_v); }
+
+    Value(const Value& other) : m_v(MakeUndefined()) { CopyValue(&m_v, &other.m_v); }
+    Value(Value&& other) noexcept : m_v(other.m_v) { ResetValue(&other.m_v); }
+    Value& operator=(const Value& other) {
+        AssignValue(&m_v, &other.m_v);
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            FreeValue(&m_v);
+            m_v = other.m_v;
+            ResetValue(&other.m_v);
+        }
+        return *this;
+    }
+
+    // Takes a reference of its own to what v holds.
+    static Value copy_of(const RValue& v) {
+        Value out;
+        CopyValue(&out.m_v, &v);
+        return out;
+    }
+    // Takes over v's reference; v is left undefined.
+    static Value adopt(RValue* v) {
+        Value out;
+        out.m_v = *v;
+        ResetValue(v);
+        return out;
+    }
+
+    static Value real(double d) { return from_plain(MakeReal(d)); }
+    static Value boolean(bool b) { return from_plain(MakeBool(b)); }
+    static Value int32(int32_t i) { return from_plain(MakeInt32(i)); }
+    static Value int64(int64_t i) { return from_plain(MakeInt64(i)); }
+    static Value null() { return from_plain(MakeNull()); }
+    static Value unset() { return from_plain(MakeUnset()); }
+    static Value string(std::string_view text) {
+        Value out;
+        SetStringValueN(&out.m_v, text.data(), text.size());
+        return out;
+    }
+
+    uint32_t kind() const { return KindOf(m_v); }
+    bool is_real() const { return kind() == VALUE_REAL; }
+    bool is_string() const { return kind() == VALUE_STRING; }
+    bool is_array() const { return kind() == VALUE_ARRAY; }
+    bool is_object() const { return kind() == VALUE_OBJECT; }
+    bool is_undefined() const { return kind() == VALUE_UNDEFINED; }
+    bool is_unset() const { return kind() == VALUE_UNSET; }
+
+    double as_real() const { return m_v.real; }
+    std::string_view as_string() const {
+        const RefString* s = m_v.str;
+        return (s == nullptr || s->text == nullptr) ? std::string_view{}
+                                                    : std::string_view(s->text, static_cast<size_t>(s->length));
+    }
+
+    // The record itself, for runtime calls that read it.
+    const RValue& raw() const { return m_v; }
+    // For runtime calls that write a result: the old value is released first.
+    RValue* out() {
+        FreeValue(&m_v);
+        return &m_v;
+    }
+    // Hands the reference to the caller; this Value becomes undefined.
+    RValue release() {
+        RValue v = m_v;
+        ResetValue(&m_v);
+        return v;
+    }
+
+private:
+    static Value from_plain(const RValue& v) {
+        Value out;
+        out.m_v = v;
+        return out;
+    }
+    RValue m_v;
+};
+
+static_assert(sizeof(Value) == sizeof(RValue));

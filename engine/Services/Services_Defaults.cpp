@@ -1,0 +1,71 @@
+// Defaults for services whose owning modules are not built yet. Each goes
+// away when its module provides the real one.
+#include "engine/Services/Services_Debugger.h"
+#include "engine/Services/Services_Input.h"
+#include "engine/Services/Services_Script.h"
+#include "engine/Services/Services_Shell.h"
+#include "engine/Services/Services_World.h"
+
+#include <cmath>
+#include <cstdio>
+
+CurrentEventContext g_EventContext;
+int32_t NewRoom = ROOM_NONE;
+
+namespace {
+bool g_quitPosted = false;
+RValue g_unhandledHandler = MakeUndefined();
+}  // namespace
+
+const char* GetObjectName(int32_t) { return "<undefined>"; }
+const char* GetRoomName(int32_t) { return "<undefined>"; }
+const char* GetTimeLineName(int32_t) { return "<undefined>"; }
+
+void PostQuitToWindow() { g_quitPosted = true; }
+bool QuitPosted() { return g_quitPosted; }
+
+bool ShowErrorDialog(const char* text, bool) {
+    // No window system yet: the text has been logged by the caller.
+    (void)text;
+    return false;
+}
+
+void ClearInputState() {}
+
+bool IsDebuggerActive() { return false; }
+void DebuggerQueueConsoleText(const char*) {}
+void DebuggerSetPendingError(const char*) {}
+void DebuggerPausedLoop() {}
+
+double ToNumber(const RValue&) { return std::nan(""); }
+RValue ToNumberValue(const RValue& v) { return MakeReal(ToNumber(v)); }
+bool JS_IsCallable(const RValue&) { return false; }
+bool CallMethodIfAny(const RValue&, void*, RValue*) { return false; }
+void CallMethodValue(void*, void*, RValue*, int32_t, const RValue*, const RValue&) {}
+RValue* UnhandledExceptionHandler() { return &g_unhandledHandler; }
+
+// Key, mouse and other-event names come with the event tables; until then
+// they are given by number.
+const char* GetEventName(int32_t eventType, int32_t eventNumber) {
+    static char buffer[512];
+    switch (eventType) {
+    case 0: return "Create Event";
+    case 1: return "Destroy Event";
+    case 2: std::snprintf(buffer, sizeof buffer, "Alarm Event for alarm %d", eventNumber); return buffer;
+    case 3: std::snprintf(buffer, sizeof buffer, " Step Event%d", eventNumber); return buffer;
+    case 4: std::snprintf(buffer, sizeof buffer, " Step Event%s", GetObjectName(eventNumber)); return buffer;
+    case 5: std::snprintf(buffer, sizeof buffer, "Keyboard Event for %d Key", eventNumber); return buffer;
+    case 6: std::snprintf(buffer, sizeof buffer, "Mouse Event for %d", eventNumber); return buffer;
+    case 7:
+        if (eventNumber > 59)
+            std::snprintf(buffer, sizeof buffer, "Async Event: %d", eventNumber);
+        else
+            std::snprintf(buffer, sizeof buffer, "Other Event: %d", eventNumber);
+        return buffer;
+    case 8: return "Draw Event";
+    case 9: std::snprintf(buffer, sizeof buffer, "Key Press Event for %d Key", eventNumber); return buffer;
+    case 10: std::snprintf(buffer, sizeof buffer, "Key Release Event for %d Key", eventNumber); return buffer;
+    case 14: return "PreCreate Event";
+    default: return "<Unknown Event>";
+    }
+}
