@@ -149,6 +149,19 @@ void* tracked_alloc(size_t size) {
 
 void tracked_free(uintptr_t p) { free(reinterpret_cast<void*>(p - HEADER_BYTES)); }
 
+// Resizes in place where the C runtime can (large buffers grow by remapping
+// instead of copying); bytes past the old size come back zeroed.
+void* tracked_realloc(uintptr_t p, size_t oldSize, size_t newSize) {
+    if (newSize > static_cast<size_t>(PTRDIFF_MAX) - HEADER_BYTES) return nullptr;
+    auto* block = static_cast<unsigned char*>(realloc(reinterpret_cast<void*>(p - HEADER_BYTES), newSize + HEADER_BYTES));
+    if (!block) return nullptr;
+    const auto q = reinterpret_cast<uintptr_t>(block) + HEADER_BYTES;
+    poke32(q - 24, static_cast<uint32_t>(newSize));
+    poke32(q - 12, static_cast<uint32_t>(static_cast<uint64_t>(newSize) >> 32));
+    if (newSize > oldSize) memset(block + HEADER_BYTES + oldSize, 0, newSize - oldSize);
+    return reinterpret_cast<void*>(q);
+}
+
 // [SECTION] Page table
 
 struct PageRange {
@@ -512,6 +525,7 @@ void* MemRealloc(void* ptr, size_t newSize, const char* file, int line) {
     const auto p = reinterpret_cast<uintptr_t>(ptr);
     size_t oldSize = 0;
     bool known = true;
+    bool tracked = false;
     {
         MemGuard guard(mem_lock());
         const PoolHit hit = find_pool(p);
@@ -520,6 +534,7 @@ void* MemRealloc(void* ptr, size_t newSize, const char* file, int line) {
             oldSize = hit.bucket->ElementSize();
         } else if (is_tracked(p)) {
             oldSize = tracked_size(p);
+            tracked = true;
         } else if (const uintptr_t base = aligned_base(p)) {
             // What lies past the aligned pointer; the result is a plain block.
             oldSize = tracked_size(base) - (p - base);
@@ -536,7 +551,12 @@ void* MemRealloc(void* ptr, size_t newSize, const char* file, int line) {
         MemFree(ptr);
         return nullptr;
     }
-    // The copy runs outside the lock; the block belongs to the caller.
+    // Outside the lock from here: the block belongs to the caller.
+    if (tracked && !(g_poolsOn.load(std::memory_order_relaxed) && general_pool_for(newSize) >= 0)) {
+        void* resized = tracked_realloc(p, oldSize, newSize);
+        if (!resized) report_out_of_memory(newSize);
+        return resized;
+    }
     void* fresh = MemAlloc(newSize, file, line, true);
     if (!fresh) return nullptr;
     memcpy(fresh, ptr, std::min(oldSize, newSize));

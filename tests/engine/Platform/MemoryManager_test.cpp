@@ -193,7 +193,7 @@ TEST_F(MemoryManagerTest, ReallocationCopiesAndZeroFills) {
         size_t from;
         size_t oldUsable;  // what the old block really holds
         size_t to;
-        bool samePointer;
+        bool keepsPointer;  // otherwise it may move
         int newPool;
     };
     const Case cases[] = {
@@ -213,11 +213,13 @@ TEST_F(MemoryManagerTest, ReallocationCopiesAndZeroFills) {
         for (size_t i = 0; i < c.oldUsable; ++i) old[i] = static_cast<unsigned char>(i * 7 + 1);
         auto* fresh = static_cast<unsigned char*>(MemRealloc(old, c.to, __FILE__, __LINE__));
         ASSERT_NE(fresh, nullptr);
-        EXPECT_EQ(fresh == old, c.samePointer);
+        if (c.keepsPointer) {
+            EXPECT_EQ(fresh, old);
+        }
         expect_in_use(before, c.newPool, +1);
         const size_t kept = std::min(c.oldUsable, c.to);
         for (size_t i = 0; i < kept; ++i) ASSERT_EQ(fresh[i], static_cast<unsigned char>(i * 7 + 1)) << i;
-        if (!c.samePointer) {
+        if (!c.keepsPointer) {
             EXPECT_TRUE(all_zero(fresh + kept, c.to - kept));
         }
         MemFree(fresh);
