@@ -1,5 +1,6 @@
 #include "engine/Files/Code/Code_GC.h"
 
+#include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Object.h"
 
 #include <vector>
@@ -36,11 +37,31 @@ ZBObjectBase* PeekGCRoot() { return roots().empty() ? nullptr : roots().back(); 
 
 int64_t GCObjectCount() { return static_cast<int64_t>(objects().size()); }
 
+namespace {
+
+// References between collected objects hold no count the destructors could
+// honour once their targets are gone: forget them first, then free.
+void forget_object_reference(RValue* v) {
+    const uint32_t kind = KindOf(*v);
+    if (kind == VALUE_ARRAY || kind == VALUE_OBJECT) ResetValue(v);
+}
+
+void forget_object_references(ZBObjectBase* obj) {
+    if (obj->objectKind == OBJECT_KIND_ARRAY) {
+        auto* arr = static_cast<RefDynamicArrayOfRValue*>(obj);
+        for (int32_t i = 0; i < arr->length; ++i) forget_object_reference(&arr->elements[i]);
+    }
+    if (obj->members != nullptr)
+        for (int32_t i = 0; i < obj->members->Count(); ++i) forget_object_reference(obj->members->ValueAt(i));
+    obj->prototype = nullptr;
+}
+
+}  // namespace
+
 void GCFreeAllObjects() {
-    // Members may refer to other objects; nothing reads them while freeing,
-    // as values of object kind hold no count.
     std::vector<ZBObjectBase*> all;
     all.swap(objects());
+    for (ZBObjectBase* obj : all) forget_object_references(obj);
     for (ZBObjectBase* obj : all) delete obj;
     roots().clear();
 }

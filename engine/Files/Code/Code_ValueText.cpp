@@ -273,41 +273,54 @@ size_t FormatValueNumber(double d, char* out) {
     return static_cast<size_t>(r.ptr - out);
 }
 
+namespace {
+
+// Kept out of ValueToString so that nested arrays do not carry the number
+// buffer in every level of the recursion.
+[[gnu::noinline]] void append_number(const TextOut& out, double d) {
+    char buffer[VALUE_NUMBER_TEXT_MAX];
+    append(out, buffer, FormatValueNumber(d, buffer));
+}
+
+[[gnu::noinline]] void append_integer(const TextOut& out, int64_t i) {
+    char buffer[24];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, i);
+    append(out, buffer, static_cast<size_t>(r.ptr - buffer));
+}
+
+[[gnu::noinline]] void append_pointer(const TextOut& out, const void* p) {
+    char buffer[17];
+    append(out, buffer, format_pointer(p, buffer));
+}
+
+void append_string(const TextOut& out, const RefString* s) {
+    if (s == nullptr || s->text == nullptr) return;
+    const size_t n = s->length >= 0 ? static_cast<size_t>(s->length) : std::strlen(s->text);
+    const bool quoted = g_ValueToStringQuoteDepth > 0;
+    if (quoted) append(out, "\"", 1);
+    append(out, s->text, n);
+    if (quoted) append(out, "\"", 1);
+}
+
+}  // namespace
+
 void ValueToString(char** cursor, char** start, size_t* capacity, const RValue* value) {
     DepthScope nesting(g_ValueToStringNesting);
     const TextOut out{cursor, start, capacity};
-    char buffer[VALUE_NUMBER_TEXT_MAX];
     switch (KindOf(*value)) {
-    case VALUE_REAL: append(out, buffer, FormatValueNumber(value->real, buffer)); break;
-    case VALUE_STRING: {
-        const RefString* s = value->str;
-        if (s == nullptr || s->text == nullptr) break;
-        const size_t n = s->length >= 0 ? static_cast<size_t>(s->length) : std::strlen(s->text);
-        const bool quoted = g_ValueToStringQuoteDepth > 0;
-        if (quoted) append(out, "\"", 1);
-        append(out, s->text, n);
-        if (quoted) append(out, "\"", 1);
-        break;
-    }
+    case VALUE_REAL: append_number(out, value->real); break;
+    case VALUE_STRING: append_string(out, value->str); break;
     case VALUE_ARRAY: render_array(out, value); break;
     case VALUE_PTR:
         if (value->ptr == nullptr)
             append(out, "null", 4);
         else
-            append(out, buffer, format_pointer(value->ptr, buffer));
+            append_pointer(out, value->ptr);
         break;
     case VALUE_UNDEFINED: append(out, "undefined", 9); break;
     case VALUE_OBJECT: render_object(out, value); break;
-    case VALUE_INT32: {
-        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value->i32);
-        append(out, buffer, static_cast<size_t>(r.ptr - buffer));
-        break;
-    }
-    case VALUE_INT64: {
-        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value->i64);
-        append(out, buffer, static_cast<size_t>(r.ptr - buffer));
-        break;
-    }
+    case VALUE_INT32: append_integer(out, value->i32); break;
+    case VALUE_INT64: append_integer(out, value->i64); break;
     case VALUE_BOOL: append(out, value->real == 0.0 ? "0" : "1", 1); break;
     case VALUE_UNSET: ReportRuntimeErrorText("STRING argument is unset"); break;
     default: break;  // vec3, vec4, vec44, accessor, null, iterator: no text
