@@ -1,7 +1,7 @@
 #include "host/crash_report.h"
 
 #include "host/file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ TEST(CrashReportDeathTest, FatalSignalWritesReportAndDiesBySignal)
         SCOPED_TRACE(c.name);
         TempDir temp;
         EXPECT_EXIT(install_and_crash(temp.path(), c), ::testing::KilledBySignal(c.sig),
-                    "crash report written to .*kovla-host-.*\\.txt");
+                    "crash report written to .*kovla-test-.*\\.txt");
 
         const std::vector<std::string> names = host::list_directory(temp.path()).release_value();
         ASSERT_EQ(names.size(), 1u);

@@ -4,6 +4,8 @@
 
 #include "engine/Files/Code/Code_GC.h"
 
+#include "support/engine_test.h"
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -31,25 +33,11 @@ int output_unchecked(tagIConsole* console, const char* format, ...) {
     return count;
 }
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public EngineTest {
 protected:
-    void SetUp() override {
-        ResetConsoleSettings();
-        char pattern[] = "/tmp/kovla_console_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_outputPath = m_dir + "/output.log";
-        m_debugPath = m_dir + "/debug.log";
-    }
-    void TearDown() override {
-        ResetConsoleSettings();
-        std::filesystem::remove_all(m_dir);
-        GCFreeAllObjects();
-    }
-
-    std::string m_dir;
-    std::string m_outputPath;
-    std::string m_debugPath;
+    TempDir m_dir;
+    std::string m_outputPath = m_dir / "output.log";
+    std::string m_debugPath = m_dir / "debug.log";
 };
 
 TEST_F(ConsoleTest, StandardOutputLineEndings) {
@@ -112,7 +100,7 @@ TEST_F(ConsoleTest, LinesAreCutAt4095AndBadLogPathIsSkipped) {
     EXPECT_EQ(g_MainConsole->Output("%s", text.c_str()), 4095);
     EXPECT_EQ(read_all(m_outputPath), std::string(4095, 'z'));
 
-    const std::string missing = m_dir + "/no/such/folder/out.log";
+    const std::string missing = m_dir / "no/such/folder/out.log";
     settings.outputFile = missing.c_str();
     EXPECT_EQ(g_MainConsole->Output("still fine\n"), 11);
     EXPECT_FALSE(std::filesystem::exists(missing));

@@ -7,6 +7,8 @@
 #include "engine/Platform/MemoryManager.h"
 #include "engine/Services/Services_Shell.h"
 
+#include "support/engine_test.h"
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,20 +31,15 @@ std::string read_all(const std::filesystem::path& path) {
     return s.str();
 }
 
-class ErrorDisplayTest : public ::testing::Test {
+class ErrorDisplayTest : public EngineTest {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override {
-        reset();
-        GCFreeAllObjects();
-    }
-    static void reset() {
-        ResetConsoleSettings();
-        ResetErrorDisplayState();
-        SetErrorReportsSuppressed(false);
-        SetErrorHappenedFlag(false);
+    void SetUp() override {
+        EngineTest::SetUp();
         SetDefaultDumpDirectory(nullptr);
-        NewRoom = ROOM_NONE;
+    }
+    void TearDown() override {
+        SetDefaultDumpDirectory(nullptr);
+        EngineTest::TearDown();
     }
 };
 
@@ -85,7 +82,7 @@ TEST_F(ErrorDisplayTest, LogsAndFlagsWithoutAbort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset();
+        reset_engine_state();
         GetConsoleSettings().errorBoxes = c.errorBoxes;
         GetConsoleSettings().headless = c.headless;
         SetErrorReportsSuppressed(c.suppressed);
@@ -155,17 +152,8 @@ TEST(MiniDumpFilePath, OneSeparatorBeforeTheName) {
 
 class CrashReportTest : public ErrorDisplayTest {
 protected:
-    void SetUp() override {
-        ErrorDisplayTest::SetUp();
-        char pattern[] = "/tmp/kovla_dump_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(m_dir);
-        ErrorDisplayTest::TearDown();
-    }
-    std::filesystem::path m_dir;
+    TempDir m_temp;
+    std::filesystem::path m_dir{m_temp.path()};
 };
 
 TEST_F(CrashReportTest, WritesTextReportWithScriptChainAndNoSecrets) {

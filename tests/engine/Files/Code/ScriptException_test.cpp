@@ -9,6 +9,7 @@
 #include "engine/Services/Services_Shell.h"
 #include "engine/Services/Services_World.h"
 
+#include "support/engine_test.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,22 +38,16 @@ std::vector<std::string> stacktrace_of(const RValue& exception) {
     return out;
 }
 
-class ScriptErrorTest : public ::testing::Test {
+class ScriptErrorTest : public EngineTest {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override {
+    void SetUp() override {
+        EngineTest::SetUp();
         reset();
-        GCFreeAllObjects();
     }
-    static void reset() {
-        g_EventContext = CurrentEventContext{};
-        ResetConsoleSettings();
+    void reset() {
+        reset_engine_state();
         GetConsoleSettings().silent = true;
-        ResetErrorDisplayState();
-        SetErrorReportsSuppressed(false);
-        SetErrorHappenedFlag(false);
         SetProcessExitHook(throwing_exit);
-        NewRoom = ROOM_NONE;
     }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/Services/Services_Script.h"
 
+#include "support/engine_test.h"
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -43,14 +44,11 @@ void expect_result(T got, T want) {
 }
 void expect_result(const char* got, const char* want) { EXPECT_STREQ(got, want); }
 
-class ConvertTest : public ::testing::Test {
+class ConvertTest : public EngineTest {
 protected:
-    void SetUp() override { SetCurrentBuiltinName("test_builtin"); }
-    void TearDown() override {
-        SetErrorReportsSuppressed(false);
-        SetErrorHappenedFlag(false);
-        SetCurrentBuiltinName(nullptr);
-        GCFreeAllObjects();
+    void SetUp() override {
+        EngineTest::SetUp();
+        SetCurrentBuiltinName("test_builtin");
     }
 
     template <class T, class F>

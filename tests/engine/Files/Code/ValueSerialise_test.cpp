@@ -8,6 +8,7 @@
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/Services/Services_Buffer.h"
 
+#include "support/engine_test.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,10 +106,7 @@ private:
     size_t m_position = 0;
 };
 
-class ValueSerialiseTest : public ::testing::Test {
-protected:
-    void TearDown() override { GCFreeAllObjects(); }
-};
+class ValueSerialiseTest : public EngineTest {};
 
 // Kinds, payloads and texts compared deeply.
 void expect_same(const RValue& got, const RValue& want) {

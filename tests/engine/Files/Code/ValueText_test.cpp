@@ -8,6 +8,7 @@
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/ValueTestSupport.h"
 
+#include "support/engine_test.h"
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -21,15 +22,13 @@ namespace {
 
 using namespace value_test;
 
-class ValueTextTest : public ::testing::Test {
+class ValueTextTest : public EngineTest {
 protected:
     void TearDown() override {
-        SetErrorReportsSuppressed(false);
-        SetErrorHappenedFlag(false);
         EXPECT_EQ(g_ValueToStringNesting, 0);
         EXPECT_EQ(g_ValueToStringQuoteDepth, 0);
         EXPECT_EQ(VisitedSetCount(), 0);
-        GCFreeAllObjects();
+        EngineTest::TearDown();
     }
 };
 

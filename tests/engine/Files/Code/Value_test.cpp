@@ -8,6 +8,7 @@
 #include "engine/Files/Code/Code_Value.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 
+#include "support/engine_test.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,10 +17,7 @@
 
 namespace {
 
-class ValueTest : public ::testing::Test {
-protected:
-    void TearDown() override { GCFreeAllObjects(); }
-};
+class ValueTest : public EngineTest {};
 
 RValue make_string(const char* text) {
     RValue v = MakeUndefined();

@@ -11,7 +11,7 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kovla-host-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kovla-test-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             m_path = pattern;
         EXPECT_FALSE(m_path.empty()) << "mkdtemp failed";
