@@ -24,7 +24,7 @@ CallStackScope::~CallStackScope() {
     g_CurrentArrayOwner = m_previousOwner;
 }
 
-void F_DebugGetCallstack(RValue& result, void*, void*, int argc, RValue* args) {
+void F_DebugGetCallstack(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     const int32_t max = argc > 0 ? ArgInt32(args, 0) : 100;
     int32_t frames = 0;
     for (const CallStackFrame* f = g_CallStackHead; f != nullptr; f = f->previous) ++frames;

@@ -1,6 +1,7 @@
 #pragma once
 // Call-stack frames, runtime error reports and the script exception.
 
+#include "engine/Files/Code/Code_Builtin.h"
 #include "engine/Files/Code/Code_Value.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ void NewScriptException(RValue* result, void* self, void* other, const char* mes
 
 // debug_get_callstack([max frames]): "name:line+1" per frame, innermost
 // first, then the number 0.
-void F_DebugGetCallstack(RValue& result, void* self, void* other, int argc, RValue* args);
+void F_DebugGetCallstack(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // The exit code recorded by the uncaught-exception path.
 int32_t EngineExitCode();
