@@ -116,61 +116,34 @@ inline void FreeValue(RValue* v) {
     ResetValue(v);
 }
 
-inline RValue MakeReal(double d) {
+// A value of a kind that holds no reference, from its payload bits.
+inline RValue MakePlainValue(uint32_t kind, uint64_t bits) {
     RValue v;
-    v.real = d;
+    v.bits = bits;
     v.flags = 0;
-    v.kind = VALUE_REAL;
+    v.kind = kind;
+    return v;
+}
+inline RValue MakeReal(double d) {
+    RValue v = MakePlainValue(VALUE_REAL, 0);
+    v.real = d;
     return v;
 }
 inline RValue MakeBool(bool b) {
-    RValue v;
+    RValue v = MakePlainValue(VALUE_BOOL, 0);
     v.real = b ? 1.0 : 0.0;
-    v.flags = 0;
-    v.kind = VALUE_BOOL;
     return v;
 }
 inline RValue MakeInt32(int32_t i) {
-    RValue v;
-    v.bits = 0;
+    RValue v = MakePlainValue(VALUE_INT32, 0);
     v.i32 = i;
-    v.flags = 0;
-    v.kind = VALUE_INT32;
     return v;
 }
-inline RValue MakeInt64(int64_t i) {
-    RValue v;
-    v.i64 = i;
-    v.flags = 0;
-    v.kind = VALUE_INT64;
-    return v;
-}
-inline RValue MakePtr(void* p) {
-    RValue v;
-    v.ptr = p;
-    v.flags = 0;
-    v.kind = VALUE_PTR;
-    return v;
-}
-inline RValue MakeUndefined() {
-    RValue v;
-    ResetValue(&v);
-    return v;
-}
-inline RValue MakeNull() {
-    RValue v;
-    v.bits = 0;
-    v.flags = 0;
-    v.kind = VALUE_NULL;
-    return v;
-}
-inline RValue MakeUnset() {
-    RValue v;
-    v.bits = 0;
-    v.flags = 0;
-    v.kind = VALUE_UNSET;
-    return v;
-}
+inline RValue MakeInt64(int64_t i) { return MakePlainValue(VALUE_INT64, static_cast<uint64_t>(i)); }
+inline RValue MakePtr(void* p) { return MakePlainValue(VALUE_PTR, reinterpret_cast<uintptr_t>(p)); }
+inline RValue MakeUndefined() { return MakePlainValue(VALUE_UNDEFINED, 0); }
+inline RValue MakeNull() { return MakePlainValue(VALUE_NULL, 0); }
+inline RValue MakeUnset() { return MakePlainValue(VALUE_UNSET, 0); }
 
 // [SECTION] Strings, kind names, hashing
 // Releases v, then makes it a new string (count 1) holding a copy of text.
