@@ -5,12 +5,17 @@
 #include "engine/Services/Services_Script.h"
 #include "engine/Services/Services_Shell.h"
 #include "engine/Services/Services_World.h"
+#include "host/message_queue.h"
+
+#include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Object.h"
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 CurrentEventContext g_EventContext;
-int32_t NewRoom = ROOM_NONE;
 
 namespace {
 bool g_quitPosted = false;
@@ -21,7 +26,10 @@ const char* GetObjectName(int32_t) { return "<undefined>"; }
 const char* GetRoomName(int32_t) { return "<undefined>"; }
 const char* GetTimeLineName(int32_t) { return "<undefined>"; }
 
-void PostQuitToWindow() { g_quitPosted = true; }
+void PostQuitToWindow() {
+    g_quitPosted = true;
+    host::post_quit_message(0);
+}
 bool QuitPosted() { return g_quitPosted; }
 
 bool ShowErrorDialog(const char* text, bool) {
@@ -39,9 +47,39 @@ void DebuggerPausedLoop() {}
 
 double ToNumber(const RValue&) { return std::nan(""); }
 RValue ToNumberValue(const RValue& v) { return MakeReal(ToNumber(v)); }
-bool JS_IsCallable(const RValue&) { return false; }
-bool CallMethodIfAny(const RValue&, void*, RValue*) { return false; }
-void CallMethodValue(void*, void*, RValue*, int32_t, const RValue*, const RValue&) {}
+bool JS_IsCallable(const RValue& v) {
+    switch (KindOf(v)) {
+    case VALUE_OBJECT:
+        return v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD;
+    case VALUE_REAL:
+    case VALUE_STRING:
+    case VALUE_UNDEFINED:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_NULL:
+    case VALUE_BOOL:
+    case VALUE_UNSET:
+        return false;
+    default:
+        ReportRuntimeError("unhandled type for JS_IsCallable %d", static_cast<int>(KindOf(v)));
+        return false;
+    }
+}
+
+bool CallMethodIfAny(const RValue& method, void* self, RValue* result) {
+    if (!JS_IsCallable(method)) return false;
+    ::CallMethodValue(static_cast<CInstance*>(self), static_cast<CInstance*>(self), result, 0, method, nullptr);
+    return true;
+}
+
+void CallMethodValue(void* self, void* other, RValue* result, int32_t argc, const RValue* args,
+                     const RValue& method) {
+    // The gate takes an array of argument pointers.
+    std::vector<RValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
+    for (int32_t i = 0; i < argc; ++i) pointers[static_cast<size_t>(i)] = const_cast<RValue*>(&args[i]);
+    ::CallMethodValue(static_cast<CInstance*>(self), static_cast<CInstance*>(other), result, argc, method,
+                      pointers.data());
+}
 RValue* UnhandledExceptionHandler() { return &g_unhandledHandler; }
 
 // Key, mouse and other-event names come with the event tables; until then

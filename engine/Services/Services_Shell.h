@@ -23,7 +23,7 @@ constexpr int32_t EVENT_TYPE_SHADER = -1;
 constexpr int32_t EVENT_TYPE_TIMELINE = 100000;
 
 // Pending room change: -1 none, a room index, -100 end, -200 restart,
-// -300 load a saved game, -400 end after an error.
+// -300 load a saved game, -400 end after an error. The frame loop owns it.
 extern int32_t NewRoom;
 constexpr int32_t ROOM_NONE = -1;
 constexpr int32_t ROOM_END_GAME = -100;

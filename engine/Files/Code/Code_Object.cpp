@@ -78,7 +78,9 @@ ZBObjectBase* SetStructValue(RValue* v) {
 }
 
 void SetObjectClassName(ZBObjectBase* obj, const char* name) {
-    if (obj->className == nullptr || std::strcmp(obj->className, "Object") == 0) obj->className = name;
+    if (obj == nullptr || (obj->objectFlags & OBJECT_FLAG_CLASS_NAME_SET)) return;
+    obj->className = name;
+    obj->objectFlags |= OBJECT_FLAG_CLASS_NAME_SET;
 }
 
 void SetObjectMember(ZBObjectBase* obj, const char* name, const RValue* value) {

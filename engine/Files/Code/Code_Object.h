@@ -23,6 +23,7 @@ enum ObjectKind : int32_t {
 constexpr uint32_t OBJECT_FLAG_EXTENSIBLE = 1u << 0;
 constexpr uint32_t OBJECT_FLAG_DISPOSED = 1u << 1;
 constexpr uint32_t OBJECT_FLAG_CONSTRUCTOR = 1u << 2;
+constexpr uint32_t OBJECT_FLAG_CLASS_NAME_SET = 1u << 3;
 
 // Members by variable identifier, in insertion order.
 class MemberMap {

@@ -1,0 +1,163 @@
+// The data-structure group of the built-in table. The order fixes the rows
+// of these built-ins; counts of -1 take any number of arguments.
+#include "engine/Files/Support/Support_DsBuiltins.h"
+
+namespace {
+
+struct BuiltinRow {
+    const char* name;
+    TRoutine handler;
+    int argc;
+};
+
+#define ROW(name, argc) {#name, F_##name, argc}
+
+constexpr BuiltinRow DS_ROWS[] = {
+    ROW(ds_exists, 2),
+
+    ROW(ds_map_create, 0),
+    ROW(ds_map_destroy, 1),
+    ROW(ds_map_clear, 1),
+    ROW(ds_map_copy, 2),
+    ROW(ds_map_size, 1),
+    ROW(ds_map_empty, 1),
+    ROW(ds_map_add, 3),
+    ROW(ds_map_set, 3),
+    ROW(ds_map_set_pre, 3),
+    ROW(ds_map_set_post, 3),
+    ROW(ds_map_add_list, 3),
+    ROW(ds_map_add_map, 3),
+    ROW(ds_map_replace, 3),
+    ROW(ds_map_replace_list, 3),
+    ROW(ds_map_replace_map, 3),
+    ROW(ds_map_delete, 2),
+    ROW(ds_map_exists, 2),
+    ROW(ds_map_find_value, 2),
+    ROW(ds_map_is_map, 2),
+    ROW(ds_map_is_list, 2),
+    ROW(ds_map_find_first, 1),
+    ROW(ds_map_find_last, 1),
+    ROW(ds_map_find_next, 2),
+    ROW(ds_map_find_previous, 2),
+    ROW(ds_map_keys_to_array, -1),
+    ROW(ds_map_values_to_array, -1),
+    ROW(ds_map_write, 1),
+    ROW(ds_map_read, 2),
+
+    ROW(ds_list_create, 0),
+    ROW(ds_list_destroy, 1),
+    ROW(ds_list_clear, 1),
+    ROW(ds_list_copy, 2),
+    ROW(ds_list_size, 1),
+    ROW(ds_list_empty, 1),
+    ROW(ds_list_add, -1),
+    ROW(ds_list_insert, 3),
+    ROW(ds_list_replace, 3),
+    ROW(ds_list_delete, 2),
+    ROW(ds_list_set, 3),
+    ROW(ds_list_set_post, 3),
+    ROW(ds_list_set_pre, 3),
+    ROW(ds_list_find_index, 2),
+    ROW(ds_list_find_value, 2),
+    ROW(ds_list_is_map, 2),
+    ROW(ds_list_is_list, 2),
+    ROW(ds_list_mark_as_map, 2),
+    ROW(ds_list_mark_as_list, 2),
+    ROW(ds_list_sort, 2),
+    ROW(ds_list_shuffle, 1),
+    ROW(ds_list_write, 1),
+    ROW(ds_list_read, 2),
+    ROW(ds_set_precision, 1),
+
+    ROW(ds_grid_create, 2),
+    ROW(ds_grid_destroy, 1),
+    ROW(ds_grid_copy, 2),
+    ROW(ds_grid_resize, 3),
+    ROW(ds_grid_width, 1),
+    ROW(ds_grid_height, 1),
+    ROW(ds_grid_clear, 2),
+    ROW(ds_grid_get, 3),
+    ROW(ds_grid_set, 4),
+    ROW(ds_grid_set_pre, 4),
+    ROW(ds_grid_set_post, 4),
+    ROW(ds_grid_add, 4),
+    ROW(ds_grid_multiply, 4),
+    ROW(ds_grid_set_region, 6),
+    ROW(ds_grid_add_region, 6),
+    ROW(ds_grid_multiply_region, 6),
+    ROW(ds_grid_set_disk, 5),
+    ROW(ds_grid_add_disk, 5),
+    ROW(ds_grid_multiply_disk, 5),
+    ROW(ds_grid_set_grid_region, 8),
+    ROW(ds_grid_add_grid_region, 8),
+    ROW(ds_grid_multiply_grid_region, 8),
+    ROW(ds_grid_get_sum, 5),
+    ROW(ds_grid_get_max, 5),
+    ROW(ds_grid_get_min, 5),
+    ROW(ds_grid_get_mean, 5),
+    ROW(ds_grid_get_disk_sum, 4),
+    ROW(ds_grid_get_disk_max, 4),
+    ROW(ds_grid_get_disk_min, 4),
+    ROW(ds_grid_get_disk_mean, 4),
+    ROW(ds_grid_value_exists, 6),
+    ROW(ds_grid_value_x, 6),
+    ROW(ds_grid_value_y, 6),
+    ROW(ds_grid_value_disk_exists, 5),
+    ROW(ds_grid_value_disk_x, 5),
+    ROW(ds_grid_value_disk_y, 5),
+    ROW(ds_grid_shuffle, 1),
+    ROW(ds_grid_sort, 3),
+    ROW(ds_grid_write, 1),
+    ROW(ds_grid_read, 2),
+
+    ROW(ds_stack_create, 0),
+    ROW(ds_stack_destroy, 1),
+    ROW(ds_stack_clear, 1),
+    ROW(ds_stack_copy, 2),
+    ROW(ds_stack_size, 1),
+    ROW(ds_stack_empty, 1),
+    ROW(ds_stack_push, -1),
+    ROW(ds_stack_pop, 1),
+    ROW(ds_stack_top, 1),
+    ROW(ds_stack_write, 1),
+    ROW(ds_stack_read, 2),
+
+    ROW(ds_queue_create, 0),
+    ROW(ds_queue_destroy, 1),
+    ROW(ds_queue_clear, 1),
+    ROW(ds_queue_copy, 2),
+    ROW(ds_queue_size, 1),
+    ROW(ds_queue_empty, 1),
+    ROW(ds_queue_enqueue, -1),
+    ROW(ds_queue_dequeue, 1),
+    ROW(ds_queue_head, 1),
+    ROW(ds_queue_tail, 1),
+    ROW(ds_queue_write, 1),
+    ROW(ds_queue_read, 2),
+
+    ROW(ds_priority_create, 0),
+    ROW(ds_priority_destroy, 1),
+    ROW(ds_priority_clear, 1),
+    ROW(ds_priority_copy, 2),
+    ROW(ds_priority_size, 1),
+    ROW(ds_priority_empty, 1),
+    ROW(ds_priority_add, 3),
+    ROW(ds_priority_change_priority, 3),
+    ROW(ds_priority_find_priority, 2),
+    ROW(ds_priority_delete_value, 2),
+    ROW(ds_priority_find_min, 1),
+    ROW(ds_priority_delete_min, 1),
+    ROW(ds_priority_find_max, 1),
+    ROW(ds_priority_delete_max, 1),
+    ROW(ds_priority_write, 1),
+    ROW(ds_priority_read, 2),
+};
+
+#undef ROW
+
+}  // namespace
+
+void RegisterDataStructureBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
+    // Error checks start on: the guarded ds_grid_get and ds_grid_set go in.
+    for (const BuiltinRow& row : DS_ROWS) reg(row.name, row.handler, row.argc, true);
+}

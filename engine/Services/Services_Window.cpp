@@ -1,0 +1,31 @@
+// Defaults for what the main window needs of modules not built yet. Each
+// goes away when its module provides the real one.
+#include "engine/Services/Services_Window.h"
+
+bool FullscreenRequested = false;
+bool FullscreenActive = false;
+bool DisplayModeChanging = false;
+
+// No options are loaded yet: they keep their defaults (cursor shown,
+// Alt+Enter allowed).
+int32_t OptionShowCursor() { return 1; }
+bool OptionAltEnterFullscreen() { return true; }
+
+// No input state yet: window input is dropped.
+void WindowKeyDown(int32_t, int32_t, bool) {}
+void WindowKeyUp(int32_t, int32_t) {}
+void WindowCharacter(uint32_t) {}
+void WindowMouseDown(int32_t, int32_t, int32_t) {}
+void WindowMouseUp(int32_t, int32_t, int32_t) {}
+bool WindowWheelUp() { return true; }
+bool WindowWheelDown() { return true; }
+void ClearKeyboardState() {}
+void ClearMouseButtonsOfDevice0() {}
+void SetLostActivationFlag() {}
+
+// No gamepad support yet.
+void CreateGamepadRecords() {}
+void StartDirectInputGamepads() {}
+void PollJoystickDriver() {}
+void RereadXInputPads() {}
+void EnumerateDirectInputDevices() {}
