@@ -20,6 +20,7 @@ asan: setup
 dist: release
 	@rm -rf dist && mkdir -p dist
 	@cp build/release/kovla dist/
+	@cp build/release/data.win dist/
 	@echo "dist/ assembled"
 
 run: dist

@@ -46,8 +46,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #define MEM_UNCHECKED_READ
 #endif
 
-// Free value-cell bytes; the collector's definition replaces the default.
-__attribute__((weak)) int64_t GCCellBytes();
+// Free value-cell bytes, counted by the collector (pool and quick chain).
+int64_t GCCellBytes();
 
 namespace {
 
@@ -590,11 +590,6 @@ int64_t MemBucketBytes() {
     int64_t bytes = int64_t{g_bucketInterpreterStacks.FreeCount()} * 32768;
     for (int i = 0; i < GENERAL_POOLS; ++i) bytes += int64_t{STATS_OF[i]().freeCount} * GENERAL_SIZES[i];
     return bytes;
-}
-
-int64_t GCCellBytes() {
-    MemGuard guard(mem_lock());
-    return int64_t{g_bucketValueCells.FreeCount()} * 16;
 }
 
 int64_t MemReportUsage(MemUsageCallback callback, void* user) {

@@ -1,49 +1,32 @@
-// Defaults of the shell's neighbours. Where a neighbour exists (the window,
-// the built-in function table, the crash handler) the default calls it.
-// Where it is missing there is nothing for the step to act on yet (no rooms,
-// instances, sockets or devices), and the loader finds and reads the game
-// data file but says plainly that it cannot load it.
+// Defaults of the shell's neighbours. Where a neighbour exists (the game
+// data loader, the window, the built-in function table, the crash handler)
+// the default calls it. Where it is missing there is nothing for the step to
+// act on yet (no rooms, instances, sockets or devices).
 #include "engine/Services/Services_Run.h"
 
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Function.h"
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
+#include "engine/Files/Buffer/Buffer_Async.h"
+#include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Run/Run_Pacing.h"
+#include "engine/Files/Support/Support_DsBuiltins.h"
+#include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Window.h"
 #include "engine/Services/Services_Input.h"
 #include "engine/Services/Services_Window.h"
-#include "host/file.h"
-#include "host/path.h"
 #include "host/window.h"
-
-#include <cstdio>
 
 namespace {
 
 GameDataHeader g_header;
-std::string g_gameImage;
 RunServices g_defaultServices;
 RunServices* g_services = &g_defaultServices;
-
-constexpr size_t MISSING_GAME_TEXT_MAX = 1024;
-
-[[noreturn]] void missing_game(RunServices& services, const std::string& path) {
-    char text[MISSING_GAME_TEXT_MAX];
-    std::snprintf(text, sizeof text, "Unable to find game!!: %s", path.c_str());
-    services.MessageBoxUTF8(text, "");
-    EndProcess(1);
-}
-
-// Where "data.win" would have been; named in the missing-game text, since
-// this platform has no file dialog to choose another.
-std::string expected_data_file() {
-    auto folder = host::executable_dir();
-    return folder.is_error() ? std::string("data.win") : folder.value() + "/data.win";
-}
-
-bool is_iff_image(const std::string& image) {
-    return image.size() >= 4 && (image.compare(0, 4, "FORM") == 0 || image.compare(0, 4, "MROF") == 0);
-}
 
 }  // namespace
 
@@ -57,7 +40,7 @@ host::RecursiveLock& BufferMutex() {
 
 RunServices& GetRunServices() { return *g_services; }
 void SetRunServices(RunServices* services) { g_services = services != nullptr ? services : &g_defaultServices; }
-const std::string& GameDataImage() { return g_gameImage; }
+const std::string& GameDataImage() { return LoadedGameDataImage(); }
 
 #define KOVLA_DEFINE_EMPTY_STEP(name) \
     void RunServices::name() {}
@@ -66,43 +49,19 @@ KOVLA_RUN_SERVICE_STEPS(KOVLA_DEFINE_EMPTY_STEP)
 
 // [SECTION] Game data
 
-void RunServices::RunnerLoadGame() {
-    std::string& path = GameDataPath();
-    g_LoaderConsole->Output("RunnerLoadGame: %s\n", path.c_str());
-    if (path.empty()) {
-        if (GetConsoleSettings().headless) EndProcess(1);
-        missing_game(*this, expected_data_file());
-    }
-    g_LoaderConsole->Output("RunnerLoadGame() - %s\n", path.c_str());
-    g_LoaderConsole->Output("ZBG Game launching. Game file: %s\n", path.c_str());
-    g_LoaderConsole->Output("Reading File %s\n", path.c_str());
-    auto image = host::read_file(host::resolve_path(path));
-    if (image.is_error()) {
-        g_MainConsole->Output("FAILED to load File %s\n", path.c_str());
-        missing_game(*this, path);
-    }
-    g_gameImage = image.release_value();
-    g_LoaderConsole->Output("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_gameImage.size()));
-    if (is_iff_image(g_gameImage)) g_LoaderConsole->Output("IFF wad found\n");
-}
+void RunServices::RunnerLoadGame() { ::RunnerLoadGame(); }
 
 void RunServices::Code_Load() {
-    if (!g_gameImage.empty()) g_LoaderConsole->Output("Code_Load(): no game data reader in this build\n");
+    const std::string& image = LoadedGameDataImage();
+    ::Code_Load(image.data(), image.size());
 }
 
 bool RunServices::LoadGameData() {
-    g_LoaderConsole->Output("LoadGameData()\n");
-    if (g_gameImage.empty()) return false;
-    g_MainConsole->Output("%s was read (%zu bytes), but this build has no game data loader to load it.\n",
-                          GameDataPath().c_str(), g_gameImage.size());
-    return false;
+    const bool loaded = ::LoadGameData();
+    g_ArrayCopyOnWrite = GetGameOptions().has(OPTION_COPY_ON_WRITE);
+    return loaded;
 }
-
-void RunServices::FreeGameData() {
-    g_gameImage.clear();
-    g_gameImage.shrink_to_fit();
-    ResetGameDataHeader();
-}
+void RunServices::FreeGameData() { ::FreeGameData(); }
 
 int32_t RunServices::GetFirstRoom() { return g_header.roomOrder.empty() ? -1 : g_header.roomOrder.front(); }
 
@@ -148,13 +107,25 @@ bool RunServices::LinkSequenceEventFunctions() { return true; }
 void RunServices::PostAudioSystemStatusEvent(const char*) {}
 int32_t RunServices::SkeletonLoadErrors(std::string*) { return 0; }
 void RunServices::ProfilerStart(const char*, int32_t) {}
-void RunServices::SetReleaseModeHandlers(bool) {}
+void RunServices::SetReleaseModeHandlers(bool releaseMode) { DsSetReleaseMode(releaseMode, ReplaceBuiltinHandler); }
+void RunServices::FreeBuffers() { FreeAllBuffers(); }
+void RunServices::GCDetachGlobals() { ::GCDetachGlobals(); }
+void RunServices::CollectAllGenerations() { ::CollectAllGenerations(); }
+void RunServices::GCReset() { ::GCReset(); }
+void RunServices::GCForgetGlobals() { ::GCDetachGlobals(); }
+
+// Pending requests and async groups refer to maps and buffers: they go first.
+void RunServices::FreeDataStructures() {
+    FreeAllRequests();
+    ResetBufferAsyncGroups();
+    DestroyAllDataStructures();
+}
 
 // [SECTION] Frame
 
 void RunServices::GlobalTimeSourceAdvance(int64_t) {}
-bool RunServices::FreeListDeleteHead(int32_t) { return false; }
-void RunServices::RunGarbageCollector(int32_t) {}
+bool RunServices::FreeListDeleteHead(int32_t kind) { return ::FreeListDeleteHead(kind); }
+void RunServices::RunGarbageCollector(int32_t generation) { ::RunGarbageCollector(generation); }
 
 // [SECTION] Update phases
 

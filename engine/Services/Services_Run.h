@@ -76,11 +76,9 @@ enum class CreatedInstanceState {
     X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts) \
     X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                 \
     X(CloseTextFileSlots) X(ReleaseSequenceManagers)                          \
-    X(ProfilerFree) X(GraphicsShutdown) X(FreeBuffers)                        \
-    X(GCDetachGlobals) X(FreeDataStructures) X(CollectAllGenerations)         \
-    X(GCReset) X(ResetSaveAreaNames) X(FreeCaptions) X(ClearPendingGameLoad)  \
+    X(ProfilerFree) X(GraphicsShutdown)                                       \
+    X(ResetSaveAreaNames) X(FreeCaptions) X(ClearPendingGameLoad)  \
     X(FreeWorkingDirectory) X(FreeGameFolderCache) X(ResetGameIdentity)       \
-    X(GCForgetGlobals)                                                        \
     /* one frame */                                                           \
     X(ProfilerFrameStart) X(ProfilerFrameEnd) X(Audio_Tick)                   \
     X(DisplayResetStep) X(DisplayReset) X(GraphicsBeginScene)                 \
@@ -167,6 +165,12 @@ public:
     virtual void ProfilerStart(const char* file, int32_t intervalSeconds);
     // Selects the data-structure and vertex handler variants.
     virtual void SetReleaseModeHandlers(bool releaseMode);
+    virtual void FreeBuffers();
+    virtual void GCDetachGlobals();
+    virtual void CollectAllGenerations();
+    virtual void GCReset();
+    virtual void GCForgetGlobals();
+    virtual void FreeDataStructures();
 
     // [Frame]
     virtual void GlobalTimeSourceAdvance(int64_t microseconds);

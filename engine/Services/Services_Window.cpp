@@ -2,14 +2,16 @@
 // goes away when its module provides the real one.
 #include "engine/Services/Services_Window.h"
 
+#include "engine/Files/Diredi/Diredi_LoadGame.h"
+
 bool FullscreenRequested = false;
 bool FullscreenActive = false;
 bool DisplayModeChanging = false;
 
-// No options are loaded yet: they keep their defaults (cursor shown,
+// Before a game is loaded the options hold their defaults (cursor shown,
 // Alt+Enter allowed).
-int32_t OptionShowCursor() { return 1; }
-bool OptionAltEnterFullscreen() { return true; }
+int32_t OptionShowCursor() { return GetGameOptions().has(OPTION_SHOW_CURSOR) ? 1 : 0; }
+bool OptionAltEnterFullscreen() { return GetGameOptions().has(OPTION_ALT_ENTER_FULLSCREEN); }
 
 // No input state yet: window input is dropped.
 void WindowKeyDown(int32_t, int32_t, bool) {}

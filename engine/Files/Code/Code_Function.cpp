@@ -4,11 +4,14 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Buffer/Buffer_Builtins.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
 #include "host/verify.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 BuiltinFunctionRecord* g_BuiltinFunctions = nullptr;
 int32_t g_BuiltinFunctionCount = 0;
@@ -132,10 +135,33 @@ constexpr KnownHandler KNOWN_HANDLERS[] = {
     {"debug_get_callstack", F_DebugGetCallstack},
 };
 
-TRoutine handler_for(const char* name) {
+// Handlers the engine's modules provide, by name. Rows are still registered
+// in the table's order, so indexes never depend on a module's own order.
+struct ProvidedHandler {
+    TRoutine handler;
+    int32_t argumentCount;
+};
+std::unordered_map<std::string_view, ProvidedHandler>& provided_handlers() {
+    static std::unordered_map<std::string_view, ProvidedHandler> handlers;
+    return handlers;
+}
+
+void provide_handler(const char* name, TRoutine handler, int argumentCount, bool) {
+    provided_handlers()[name] = {handler, argumentCount};
+}
+
+void collect_module_handlers() {
+    if (!provided_handlers().empty()) return;
+    RegisterBufferBuiltins(provide_handler);
+}
+
+TRoutine handler_for(const char* name, int32_t* argumentCount) {
     for (const KnownHandler& known : KNOWN_HANDLERS)
         if (std::strcmp(known.name, name) == 0) return known.handler;
-    return F_BuiltinNotAvailable;
+    auto it = provided_handlers().find(name);
+    if (it == provided_handlers().end()) return F_BuiltinNotAvailable;
+    *argumentCount = it->second.argumentCount;
+    return it->second.handler;
 }
 
 bool row_wanted(RowCondition condition, const BuiltinRegistrationOptions& options) {
@@ -157,8 +183,10 @@ void register_rows(size_t start, const BuiltinRegistrationOptions& options) {
     const size_t end = next_group(start);
     for (size_t i = start + 1; i < end; ++i) {
         const TableEntry& e = BUILTIN_TABLE[i];
-        if (row_wanted(e.condition, options))
-            RegisterBuiltinFunction(e.name, handler_for(e.name), e.argumentCount, false);
+        if (!row_wanted(e.condition, options)) continue;
+        int32_t argumentCount = e.argumentCount;
+        const TRoutine handler = handler_for(e.name, &argumentCount);
+        RegisterBuiltinFunction(e.name, handler, argumentCount, false);
     }
 }
 
@@ -167,11 +195,13 @@ void register_rows(size_t start, const BuiltinRegistrationOptions& options) {
 void RegisterCameraBuiltinRows() { register_rows(0, BuiltinRegistrationOptions{}); }
 
 void RegisterBuiltinFunctionGroups(const BuiltinRegistrationOptions& options) {
+    collect_module_handlers();
     // The first group, the camera rows, was registered at engine initialisation.
     for (size_t group = next_group(0); group < TABLE_SIZE; group = next_group(group)) {
         const char* label = BUILTIN_TABLE[group].groupLabel;
         g_LoaderConsole->Output("%s", label);
         // TODO(lead): "HighScore.." loads the high-score file once that module exists.
+        // The data-structure rows are the module's own list, in its order.
         if (std::strcmp(label, "DS..") == 0)
             RegisterDataStructureBuiltins(RegisterBuiltinFunction);
         else

@@ -278,8 +278,8 @@ ZBObjectBase* NewStaticStruct() {
     ZBObjectBase* obj = NewStructObject();
     obj->className = "[[Method]]";
     // TODO(lead): the default "toString" member and the get-property hook
-    // come with native function objects; the collector's global container
-    // will keep it alive.
+    // come with native function objects.
+    GCContainerAdd(obj);  // the script table holds it where the collector cannot see
     return obj;
 }
 

@@ -122,11 +122,14 @@ int32_t WinMain(int argc, char** argv) {
 namespace {
 
 void run_frames(RunServices& services) {
+    // Dispose methods run only while the main loop does.
+    GCSetMainLoopRunning(true);
     while (GameRunning) {
         services.CopyPointerRecords();
         FrameStep();
         if (OnMainThread()) ProcessMessages();
     }
+    GCSetMainLoopRunning(false);
 }
 
 void end_input_and_profiler(RunServices& services) {
@@ -153,6 +156,7 @@ void run_pass(RunServices& services, const std::string& programFolder) {
     PrepareGame();
     services.FocusMainWindow();
 
+    GCSetHeadless(GetCommandLineSettings().headless);
     if (!GetCommandLineSettings().headless) run_frames(services);
     if (!GameRunning) GameEnd();
 

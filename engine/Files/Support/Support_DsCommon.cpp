@@ -89,6 +89,12 @@ void DS_GCProxy::MarkChildren() const {
     ForEachHeldValue([](const RValue* v, void*) { GCMarkValue(v); }, nullptr);
 }
 
+bool DS_GCProxy::Mark(uint32_t* markBits, int32_t bitCount) {
+    if (!ZBObjectBase::Mark(markBits, bitCount)) return false;
+    MarkChildren();
+    return true;
+}
+
 // [SECTION] Storing cells
 
 void DsStoreCollected(DsProxyHolder* holder, int32_t kind, RValue* cell, const RValue* value) {

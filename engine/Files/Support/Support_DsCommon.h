@@ -81,6 +81,7 @@ public:
     void ForEachHeldValue(void (*visit)(const RValue* value, void* context), void* context) const;
     // The collector's mark step for the structure's values.
     void MarkChildren() const;
+    bool Mark(uint32_t* markBits, int32_t bitCount) override;
 
 private:
     int32_t m_kind;

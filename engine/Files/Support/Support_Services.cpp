@@ -220,9 +220,3 @@ KOVLA_STAND_IN int32_t RandomBelow(int32_t n) {
     if (range == 0) return 0;
     return static_cast<int32_t>(RandomNext() % range);
 }
-
-// The collector does not reclaim anything before the end of the run yet, so
-// keeping an object alive needs no record.
-KOVLA_STAND_IN void GCContainerAdd(ZBObjectBase*) {}
-KOVLA_STAND_IN void GCContainerRemove(ZBObjectBase*) {}
-KOVLA_STAND_IN void GCMarkValue(const RValue*) {}

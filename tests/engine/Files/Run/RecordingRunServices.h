@@ -107,6 +107,12 @@ public:
         note(std::string("ProfilerStart ") + (file ? file : "-") + " " + std::to_string(interval));
     }
     void SetReleaseModeHandlers(bool on) override { note("SetReleaseModeHandlers " + std::to_string(on)); }
+    void FreeDataStructures() override { note("FreeDataStructures"); }
+    void FreeBuffers() override { note("FreeBuffers"); }
+    void GCDetachGlobals() override { note("GCDetachGlobals"); }
+    void CollectAllGenerations() override { note("CollectAllGenerations"); }
+    void GCReset() override { note("GCReset"); }
+    void GCForgetGlobals() override { note("GCForgetGlobals"); }
 
     void GlobalTimeSourceAdvance(int64_t) override {}
     bool FreeListDeleteHead(int32_t kind) override {

@@ -1,0 +1,102 @@
+#pragma once
+// Writes a game data file ("data.win") from a description of the game: the
+// FORM container with GEN8, OPTN, SCPT, GLOB, OBJT, ROOM and STRG, in the
+// layouts the engine's loader reads. Only known chunk tags are written.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mkdatawin {
+
+// The header's bytecode (format) version: 15 and above selects the newer
+// code layouts, the full object physics record and the room order at +128.
+constexpr uint8_t BYTECODE_VERSION = 15;
+constexpr int32_t FIRST_INSTANCE_ID = 100001;
+
+// Header flag bits.
+constexpr uint32_t WINDOW_FULLSCREEN = 0x0001;
+constexpr uint32_t WINDOW_KEEP_ASPECT = 0x0010;
+constexpr uint32_t WINDOW_SHOW_CURSOR = 0x0020;
+constexpr uint32_t WINDOW_RESIZABLE = 0x0040;
+constexpr uint32_t WINDOW_BORDERLESS = 0x4000;
+
+// Option bits of the options chunk's flags word.
+constexpr int OPTION_FULLSCREEN = 0;
+constexpr int OPTION_AUDIO = 2;
+constexpr int OPTION_SHOW_CURSOR = 4;
+constexpr int OPTION_ALT_ENTER_FULLSCREEN = 9;
+constexpr int OPTION_FREEZE_WHEN_INACTIVE = 15;
+constexpr int OPTION_EVERY_ERROR_FATAL = 21;
+constexpr int OPTION_SANDBOX_OFF = 28;
+constexpr int OPTION_COPY_ON_WRITE = 29;
+
+struct EventDesc {
+    int32_t type = 0;
+    int32_t subtype = 0;
+    int32_t codeRow = 0;
+};
+
+struct ObjectDesc {
+    int32_t index = 0;
+    std::string name;
+    std::vector<EventDesc> events;
+};
+
+struct ScriptDesc {
+    std::string name;  // the stack name, "vsl_Script_..."
+    int32_t codeRow = 0;
+    bool constructor = false;
+};
+
+struct InstanceDesc {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t objectIndex = 0;
+    int32_t id = 0;
+};
+
+struct LayerDesc {
+    std::string name;
+    int32_t id = 0;
+    int32_t depth = 0;
+    std::vector<int32_t> instanceIds;  // an instance layer
+};
+
+struct RoomDesc {
+    std::string name;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t speed = 0;
+    std::vector<InstanceDesc> instances;
+    std::vector<LayerDesc> layers;
+};
+
+struct ConstantDesc {
+    std::string name;
+    std::string value;
+};
+
+struct GameDescription {
+    std::string fileName = "data";
+    std::string configName = "Default";
+    std::string gameName;
+    std::string displayName;
+    int32_t majorVersion = 2;
+    int32_t lastObjectId = FIRST_INSTANCE_ID - 1;
+    int32_t lastTileId = 10000000;
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    uint32_t windowFlags = 0;
+    uint32_t gameSpeed = 0;
+    uint64_t optionFlags = 0;
+    std::vector<ConstantDesc> constants;
+    std::vector<ScriptDesc> scripts;
+    std::vector<int32_t> globalScripts;  // code rows, run in this order
+    std::vector<ObjectDesc> objects;     // any order; each at its own index
+    std::vector<RoomDesc> rooms;         // in room order
+};
+
+std::string write_data_win(const GameDescription& game);
+
+}  // namespace mkdatawin

@@ -1,0 +1,45 @@
+// mkdatawin: writes the game data file from the code manifest and the
+// game's assets.
+//
+//     mkdatawin <code manifest> <assets/game.txt> <output data.win>
+#include "host/file.h"
+#include "tools/mkdatawin/data_writer.h"
+#include "tools/mkdatawin/game_sources.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int fail(const std::string& what, const host::Error& error) {
+    std::fprintf(stderr, "mkdatawin: %s: %.*s\n", what.c_str(), static_cast<int>(error.message().size()),
+                 error.message().data());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: mkdatawin <code manifest> <game.txt> <data.win>\n");
+        return 2;
+    }
+    auto manifestText = host::read_file(argv[1]);
+    if (manifestText.is_error()) return fail(argv[1], manifestText.error());
+    auto manifest = mkdatawin::parse_manifest(manifestText.value());
+    if (manifest.is_error()) return fail(argv[1], manifest.error());
+
+    auto assetsText = host::read_file(argv[2]);
+    if (assetsText.is_error()) return fail(argv[2], assetsText.error());
+    auto assets = mkdatawin::parse_game_assets(assetsText.value());
+    if (assets.is_error()) return fail(argv[2], assets.error());
+
+    std::vector<std::string> notes;
+    auto game = mkdatawin::describe_game(manifest.value(), assets.value(), &notes);
+    if (game.is_error()) return fail("the game", game.error());
+    for (const std::string& note : notes) std::fprintf(stderr, "mkdatawin: note: %s\n", note.c_str());
+
+    auto written = host::write_file_atomic(argv[3], mkdatawin::write_data_win(game.value()));
+    if (written.is_error()) return fail(argv[3], written.error());
+    return 0;
+}
