@@ -14,7 +14,9 @@
 #include "engine/Files/Buffer/Buffer_Async.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Run/Run_Pacing.h"
+#include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Window.h"
@@ -109,6 +111,11 @@ int32_t RunServices::SkeletonLoadErrors(std::string*) { return 0; }
 void RunServices::ProfilerStart(const char*, int32_t) {}
 void RunServices::SetReleaseModeHandlers(bool releaseMode) { DsSetReleaseMode(releaseMode, ReplaceBuiltinHandler); }
 void RunServices::FreeBuffers() { FreeAllBuffers(); }
+void RunServices::CloseTextFileSlots() {
+    ::CloseTextFileSlots();
+    FileCloseAllBinary();
+}
+void RunServices::ResetSaveAreaNames() { ResetSandboxPlaces(); }
 void RunServices::GCDetachGlobals() { ::GCDetachGlobals(); }
 void RunServices::CollectAllGenerations() { ::CollectAllGenerations(); }
 void RunServices::GCReset() { ::GCReset(); }

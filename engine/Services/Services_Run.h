@@ -75,9 +75,9 @@ enum class CreatedInstanceState {
     X(ObjectTableFree) X(FreeParticleSystems) X(FreeSprites)                  \
     X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts) \
     X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                 \
-    X(CloseTextFileSlots) X(ReleaseSequenceManagers)                          \
+    X(ReleaseSequenceManagers)                          \
     X(ProfilerFree) X(GraphicsShutdown)                                       \
-    X(ResetSaveAreaNames) X(FreeCaptions) X(ClearPendingGameLoad)  \
+    X(FreeCaptions) X(ClearPendingGameLoad)  \
     X(FreeWorkingDirectory) X(FreeGameFolderCache) X(ResetGameIdentity)       \
     /* one frame */                                                           \
     X(ProfilerFrameStart) X(ProfilerFrameEnd) X(Audio_Tick)                   \
@@ -166,6 +166,8 @@ public:
     // Selects the data-structure and vertex handler variants.
     virtual void SetReleaseModeHandlers(bool releaseMode);
     virtual void FreeBuffers();
+    virtual void CloseTextFileSlots();
+    virtual void ResetSaveAreaNames();
     virtual void GCDetachGlobals();
     virtual void CollectAllGenerations();
     virtual void GCReset();

@@ -5,6 +5,12 @@
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Buffer/Buffer_Builtins.h"
+#include "engine/Files/Function/Function_Array.h"
+#include "engine/Files/Function/Function_Date.h"
+#include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Function/Function_Ini.h"
+#include "engine/Files/Function/Function_Math.h"
+#include "engine/Files/Function/Function_Type.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
 #include "host/verify.h"
@@ -153,6 +159,12 @@ void provide_handler(const char* name, TRoutine handler, int argumentCount, bool
 void collect_module_handlers() {
     if (!provided_handlers().empty()) return;
     RegisterBufferBuiltins(provide_handler);
+    RegisterFileBuiltins(provide_handler);
+    RegisterIniBuiltins(provide_handler);
+    RegisterMathBuiltins(provide_handler);
+    RegisterArrayBuiltins(provide_handler);
+    RegisterTypeBuiltins(provide_handler);
+    RegisterDateBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the containers use of the value model, the random generator and the
-// collector that those modules do not offer yet. The definitions are weak
-// stand-ins: once the owning module defines the same function, its
-// definition is the one linked.
+// collector. Defined by their owning modules: CompareValues and the random
+// generator in Files/Function/Function_Math*, the collector calls in
+// Files/Code/Code_GC*.
 
 #include "engine/Files/Code/Code_Value.h"
 

@@ -1,4 +1,6 @@
-// Weak stand-ins for services owned by other modules (see the header).
+// Comparison of two script values: numbers within an epsilon, texts by
+// bytes, integers exactly, and the mixed pairs by their reading rules.
+
 #include "engine/Files/Support/Support_Services.h"
 
 #include "engine/Files/Code/Code_Array.h"
@@ -9,8 +11,6 @@
 #include <cstring>
 #include <locale.h>
 #include <strings.h>
-
-#define KOVLA_STAND_IN __attribute__((weak))
 
 namespace {
 
@@ -123,14 +123,9 @@ int32_t compare_with_text(const RValue& a, const RValue& b, bool raise) {
 
 bool is_plain_operand(uint32_t k) { return is_numeric(k) || k == VALUE_OBJECT; }
 
-// WELL512 state: 16 words, the position and the seed.
-uint32_t g_well[16];
-uint32_t g_wellIndex = 0;
-bool g_wellSeeded = false;
-
 }  // namespace
 
-KOVLA_STAND_IN int32_t CompareValues(const RValue* pa, const RValue* pb, double epsilon, bool raise) {
+int32_t CompareValues(const RValue* pa, const RValue* pb, double epsilon, bool raise) {
     const RValue& a = *pa;
     const RValue& b = *pb;
     const uint32_t ka = KindOf(a);
@@ -186,37 +181,4 @@ KOVLA_STAND_IN int32_t CompareValues(const RValue* pa, const RValue* pb, double 
         return a.bits < b.bits ? 1 : -1;
     }
     return ka == VALUE_REAL ? -1 : 1;
-}
-
-KOVLA_STAND_IN void SeedRandom(uint32_t seed) {
-    uint32_t x = seed;
-    for (uint32_t& word : g_well) {
-        x = (x * 214013u + 2531011u) >> 16;
-        word = x;
-    }
-    g_wellIndex = 0;
-    g_wellSeeded = true;
-}
-
-KOVLA_STAND_IN uint32_t RandomNext() {
-    if (!g_wellSeeded) SeedRandom(0);
-    uint32_t* s = g_well;
-    const uint32_t i = g_wellIndex;
-    uint32_t a = s[i];
-    uint32_t c = s[(i + 13) & 15];
-    const uint32_t b = a ^ c ^ (a << 16) ^ (c << 15);
-    c = s[(i + 9) & 15];
-    c ^= c >> 11;
-    a = s[i] = b ^ c;
-    const uint32_t d = a ^ ((a << 5) & 0xDA442D24u);
-    g_wellIndex = (i + 15) & 15;
-    a = s[g_wellIndex];
-    s[g_wellIndex] = a ^ b ^ d ^ (a << 2) ^ (b << 18) ^ (c << 28);
-    return s[g_wellIndex];
-}
-
-KOVLA_STAND_IN int32_t RandomBelow(int32_t n) {
-    const uint32_t range = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-    if (range == 0) return 0;
-    return static_cast<int32_t>(RandomNext() % range);
 }

@@ -1,0 +1,151 @@
+// The device as a whole: refused resources, stale handles, the lost-device
+// switch, and presenting into the host window.
+
+#include "host/gfx/present.h"
+#include "host/window.h"
+#include "tests/host/gfx/canvas.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace gfx_test {
+namespace {
+
+struct RefusedCase {
+    const char* name;
+    gfx::TextureDesc desc;
+};
+
+TEST(GfxDevice, RefusesTexturesItCannotMake)
+{
+    const auto desc = [](int32_t w, int32_t h, gfx::Format format, uint8_t bind, int32_t mips = 1,
+                          int32_t samples = 1) {
+        gfx::TextureDesc d;
+        d.width = w;
+        d.height = h;
+        d.format = format;
+        d.bind = bind;
+        d.mip_levels = mips;
+        d.sample_count = samples;
+        return d;
+    };
+    const RefusedCase cases[] = {
+        { "multisampled", desc(64, 64, gfx::Format::Rgba8, gfx::BIND_RENDER_TARGET, 1, 4) },
+        { "too wide", desc(gfx::MAX_TEXTURE_SIZE + 1, 4, gfx::Format::Rgba8, gfx::BIND_SAMPLED) },
+        { "empty", desc(0, 4, gfx::Format::Rgba8, gfx::BIND_SAMPLED) },
+        { "too many levels", desc(8, 8, gfx::Format::Rgba8, gfx::BIND_SAMPLED, 5) },
+        { "565 target", desc(8, 8, gfx::Format::B5G6R5, gfx::BIND_RENDER_TARGET) },
+        { "sampled depth", desc(8, 8, gfx::Format::D24S8, gfx::BIND_DEPTH_STENCIL | gfx::BIND_SAMPLED) },
+        { "colour as depth", desc(8, 8, gfx::Format::Rgba8, gfx::BIND_DEPTH_STENCIL) },
+    };
+    auto device = MUST(gfx::Device::create({}));
+    EXPECT_EQ(device->max_texture_size(), 16384);
+    EXPECT_TRUE(device->supports_sample_count(1));
+    for (const int32_t samples : { 2, 4, 8, 16 })
+        EXPECT_FALSE(device->supports_sample_count(samples));
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(device->create_texture(c.desc).is_error());
+    }
+    EXPECT_FALSE(device->create_texture(desc(8, 8, gfx::Format::Rgba8, gfx::BIND_SAMPLED, 4)).is_error());
+}
+
+TEST(GfxDevice, StaleHandlesAreRecognised)
+{
+    auto device = MUST(gfx::Device::create({}));
+    const gfx::TextureId first = MUST(device->create_texture({ 4, 4 }));
+    device->destroy_texture(first);
+    const gfx::TextureId second = MUST(device->create_texture({ 4, 4 })); // reuses the slot
+    EXPECT_EQ(first.slot, second.slot);
+    EXPECT_EQ(device->texture_desc(first), nullptr);
+    EXPECT_NE(device->texture_desc(second), nullptr);
+    const uint32_t texel = 0;
+    EXPECT_TRUE(device->update_texture(first, 0, { 0, 0, 1, 1 }, &texel, 4).is_error());
+    EXPECT_TRUE(device->update_texture(second, 0, { 3, 3, 2, 1 }, &texel, 4).is_error()); // past the edge
+    const gfx::BufferId buffer = MUST(device->create_buffer(16));
+    device->destroy_buffer(buffer);
+    EXPECT_TRUE(device->write_buffer(buffer, 0, &texel, 4).is_error());
+}
+
+TEST(GfxDevice, LostDeviceIsReportedAndStaysLost)
+{
+    for (const gfx::DeviceStatus loss : { gfx::DeviceStatus::Removed, gfx::DeviceStatus::Reset }) {
+        SCOPED_TRACE(loss == gfx::DeviceStatus::Removed ? "removed" : "reset");
+        Canvas canvas(8, 8);
+        gfx::Device& device = canvas.device();
+        canvas.fill_rect(0, 0, 8, 8, WHITE);
+        EXPECT_EQ(MUST(device.present(nullptr, 0)), gfx::PresentStatus::Presented);
+
+        device.inject_device_loss(loss);
+        EXPECT_EQ(device.status(), gfx::DeviceStatus::Ready); // reported by the next operation
+        const auto want = loss == gfx::DeviceStatus::Removed ? gfx::PresentStatus::DeviceRemoved
+                                                             : gfx::PresentStatus::DeviceReset;
+        EXPECT_EQ(MUST(device.present(nullptr, 0)), want);
+        EXPECT_EQ(device.status(), loss);
+        EXPECT_TRUE(device.create_texture({ 4, 4 }).is_error());
+        EXPECT_TRUE(device.create_buffer(16).is_error());
+        device.set_texture(0, canvas.target);
+        EXPECT_FALSE(device.draw(gfx::Topology::TriangleList, 3, 0));
+        EXPECT_EQ(MUST(device.present(nullptr, 0)), want);
+
+        // Recovery is a new device.
+        Canvas fresh(8, 8);
+        fresh.fill_rect(0, 0, 8, 8, WHITE);
+        EXPECT_EQ(fresh.pixel(4, 4), WHITE);
+    }
+
+    auto device = MUST(gfx::Device::create({}));
+    device->inject_device_loss(gfx::DeviceStatus::Removed);
+    EXPECT_TRUE(device->create_texture({ 4, 4 }).is_error()); // a creation reports it too
+    EXPECT_EQ(device->status(), gfx::DeviceStatus::Removed);
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(GfxDevice, PresentsIntoTheHostWindow)
+{
+    auto device = MUST(gfx::Device::create({ 32, 24, 2 }));
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    host::stop_video();
+    {
+        gfx::Presenter presenter;
+        // Before any window exists presenting still succeeds; nothing is shown.
+        EXPECT_EQ(MUST(device->present(&presenter, 0)), gfx::PresentStatus::Presented);
+        EXPECT_EQ(presenter.frames_shown(), 0u);
+
+        MUST(host::create_window({ "gfx", 0, 0, 32, 24, host::WindowFrame::Fixed }));
+        device->clear_render_target(device->back_buffer(), { 0.0f, 0.5f, 1.0f, 1.0f });
+        for (int32_t frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(MUST(device->present(&presenter, frame % 2)), gfx::PresentStatus::Presented);
+        MUST(device->resize_back_buffer(40, 30));
+        EXPECT_EQ(MUST(device->present(&presenter, 0)), gfx::PresentStatus::Presented);
+        EXPECT_EQ(presenter.frames_presented(), 5u);
+        EXPECT_EQ(presenter.frames_shown(), 4u); // the offscreen driver's software renderer
+    }
+    host::stop_video();
+}
+
+}
+}
