@@ -9,6 +9,7 @@
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
@@ -17,6 +18,7 @@
 #include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Run/Run_Pacing.h"
 #include "engine/Files/Support/Support_Sandbox.h"
+#include "engine/Files/Variable/Variable_Table.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Window.h"
@@ -111,6 +113,8 @@ int32_t RunServices::SkeletonLoadErrors(std::string*) { return 0; }
 void RunServices::ProfilerStart(const char*, int32_t) {}
 void RunServices::SetReleaseModeHandlers(bool releaseMode) { DsSetReleaseMode(releaseMode, ReplaceBuiltinHandler); }
 void RunServices::FreeBuffers() { FreeAllBuffers(); }
+void RunServices::InitBuiltinVariables() { ::InitBuiltinVariables(); }
+void RunServices::ResetGlobalVariableMarks() { ::ResetGlobalVariableMarks(); }
 void RunServices::CloseTextFileSlots() {
     ::CloseTextFileSlots();
     FileCloseAllBinary();

@@ -57,13 +57,13 @@ enum class CreatedInstanceState {
     /* engine start-up */                                                     \
     X(RegisterBuiltinImages) X(ClearPointerRecords) X(FindTempFolder)         \
     X(BuildCircleTable) X(ResetDisplayState) X(ResetParticleTables)           \
-    X(InitGameStateDefaults) X(InitBuiltinVariables) X(ResetPathTable)        \
+    X(InitGameStateDefaults) X(ResetPathTable)        \
     X(ResetHighScores) X(ClearPendingInstanceLists)                           \
     X(InstallPhysicsAssertReporter)                                           \
     /* game preparation */                                                    \
     X(CreateErrorForm) X(BackgroundInitTextures) X(SpriteInitTextures)        \
     X(InitInputState) X(ReleaseSplash) X(CreateParticleShapeTextures)         \
-    X(ClearBreakpointSlots) X(ResetGlobalVariableMarks) X(PrepareAudio)       \
+    X(ClearBreakpointSlots) X(PrepareAudio)       \
     X(AudioPrepareSounds) X(GraphicsPushInitialState)                         \
     /* the pass around the frames */                                          \
     X(CopyPointerRecords) X(ShutdownInputState)                               \
@@ -166,6 +166,8 @@ public:
     // Selects the data-structure and vertex handler variants.
     virtual void SetReleaseModeHandlers(bool releaseMode);
     virtual void FreeBuffers();
+    virtual void InitBuiltinVariables();
+    virtual void ResetGlobalVariableMarks();
     virtual void CloseTextFileSlots();
     virtual void ResetSaveAreaNames();
     virtual void GCDetachGlobals();

@@ -100,8 +100,8 @@ VariableLink::VariableLink(const char* linkName) : name(linkName) { registries()
 // [SECTION] Link resolution
 
 void ResolveVariableLinks() {
-    // TODO(lead): built-in variable names take their registry index once the
-    // variable registry exists.
+    // Built-in variable names answer their registry index, program names
+    // 100000 + their position: the registry is filled at engine start.
     for (VariableLink* v : registries().variables) v->id = GetOrAddVariableId(v->name);
 }
 

@@ -133,10 +133,6 @@ RValue* CallExtensionByIndex(CInstance* self, CInstance* other, RValue* result, 
 
 // [SECTION] Method values
 
-CScriptRef::CScriptRef() : boundSelf(MakeUnset()) { objectKind = OBJECT_KIND_METHOD; }
-
-CScriptRef::~CScriptRef() { FreeValue(&boundSelf); }
-
 namespace {
 
 CScriptRef* new_method_object() {

@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Builtin.h"
 #include "engine/Files/Code/Code_CodeEntry.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_ScriptRef.h"
 #include "engine/Files/Code/Code_Value.h"
 
 #include <cstdint>
@@ -56,22 +57,7 @@ const ScriptTableView* GetScriptTableView();
 const ExtensionTableView* GetExtensionTableView();
 
 // [SECTION] Method values
-// A method value (object kind 3): what it runs and the self it is bound to.
-// Only the fields the gates use so far; the rest comes with the instance
-// and collector work.
-class CScriptRef : public ZBObjectBase {
-public:
-    CScriptRef();
-    ~CScriptRef() override;
-
-    int32_t scriptIndex = -1;  // a script that runs as bytecode, -1 none
-    TRoutine builtin = nullptr;
-    TCompiledFunction function = nullptr;
-    RValue boundSelf;  // kind 6 with the object when bound, unset otherwise
-    ZBObjectBase* staticStruct = nullptr;
-
-    bool IsConstructor() const { return (objectFlags & OBJECT_FLAG_CONSTRUCTOR) != 0; }
-};
+// CScriptRef (Code_ScriptRef.h).
 
 // [SECTION] Gates
 // Arguments are copied bit for bit (no references taken); the result is

@@ -109,6 +109,8 @@ public:
     void SetReleaseModeHandlers(bool on) override { note("SetReleaseModeHandlers " + std::to_string(on)); }
     void FreeDataStructures() override { note("FreeDataStructures"); }
     void FreeBuffers() override { note("FreeBuffers"); }
+    void InitBuiltinVariables() override { note("InitBuiltinVariables"); }
+    void ResetGlobalVariableMarks() override { note("ResetGlobalVariableMarks"); }
     void CloseTextFileSlots() override { note("CloseTextFileSlots"); }
     void ResetSaveAreaNames() override { note("ResetSaveAreaNames"); }
     void GCDetachGlobals() override { note("GCDetachGlobals"); }

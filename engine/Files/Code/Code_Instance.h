@@ -1,0 +1,134 @@
+#pragma once
+// Object instances (object kind 1) and the least view of rooms and objects
+// that variable access and with statements need until the room and object
+// tables take it over.
+//
+// [SECTION] CInstance
+// [SECTION] Instance lists
+
+#include "engine/Files/Code/Code_Object.h"
+
+#include <cstdint>
+#include <string>
+
+class IBuffer;
+#include <vector>
+
+constexpr uint32_t INSTANCE_FLAG_DESTROYED = 1u << 0;
+constexpr uint32_t INSTANCE_FLAG_DEACTIVATED = 1u << 1;
+constexpr uint32_t INSTANCE_FLAG_BBOX_DIRTY = 1u << 3;
+constexpr uint32_t INSTANCE_FLAG_VISIBLE = 1u << 4;
+constexpr uint32_t INSTANCE_FLAG_SOLID = 1u << 5;
+constexpr uint32_t INSTANCE_FLAG_PERSISTENT = 1u << 6;
+constexpr uint32_t INSTANCE_FLAG_ON_LAYER = 1u << 10;
+constexpr uint32_t INSTANCE_FLAG_OBJECT_CHANGE = 1u << 18;
+constexpr uint32_t INSTANCE_FLAG_IN_INACTIVE_LIST = 1u << 19;
+constexpr uint32_t INSTANCE_FLAG_MANAGED_DESTROY = 1u << 20;
+constexpr uint32_t INSTANCE_FLAG_MANAGED = 1u << 21;
+// Walks over instances skip these; access by identifier skips only the
+// destroyed and the pending managed destruction.
+constexpr uint32_t INSTANCE_EXCLUDED_FLAGS = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED |
+                                             INSTANCE_FLAG_MANAGED_DESTROY;
+constexpr uint32_t INSTANCE_GONE_FLAGS = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_MANAGED_DESTROY;
+constexpr int32_t INSTANCE_ALARM_COUNT = 12;
+
+// [SECTION] CInstance
+struct PathAndTimeLine {
+    int32_t pathIndex = -1;
+    float pathPosition = 0, pathPositionPrevious = 0, pathSpeed = 0, pathScale = 0, pathOrientation = 0;
+    int32_t pathEndAction = 0;
+    float pathOriginX = 0, pathOriginY = 0;
+    int32_t timelineIndex = -1;
+    float timelinePositionPrevious = 0, timelinePosition = 0, timelineSpeed = 1.0f;
+};
+
+class CInstance : public ZBObjectBase {
+public:
+    CInstance(float x, float y, int32_t id, int32_t objectIndex, bool join);
+    ~CInstance() override;
+    // Out of every instance list on the main thread, before the collector
+    // (possibly on its own thread) frees the instance.
+    void PreFree() override;
+
+    void SetObject(int32_t objectIndex, bool join);
+    // The object changes at once; the object's lists follow when the change
+    // is applied, so the instance stays listed under its previous object.
+    void ChangeObject(int32_t objectIndex);
+    void Deactivate();
+    void Activate();
+    void SetDeactivated(bool deactivated);
+    int32_t GetAlarm(int32_t i) const;
+    void SetAlarm(int32_t i, int32_t value);
+    // The state record of saved rooms: fields, path and time-line record,
+    // then every member by identifier. ReadState keeps the on-layer bit and
+    // answers false when the record is cut short.
+    void WriteState(IBuffer* buffer);
+    bool ReadState(IBuffer* buffer, bool join);
+    // Made on first use by any path or time-line setter.
+    PathAndTimeLine* PathRecord();
+
+    bool IsExcluded() const { return (flags & INSTANCE_EXCLUDED_FLAGS) != 0; }
+    bool IsGone() const { return (flags & INSTANCE_GONE_FLAGS) != 0; }
+
+    uint64_t creationStep = 0;
+    uint32_t flags = 0;
+    int32_t id = 0;
+    int32_t objectIndex = 0;
+    int32_t previousObjectIndex = -1;  // until a pending object change is applied
+    int32_t spriteIndex = -1;
+    float imageIndex = 0, imageSpeed = 1.0f, imageXScale = 1.0f, imageYScale = 1.0f, imageAngle = 0,
+          imageAlpha = 1.0f;
+    uint32_t imageBlend = 0xFFFFFF;
+    float x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+    float direction = 0, speed = 0, friction = 0, gravityDirection = 270.0f, gravity = 0, hspeed = 0, vspeed = 0;
+    float bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+    int32_t alarms[INSTANCE_ALARM_COUNT];
+    int64_t deferredDestroyFrame = -1;
+    PathAndTimeLine* pathRecord = nullptr;
+    int32_t layerId = -1;
+    int32_t maskIndex = -1;
+    float depth = 0, listDepth = 0, knownFrameCount = -1.0f;
+
+private:
+    void Teardown();
+    bool m_tornDown = false;
+};
+
+// The shared "[[Instance]]" prototype, made with the first instance; its
+// "toString" member is BuiltinClassToString.
+ZBObjectBase* InstancePrototype();
+// "{ name : value, ... }" over the object and its prototypes; a struct
+// already being printed shows as "Warning: recursive struct found" in quotes.
+void BuiltinClassToString(RValue* result, ZBObjectBase* object);
+
+// [SECTION] Instance lists
+// Objects: index, name, parent (-1 none). Later the object table.
+struct ObjectInfo {
+    std::string name;
+    int32_t parent = -1;
+    uint32_t objectFlags = 0;
+    int32_t depth = 0;
+    int32_t spriteIndex = -1;
+    int32_t maskIndex = -1;
+};
+
+struct InstanceWorld {
+    bool roomExists = false;
+    std::vector<CInstance*> active;  // the current room's active list, in order
+    std::vector<ObjectInfo> objects;
+    std::vector<CInstance*> objectChangeList;
+    std::vector<CInstance*> activationChangeList;
+    std::vector<CInstance*> all;  // the instance id map, in creation order
+};
+
+InstanceWorld& GetInstanceWorld();
+// Forgets every instance and object (end of a run, tests).
+void ResetInstanceWorld();
+// The instance with that identifier, or null (no exclusion test).
+CInstance* GetInstanceById(int32_t id);
+const ObjectInfo* GetObjectResource(int32_t index);
+// True when the instance's object is index or descends from it.
+bool InstanceIsOf(const CInstance* inst, int32_t objectIndex);
+// The object's with-descendants list: the active instances of it and its
+// descendants, in active-list order.
+std::vector<CInstance*> ObjectInstancesWithDescendants(int32_t objectIndex);

@@ -1,0 +1,87 @@
+#pragma once
+// Accessors of the built-in variables. Getters always produce a value;
+// setters answer false only after reporting. Variables whose state has no
+// home yet read a neutral value, and assigning them reports that.
+
+#include "engine/Files/Code/Code_VariableNames.h"
+
+bool get_alarm(CInstance* self, int32_t index, RValue* result);
+bool get_bbox_bottom(CInstance* self, int32_t index, RValue* result);
+bool get_bbox_left(CInstance* self, int32_t index, RValue* result);
+bool get_bbox_right(CInstance* self, int32_t index, RValue* result);
+bool get_bbox_top(CInstance* self, int32_t index, RValue* result);
+bool get_depth(CInstance* self, int32_t index, RValue* result);
+bool get_direction(CInstance* self, int32_t index, RValue* result);
+bool get_empty_string(CInstance* self, int32_t index, RValue* result);
+bool get_friction(CInstance* self, int32_t index, RValue* result);
+bool get_gravity(CInstance* self, int32_t index, RValue* result);
+bool get_gravity_direction(CInstance* self, int32_t index, RValue* result);
+bool get_hspeed(CInstance* self, int32_t index, RValue* result);
+bool get_id(CInstance* self, int32_t index, RValue* result);
+bool get_image_alpha(CInstance* self, int32_t index, RValue* result);
+bool get_image_angle(CInstance* self, int32_t index, RValue* result);
+bool get_image_blend(CInstance* self, int32_t index, RValue* result);
+bool get_image_index(CInstance* self, int32_t index, RValue* result);
+bool get_image_speed(CInstance* self, int32_t index, RValue* result);
+bool get_image_xscale(CInstance* self, int32_t index, RValue* result);
+bool get_image_yscale(CInstance* self, int32_t index, RValue* result);
+bool get_in_sequence(CInstance* self, int32_t index, RValue* result);
+bool get_infinity(CInstance* self, int32_t index, RValue* result);
+bool get_layer(CInstance* self, int32_t index, RValue* result);
+bool get_managed(CInstance* self, int32_t index, RValue* result);
+bool get_mask_index(CInstance* self, int32_t index, RValue* result);
+bool get_minus_one(CInstance* self, int32_t index, RValue* result);
+bool get_nan(CInstance* self, int32_t index, RValue* result);
+bool get_object_index(CInstance* self, int32_t index, RValue* result);
+bool get_path_endaction(CInstance* self, int32_t index, RValue* result);
+bool get_path_index(CInstance* self, int32_t index, RValue* result);
+bool get_path_orientation(CInstance* self, int32_t index, RValue* result);
+bool get_path_position(CInstance* self, int32_t index, RValue* result);
+bool get_path_positionprevious(CInstance* self, int32_t index, RValue* result);
+bool get_path_scale(CInstance* self, int32_t index, RValue* result);
+bool get_path_speed(CInstance* self, int32_t index, RValue* result);
+bool get_persistent(CInstance* self, int32_t index, RValue* result);
+bool get_pointer_invalid(CInstance* self, int32_t index, RValue* result);
+bool get_pointer_null(CInstance* self, int32_t index, RValue* result);
+bool get_solid(CInstance* self, int32_t index, RValue* result);
+bool get_speed(CInstance* self, int32_t index, RValue* result);
+bool get_sprite_index(CInstance* self, int32_t index, RValue* result);
+bool get_timeline_index(CInstance* self, int32_t index, RValue* result);
+bool get_timeline_loop(CInstance* self, int32_t index, RValue* result);
+bool get_timeline_position(CInstance* self, int32_t index, RValue* result);
+bool get_timeline_running(CInstance* self, int32_t index, RValue* result);
+bool get_timeline_speed(CInstance* self, int32_t index, RValue* result);
+bool get_undefined(CInstance* self, int32_t index, RValue* result);
+bool get_visible(CInstance* self, int32_t index, RValue* result);
+bool get_vspeed(CInstance* self, int32_t index, RValue* result);
+bool get_x(CInstance* self, int32_t index, RValue* result);
+bool get_xprevious(CInstance* self, int32_t index, RValue* result);
+bool get_xstart(CInstance* self, int32_t index, RValue* result);
+bool get_y(CInstance* self, int32_t index, RValue* result);
+bool get_yprevious(CInstance* self, int32_t index, RValue* result);
+bool get_ystart(CInstance* self, int32_t index, RValue* result);
+bool get_zero(CInstance* self, int32_t index, RValue* result);
+
+bool set_alarm(CInstance* self, int32_t index, RValue* value);
+bool set_friction(CInstance* self, int32_t index, RValue* value);
+bool set_gravity(CInstance* self, int32_t index, RValue* value);
+bool set_gravity_direction(CInstance* self, int32_t index, RValue* value);
+bool set_image_alpha(CInstance* self, int32_t index, RValue* value);
+bool set_image_angle(CInstance* self, int32_t index, RValue* value);
+bool set_image_blend(CInstance* self, int32_t index, RValue* value);
+bool set_image_index(CInstance* self, int32_t index, RValue* value);
+bool set_image_speed(CInstance* self, int32_t index, RValue* value);
+bool set_image_xscale(CInstance* self, int32_t index, RValue* value);
+bool set_image_yscale(CInstance* self, int32_t index, RValue* value);
+bool set_persistent(CInstance* self, int32_t index, RValue* value);
+bool set_solid(CInstance* self, int32_t index, RValue* value);
+bool set_visible(CInstance* self, int32_t index, RValue* value);
+bool set_x(CInstance* self, int32_t index, RValue* value);
+bool set_xprevious(CInstance* self, int32_t index, RValue* value);
+bool set_xstart(CInstance* self, int32_t index, RValue* value);
+bool set_y(CInstance* self, int32_t index, RValue* value);
+bool set_yprevious(CInstance* self, int32_t index, RValue* value);
+bool set_ystart(CInstance* self, int32_t index, RValue* value);
+
+// Reports "<name> is not available yet" and answers false.
+bool ReportVariableUnavailable(const char* name);

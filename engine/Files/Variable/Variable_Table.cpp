@@ -1,0 +1,41 @@
+#include "engine/Files/Variable/Variable_Table.h"
+
+#include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Variable/Variable_Accessors.h"
+
+namespace {
+
+struct VariableRow {
+    const char* name;
+    TGetVarRoutine getter;
+    TSetVarRoutine setter;  // null: read-only
+};
+
+// One setter per variable whose state has no home yet, so the report names it.
+#define UNAVAILABLE_SETTER(name) \
+    bool set_unavailable_##name(CInstance*, int32_t, RValue*) { return ReportVariableUnavailable(#name); }
+
+#include "engine/Files/Variable/Variable_TableRows.inc"
+
+#undef UNAVAILABLE_SETTER
+
+template <size_t N>
+void register_rows(const VariableRow (&rows)[N]) {
+    for (const VariableRow& row : rows) RegisterBuiltinVariable(row.name, row.getter, row.setter, 0);
+}
+
+}  // namespace
+
+void RegisterInstanceBuiltinVariables() { register_rows(INSTANCE_ROWS); }
+
+void RegisterGlobalBuiltinVariables() {
+    register_rows(GLOBAL_ROWS);
+    register_rows(SERVICE_ROWS);
+}
+
+void InitBuiltinVariables() {
+    ClearBuiltinVariables();
+    RegisterInstanceBuiltinVariables();
+    FirstGlobalBuiltinIndex = BuiltinVariableCount();
+    RegisterGlobalBuiltinVariables();
+}

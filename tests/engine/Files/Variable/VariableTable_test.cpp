@@ -1,0 +1,125 @@
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/Files/Code/Code_Variable.h"
+#include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Variable/Variable_Table.h"
+#include "engine/vsl/vsl_register.h"
+
+#include "support/engine_test.h"
+
+#include <cmath>
+#include <string>
+
+VSL_VAR(image_alpha);
+VSL_VAR(variable_table_own_name);
+
+namespace {
+
+class VariableTableTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ResetInstanceWorld();
+        ResetVariableNameTables(0, 0);
+        InitBuiltinVariables();
+    }
+    void TearDown() override {
+        ClearBuiltinVariables();
+        EngineTest::TearDown();
+        ResetInstanceWorld();
+    }
+    static int32_t index_of(const char* name) { return FindBuiltinVariableIndex(name); }
+    static bool settable(const char* name) { return GetBuiltinVariableRecord(index_of(name))->settable; }
+};
+
+TEST_F(VariableTableTest, OrderFixesTheIndexes) {
+    EXPECT_EQ(BuiltinVariableCount(), 218);
+    EXPECT_EQ(FirstGlobalBuiltinIndex, 90);
+    struct Case {
+        const char* name;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"x", 0},          {"sequence_instance", 89}, {"argument_relative", 90}, {"argument", 91},
+        {"argument0", 92}, {"argument15", 107},       {"argument_count", 108},   {"font_texture_page_size", 207},
+        {"os_type", 208},  {"rollback_game_running", 217},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(index_of(c.name), c.index);
+    }
+}
+
+TEST_F(VariableTableTest, WritabilityFollowsTheSetterNotTheFlag) {
+    int32_t readOnly = 0;
+    for (int32_t i = 0; i < BuiltinVariableCount(); ++i) readOnly += GetBuiltinVariableRecord(i)->settable ? 0 : 1;
+    EXPECT_EQ(readOnly, 37 + 39 + 10);
+    for (const char* name : {"room_width", "room_height", "font_texture_page_size", "x", "alarm"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(settable(name));
+    }
+    for (const char* name : {"async_load", "event_data", "argument_count", "debug_mode", "in_sequence",
+                             "sequence_instance", "id", "current_second", "os_browser"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(settable(name));
+    }
+}
+
+TEST_F(VariableTableTest, IndexedAlarmFallsBackToAlarmZero) {
+    auto* inst = new CInstance(0, 0, 100001, 0, false);
+    inst->SetAlarm(0, 7);
+    inst->SetAlarm(3, 9);
+    Value got;
+    const int32_t alarm = index_of("alarm");
+    struct Case {
+        const char* name;
+        int32_t index;
+        double want;
+    };
+    const Case cases[] = {{"index 3", 3, 9}, {"no index", ARRAY_NO_INDEX, 7}, {"index 12", 12, 7}, {"index -1", -1, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(GetMemberById(inst, alarm, c.index, got.out(), false, false));
+        EXPECT_EQ(got.raw().real, c.want);
+    }
+}
+
+TEST_F(VariableTableTest, GlobalConstantsHaveTheirKinds) {
+    Value got;
+    ASSERT_TRUE(GetBuiltinVariable(nullptr, index_of("NaN"), ARRAY_NO_INDEX, got.out()));
+    EXPECT_TRUE(std::isnan(got.raw().real));
+    ASSERT_TRUE(GetBuiltinVariable(nullptr, index_of("infinity"), ARRAY_NO_INDEX, got.out()));
+    EXPECT_TRUE(std::isinf(got.raw().real));
+    ASSERT_TRUE(GetBuiltinVariable(nullptr, index_of("pointer_invalid"), ARRAY_NO_INDEX, got.out()));
+    EXPECT_EQ(KindOf(got.raw()), VALUE_PTR);
+    EXPECT_EQ(got.raw().ptr, reinterpret_cast<void*>(~uintptr_t{0}));
+    ASSERT_TRUE(GetBuiltinVariable(nullptr, index_of("undefined"), ARRAY_NO_INDEX, got.out()));
+    EXPECT_EQ(KindOf(got.raw()), VALUE_UNDEFINED);
+    ASSERT_TRUE(GetBuiltinVariable(nullptr, index_of("working_directory"), ARRAY_NO_INDEX, got.out()));
+    EXPECT_EQ(KindOf(got.raw()), VALUE_STRING);
+}
+
+TEST_F(VariableTableTest, StateWithoutAHomeReportsOnAssignment) {
+    auto* inst = new CInstance(0, 0, 100001, 0, false);
+    RValue five = MakeReal(5);
+    SetErrorReportsSuppressed(true);
+    EXPECT_FALSE(SetInstanceMember(inst, index_of("speed"), ARRAY_NO_INDEX, &five));
+    EXPECT_TRUE(ErrorHappenedFlag());
+    SetErrorReportsSuppressed(false);
+    EXPECT_TRUE(SetInstanceMember(inst, index_of("x"), ARRAY_NO_INDEX, &five));
+    EXPECT_EQ(inst->x, 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VariableTableTest, VariableLinksOfBuiltinNamesTakeTheRegistryIndex) {
+    vsl::ResolveVariableLinks();
+    EXPECT_EQ(vsl::vars::image_alpha.id, FindBuiltinVariableIndex("image_alpha"));
+    EXPECT_EQ(vsl::vars::variable_table_own_name.id, FindVariableId("variable_table_own_name"));
+    EXPECT_GE(vsl::vars::variable_table_own_name.id, FIRST_PROGRAM_VARIABLE_ID);
+}
+
+}  // namespace
