@@ -9,7 +9,9 @@
 #include "engine/Files/Function/Function_Date.h"
 #include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Function/Function_Ini.h"
+#include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_Math.h"
+#include "engine/Files/Function/Function_String.h"
 #include "engine/Files/Function/Function_Type.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
@@ -165,6 +167,8 @@ void collect_module_handlers() {
     RegisterArrayBuiltins(provide_handler);
     RegisterTypeBuiltins(provide_handler);
     RegisterDateBuiltins(provide_handler);
+    RegisterJsonBuiltins(provide_handler);
+    RegisterStringBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {
