@@ -22,8 +22,6 @@ bool g_quitPosted = false;
 RValue g_unhandledHandler = MakeUndefined();
 }  // namespace
 
-const char* GetObjectName(int32_t) { return "<undefined>"; }
-const char* GetRoomName(int32_t) { return "<undefined>"; }
 const char* GetTimeLineName(int32_t) { return "<undefined>"; }
 
 void PostQuitToWindow() {
@@ -82,28 +80,3 @@ void CallMethodValue(void* self, void* other, RValue* result, int32_t argc, cons
 }
 RValue* UnhandledExceptionHandler() { return &g_unhandledHandler; }
 
-// Key, mouse and other-event names come with the event tables; until then
-// they are given by number.
-const char* GetEventName(int32_t eventType, int32_t eventNumber) {
-    static char buffer[512];
-    switch (eventType) {
-    case 0: return "Create Event";
-    case 1: return "Destroy Event";
-    case 2: std::snprintf(buffer, sizeof buffer, "Alarm Event for alarm %d", eventNumber); return buffer;
-    case 3: std::snprintf(buffer, sizeof buffer, " Step Event%d", eventNumber); return buffer;
-    case 4: std::snprintf(buffer, sizeof buffer, " Step Event%s", GetObjectName(eventNumber)); return buffer;
-    case 5: std::snprintf(buffer, sizeof buffer, "Keyboard Event for %d Key", eventNumber); return buffer;
-    case 6: std::snprintf(buffer, sizeof buffer, "Mouse Event for %d", eventNumber); return buffer;
-    case 7:
-        if (eventNumber > 59)
-            std::snprintf(buffer, sizeof buffer, "Async Event: %d", eventNumber);
-        else
-            std::snprintf(buffer, sizeof buffer, "Other Event: %d", eventNumber);
-        return buffer;
-    case 8: return "Draw Event";
-    case 9: std::snprintf(buffer, sizeof buffer, "Key Press Event for %d Key", eventNumber); return buffer;
-    case 10: std::snprintf(buffer, sizeof buffer, "Key Release Event for %d Key", eventNumber); return buffer;
-    case 14: return "PreCreate Event";
-    default: return "<Unknown Event>";
-    }
-}

@@ -84,6 +84,9 @@ void CInstance::Teardown() {
     remove_from(world.activationChangeList, this);
     remove_from(world.active, this);
     remove_from(world.all, this);
+    remove_from(world.inactive, this);
+    remove_from(world.depthChangeList, this);
+    if (g_InstanceFreedHook != nullptr) g_InstanceFreedHook(this);
 }
 
 void CInstance::SetObject(int32_t index, bool join) {
@@ -146,6 +149,8 @@ PathAndTimeLine* CInstance::PathRecord() {
 }
 
 // [SECTION] Instance lists
+
+void (*g_InstanceFreedHook)(CInstance* inst) = nullptr;
 
 InstanceWorld& GetInstanceWorld() {
     static InstanceWorld world;

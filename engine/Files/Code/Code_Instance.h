@@ -64,6 +64,8 @@ public:
     // answers false when the record is cut short.
     void WriteState(IBuffer* buffer);
     bool ReadState(IBuffer* buffer, bool join);
+    // Destroy then Clean Up events, once; the sweep frees it later.
+    void DestroyWithEvent();
     // Made on first use by any path or time-line setter.
     PathAndTimeLine* PathRecord();
 
@@ -119,7 +121,12 @@ struct InstanceWorld {
     std::vector<CInstance*> objectChangeList;
     std::vector<CInstance*> activationChangeList;
     std::vector<CInstance*> all;  // the instance id map, in creation order
+    std::vector<CInstance*> inactive;          // the current room's deactivated instances
+    std::vector<CInstance*> depthChangeList;   // re-placed by depth between phases
 };
+
+// Called as an instance leaves memory, so the object table can drop it.
+extern void (*g_InstanceFreedHook)(CInstance* inst);
 
 InstanceWorld& GetInstanceWorld();
 // Forgets every instance and object (end of a run, tests).

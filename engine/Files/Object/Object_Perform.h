@@ -1,0 +1,37 @@
+#pragma once
+// Running object events: the room-change gate, the nesting limit, the
+// current-event record and the names events carry in error texts.
+
+#include <cstdint>
+
+class CInstance;
+
+constexpr int32_t EVENT_CREATE = 0;
+constexpr int32_t EVENT_DESTROY = 1;
+constexpr int32_t EVENT_ALARM = 2;
+constexpr int32_t EVENT_STEP = 3;
+constexpr int32_t EVENT_COLLISION = 4;
+constexpr int32_t EVENT_OTHER = 7;
+constexpr int32_t EVENT_DRAW = 8;
+constexpr int32_t EVENT_CLEAN_UP = 12;
+constexpr int32_t EVENT_PRE_CREATE = 14;
+constexpr int32_t STEP_NORMAL = 0, STEP_BEGIN = 1, STEP_END = 2;
+constexpr int32_t EVENT_NESTING_LIMIT = 32;
+
+// True while a room is current; events need one. Set by the room code.
+bool HasCurrentRoom();
+void SetHasCurrentRoom(bool hasRoom);
+bool CurrentRoomIsPersistent();
+void SetCurrentRoomPersistent(bool persistent);
+
+void PerformEvent(CInstance* instance, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+void PerformEventForObject(CInstance* instance, CInstance* other, int32_t objectIndex, int32_t type,
+                           int32_t subtype);
+// A script exception escaping the event goes to the uncaught handler.
+void PerformInstanceEvent(CInstance* instance, CInstance* other, int32_t type, int32_t subtype);
+void PerformEventAll(int32_t type, int32_t subtype);
+
+const char* KeyName(int32_t code);
+const char* MouseEventName(int32_t subtype);
+const char* OtherEventName(int32_t subtype);
+const char* AsyncEventName(int32_t subtype);

@@ -1,0 +1,219 @@
+#include "engine/Files/Room/Room_Room.h"
+
+#include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Diredi/Diredi_ChunkRecords.h"
+#include "engine/Files/Object/Object_Commands.h"
+#include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Run/Run_InstanceOrder.h"
+#include "engine/Services/Services_Shell.h"
+
+#include <algorithm>
+#include <memory>
+
+int32_t g_DestroyedInstanceCount = 0;
+
+namespace {
+
+std::vector<std::unique_ptr<CRoom>> g_rooms;
+std::vector<int32_t> g_order;
+int32_t g_lastInstanceId = 100000;
+int32_t g_currentRoom = -1;
+
+bool unlink_from(std::vector<CInstance*>& list, CInstance* inst) {
+    auto it = std::find(list.begin(), list.end(), inst);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+// Out of the object's lists; the collector frees the instance itself.
+void forget_instance(CInstance* inst) {
+    if ((inst->flags & INSTANCE_FLAG_IN_INACTIVE_LIST) == 0) {
+        const int32_t listed = inst->previousObjectIndex >= 0 ? inst->previousObjectIndex : inst->objectIndex;
+        if (ObjectResource* object = ObjectTableGet(listed)) ObjectRemoveInstance(object, inst);
+    }
+    RemoveInstanceFromPendingLists(inst);
+    InstanceWorld& world = GetInstanceWorld();
+    unlink_from(world.active, inst);
+    unlink_from(world.inactive, inst);
+    unlink_from(world.all, inst);
+}
+
+void on_instance_freed(CInstance* inst) {
+    for (ObjectResource* object : ObjectTableInOrder()) {
+        std::erase(object->instances, inst);
+        std::erase(object->familyInstances, inst);
+    }
+}
+
+}  // namespace
+
+// [SECTION] CRoom
+
+void CRoom::LoadFromRecord(const RoomEntryRecord& record) {
+    name = record.name != nullptr ? record.name : "";
+    caption = record.caption != nullptr ? record.caption : "";
+    width = record.width;
+    height = record.height;
+    speed = record.speed;
+    persistent = record.persistent;
+    creationCode = record.creationCode;
+    instances = record.instances;
+}
+
+CInstance* CRoom::CreateInstanceWithId(float x, float y, int32_t id, int32_t objectIndex) {
+    g_InstanceFreedHook = on_instance_freed;
+    InstanceWorld& world = GetInstanceWorld();
+    auto* inst = new CInstance(x, y, id, objectIndex, false);
+    inst->creationStep = GetEventStamp();
+    if (ObjectResource* object = ObjectTableGet(objectIndex)) ObjectAddInstance(object, inst);
+    InsertByDepth(world.active, inst);
+    return inst;
+}
+
+CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex) {
+    CInstance* inst = CreateInstanceWithId(x, y, NextInstanceId(), objectIndex);
+    InstanceWorld& world = GetInstanceWorld();
+    unlink_from(world.active, inst);
+    inst->depth = depth;
+    InsertByDepth(world.active, inst);
+    return inst;
+}
+
+void CRoom::RemoveInstance(CInstance* inst) { forget_instance(inst); }
+
+void CRoom::DetachInstance(CInstance* inst) {
+    InstanceWorld& world = GetInstanceWorld();
+    unlink_from(world.active, inst);
+    unlink_from(world.inactive, inst);
+}
+
+bool CRoom::RemoveDestroyedInstances(bool) {
+    // TODO(objects): rollback-managed destructions join the sweep with the rollback frame.
+    const bool dropTree = g_DestroyedInstanceCount > SWEEP_TREE_REBUILD_LIMIT;
+    InstanceWorld& world = GetInstanceWorld();
+    std::vector<CInstance*> doomed;
+    for (CInstance* inst : world.active)
+        if ((inst->flags & INSTANCE_FLAG_DESTROYED) != 0) doomed.push_back(inst);
+    for (CInstance* inst : world.inactive)
+        if ((inst->flags & INSTANCE_FLAG_DESTROYED) != 0) doomed.push_back(inst);
+    for (CInstance* inst : doomed) forget_instance(inst);
+    g_DestroyedInstanceCount = 0;
+    return dropTree;
+}
+
+void CRoom::UpdateActiveLists() {
+    InstanceWorld& world = GetInstanceWorld();
+    std::vector<CInstance*> waking;
+    for (CInstance* inst : world.inactive)
+        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) == 0) waking.push_back(inst);
+    for (CInstance* inst : waking) {
+        unlink_from(world.inactive, inst);
+        InsertByDepth(world.active, inst);
+        inst->flags &= ~INSTANCE_FLAG_IN_INACTIVE_LIST;
+        if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectAddInstance(object, inst);
+    }
+    std::vector<CInstance*> sleeping;
+    for (CInstance* inst : world.active)
+        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) != 0) sleeping.push_back(inst);
+    for (CInstance* inst : sleeping) {
+        unlink_from(world.active, inst);
+        world.inactive.push_back(inst);
+        if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectRemoveInstance(object, inst);
+        inst->flags |= INSTANCE_FLAG_IN_INACTIVE_LIST;
+    }
+}
+
+void CRoom::CleanUpPersistentInstances() {
+    const std::vector<CInstance*> list = GetInstanceWorld().active;
+    for (CInstance* inst : list)
+        if ((inst->flags & INSTANCE_FLAG_PERSISTENT) != 0) PerformInstanceEvent(inst, inst, EVENT_CLEAN_UP, 0);
+}
+
+// [SECTION] Room table
+
+bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vector<int32_t>& order) {
+    g_rooms.clear();
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!records[i].exists) {
+            g_rooms.emplace_back();
+            continue;
+        }
+        auto room = std::make_unique<CRoom>();
+        room->LoadFromRecord(records[i]);
+        room->index = static_cast<int32_t>(i);
+        g_rooms.push_back(std::move(room));
+    }
+    g_order = order;
+    return true;
+}
+
+void FreeRoomTables() {
+    g_rooms.clear();
+    g_order.clear();
+    g_currentRoom = -1;
+    SetHasCurrentRoom(false);
+}
+
+int32_t RoomTableAdd(CRoom room) {
+    room.index = static_cast<int32_t>(g_rooms.size());
+    g_rooms.push_back(std::make_unique<CRoom>(std::move(room)));
+    return g_rooms.back()->index;
+}
+
+CRoom* GetRoom(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(g_rooms.size())) return nullptr;
+    return g_rooms[static_cast<size_t>(index)].get();
+}
+
+bool RoomExists(int32_t index) { return GetRoom(index) != nullptr; }
+int32_t GetRoomCount() { return static_cast<int32_t>(g_rooms.size()); }
+
+const char* GetRoomName(int32_t index) {
+    const CRoom* room = GetRoom(index);
+    return room != nullptr ? room->name.c_str() : "<undefined>";
+}
+
+int32_t FindRoomByName(const char* text) {
+    if (text == nullptr) return -1;
+    for (const auto& room : g_rooms)
+        if (room != nullptr && room->name == text) return room->index;
+    return -1;
+}
+
+int32_t GetFirstRoom() { return g_order.empty() ? -1 : g_order.front(); }
+int32_t GetLastRoom() { return g_order.empty() ? -1 : g_order.back(); }
+const std::vector<int32_t>& RoomOrder() { return g_order; }
+void SetRoomOrder(std::vector<int32_t> order) { g_order = std::move(order); }
+void SetLastInstanceId(int32_t id) { g_lastInstanceId = id; }
+int32_t NextInstanceId() { return ++g_lastInstanceId; }
+
+CRoom* CurrentRoom() { return GetRoom(g_currentRoom); }
+int32_t CurrentRoomIndex() { return g_currentRoom; }
+
+void RoomStartSimple(int32_t index) {
+    CRoom* room = GetRoom(index);
+    g_currentRoom = room != nullptr ? index : -1;
+    SetHasCurrentRoom(room != nullptr);
+    if (room == nullptr) return;
+    SetCurrentRoomPersistent(room->persistent);
+    g_EventContext.roomIndex = index;
+    // Every placement first, then their events, so a Create event sees the
+    // whole room.
+    std::vector<std::pair<CInstance*, const RoomInstanceRecord*>> placed;
+    for (const RoomInstanceRecord& record : room->instances) {
+        if (!ObjectExists(record.objectIndex)) continue;
+        CInstance* inst = room->CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y),
+                                                     record.id, record.objectIndex);
+        placed.emplace_back(inst, &record);
+    }
+    for (const auto& [inst, record] : placed) {
+        PerformInstanceEvent(inst, inst, EVENT_PRE_CREATE, 0);
+        if (record->creationCode >= 0)
+            if (CCode* code = GetCodeEntry(record->creationCode)) RunCodeChecked(inst, inst, code, nullptr, 0);
+        PerformInstanceEvent(inst, inst, EVENT_CREATE, 0);
+        inst->flags |= INSTANCE_FLAG_CREATED;
+    }
+}

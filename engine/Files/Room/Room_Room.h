@@ -1,0 +1,69 @@
+#pragma once
+// Rooms: the record loaded from the game data, the room table and order,
+// and the current room's instance lists (active by depth, inactive).
+//
+// [SECTION] CRoom
+// [SECTION] Room table
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CInstance;
+struct RoomEntryRecord;
+struct RoomInstanceRecord;
+
+// Above this many destroyed instances a sweep drops the collision tree and
+// rebuilds it once, instead of removing each instance from it.
+constexpr int32_t SWEEP_TREE_REBUILD_LIMIT = 250;
+
+// [SECTION] CRoom
+class CRoom {
+public:
+    CRoom() = default;
+    void LoadFromRecord(const RoomEntryRecord& record);
+
+    // No events run in these; the callers run them.
+    CInstance* CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex);
+    // The instance keeps its id (room placements carry theirs).
+    CInstance* CreateInstanceWithId(float x, float y, int32_t id, int32_t objectIndex);
+    void RemoveInstance(CInstance* inst);
+    void DetachInstance(CInstance* inst);
+    // Frees the instances marked destroyed; true when the collision tree
+    // was dropped and rebuilt for the room.
+    bool RemoveDestroyedInstances(bool includeCurrentFrame);
+    void UpdateActiveLists();
+    void CleanUpPersistentInstances();
+
+    int32_t index = -1;
+    std::string name, caption;
+    int32_t width = 1024, height = 768, speed = 30;
+    bool persistent = false;
+    int32_t creationCode = -1;
+    std::vector<RoomInstanceRecord> instances;
+};
+
+// Instances marked destroyed since the last sweep.
+extern int32_t g_DestroyedInstanceCount;
+
+// [SECTION] Room table
+bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vector<int32_t>& order);
+void FreeRoomTables();
+// The room gets the next index; the table owns it.
+int32_t RoomTableAdd(CRoom room);
+CRoom* GetRoom(int32_t index);
+bool RoomExists(int32_t index);
+int32_t GetRoomCount();
+int32_t FindRoomByName(const char* text);
+int32_t GetFirstRoom();
+int32_t GetLastRoom();
+const std::vector<int32_t>& RoomOrder();
+void SetRoomOrder(std::vector<int32_t> order);
+void SetLastInstanceId(int32_t id);
+int32_t NextInstanceId();
+
+CRoom* CurrentRoom();
+int32_t CurrentRoomIndex();
+// Makes the room current (no transition events) and places its instances
+// with their PreCreate, creation code and Create events.
+void RoomStartSimple(int32_t index);
