@@ -7,11 +7,6 @@
 
 namespace {
 
-struct BuiltinRow {
-    const char* name;
-    TRoutine handler;
-    int argc;
-};
 
 #define ROW(name, argc) \
     { #name, F_##name, argc }
@@ -68,5 +63,5 @@ void RegisterBufferBuiltins(void (*reg)(const char* name, TRoutine fn, int argc,
     // Both locks exist before any second thread can want them.
     BufferMutex();
     BufferAllocMutex();
-    for (const BuiltinRow& row : BUFFER_ROWS) reg(row.name, row.handler, row.argc, true);
+    RegisterBuiltinRows(BUFFER_ROWS, reg, true);
 }

@@ -210,12 +210,7 @@ void F_array_set_2D_post(RValue& result, CInstance*, CInstance*, int argc, RValu
 
 // [SECTION] Registration
 void RegisterArrayBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
-    struct Row {
-        const char* name;
-        TRoutine fn;
-        int argc;
-    };
-    static const Row ROWS[] = {
+    static const BuiltinRow ROWS[] = {
         {"array_create", F_array_create, -1}, {"array_length", F_array_length, 1},
         {"array_length_1d", F_array_length, 1}, {"array_length_2d", F_array_length_2d, 2},
         {"array_height_2d", F_array_height_2d, 1}, {"array_get", F_array_get, 2}, {"array_set", F_array_set, 3},
@@ -227,5 +222,5 @@ void RegisterArrayBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, 
         {"array_delete", F_array_delete, 3}, {"array_sort", F_array_sort, 2},
         {"@@array_set_owner@@", F_array_set_owner, 1},
     };
-    for (const Row& row : ROWS) reg(row.name, row.fn, row.argc, false);
+    RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -300,12 +300,7 @@ void F_date_compare_time(RValue& result, CInstance*, CInstance*, int, RValue* ar
 
 // [SECTION] Registration
 void RegisterDateBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
-    struct Row {
-        const char* name;
-        TRoutine fn;
-        int argc;
-    };
-    static const Row ROWS[] = {
+    static const BuiltinRow ROWS[] = {
         {"date_current_datetime", F_date_current_datetime, 0}, {"date_create_datetime", F_date_create_datetime, 6},
         {"date_valid_datetime", F_date_valid_datetime, 6}, {"date_date_of", F_date_date_of, 1},
         {"date_time_of", F_date_time_of, 1}, {"date_get_year", F_date_get_year, 1},
@@ -330,5 +325,5 @@ void RegisterDateBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
         {"date_compare_datetime", F_date_compare_datetime, 2}, {"date_compare_date", F_date_compare_date, 2},
         {"date_compare_time", F_date_compare_time, 2},
     };
-    for (const Row& row : ROWS) reg(row.name, row.fn, row.argc, false);
+    RegisterBuiltinRows(ROWS, reg, false);
 }

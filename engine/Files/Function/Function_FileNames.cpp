@@ -205,11 +205,6 @@ void F_load_csv(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 namespace {
 
-struct BuiltinRow {
-    const char* name;
-    TRoutine handler;
-    int argc;
-};
 
 #define ROW(name, argc) {#name, F_##name, argc}
 
@@ -266,5 +261,5 @@ void RegisterFileBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
     ResetFileSlots();
     ResetFileFind();
     InstallSandboxForBuffers();
-    for (const BuiltinRow& row : FILE_ROWS) reg(row.name, row.handler, row.argc, false);
+    RegisterBuiltinRows(FILE_ROWS, reg, false);
 }

@@ -307,12 +307,7 @@ void F_math_set_epsilon(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 // [SECTION] Registration
 void RegisterMathBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
-    struct Row {
-        const char* name;
-        TRoutine fn;
-        int argc;
-    };
-    static const Row ROWS[] = {
+    static const BuiltinRow ROWS[] = {
         {"abs", F_abs, 1}, {"round", F_round, 1}, {"floor", F_floor, 1}, {"ceil", F_ceil, 1},
         {"frac", F_frac, 1}, {"sign", F_sign, 1}, {"sqr", F_sqr, 1}, {"sqrt", F_sqrt, 1},
         {"exp", F_exp, 1}, {"ln", F_ln, 1}, {"log10", F_log10, 1}, {"log2", F_log2, 1},
@@ -337,5 +332,5 @@ void RegisterMathBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
         {"random_set_seed", F_random_set_seed, 1}, {"random_get_seed", F_random_get_seed, 0},
         {"randomize", F_randomize, 0}, {"randomise", F_randomize, 0},
     };
-    for (const Row& row : ROWS) reg(row.name, row.fn, row.argc, false);
+    RegisterBuiltinRows(ROWS, reg, false);
 }

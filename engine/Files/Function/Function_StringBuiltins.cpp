@@ -207,11 +207,6 @@ void F_string_hash_to_newline(RValue& result, CInstance*, CInstance*, int, RValu
 
 namespace {
 
-struct BuiltinRow {
-    const char* name;
-    TRoutine handler;
-    int argc;
-};
 
 #define ROW(name, argc) \
     { #name, F_##name, argc }
@@ -252,5 +247,5 @@ constexpr BuiltinRow STRING_ROWS[] = {
 }  // namespace
 
 void RegisterStringBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
-    for (const BuiltinRow& row : STRING_ROWS) reg(row.name, row.handler, row.argc, true);
+    RegisterBuiltinRows(STRING_ROWS, reg, true);
 }

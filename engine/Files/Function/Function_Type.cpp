@@ -287,12 +287,7 @@ void F_zbAsm(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)ArgStri
 
 // [SECTION] Registration
 void RegisterTypeBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
-    struct Row {
-        const char* name;
-        TRoutine fn;
-        int argc;
-    };
-    static const Row ROWS[] = {
+    static const BuiltinRow ROWS[] = {
         {"is_real", F_is_real, 1}, {"is_string", F_is_string, 1}, {"is_array", F_is_array, 1},
         {"is_ptr", F_is_ptr, 1}, {"is_vec3", F_is_vec3, 1}, {"is_undefined", F_is_undefined, 1},
         {"is_int32", F_is_int32, 1}, {"is_vec4", F_is_vec4, 1}, {"is_int64", F_is_int64, 1},
@@ -305,5 +300,5 @@ void RegisterTypeBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
         {"weak_ref_alive", F_weak_ref_alive, 1}, {"weak_ref_any_alive", F_weak_ref_any_alive, -1},
         {"zbAsm", F_zbAsm, 1},
     };
-    for (const Row& row : ROWS) reg(row.name, row.fn, row.argc, false);
+    RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -4,11 +4,6 @@
 
 namespace {
 
-struct BuiltinRow {
-    const char* name;
-    TRoutine handler;
-    int argc;
-};
 
 #define ROW(name, argc) {#name, F_##name, argc}
 
@@ -159,5 +154,5 @@ constexpr BuiltinRow DS_ROWS[] = {
 
 void RegisterDataStructureBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
     // Error checks start on: the guarded ds_grid_get and ds_grid_set go in.
-    for (const BuiltinRow& row : DS_ROWS) reg(row.name, row.handler, row.argc, true);
+    RegisterBuiltinRows(DS_ROWS, reg, true);
 }
