@@ -30,18 +30,6 @@ void append_member(std::string& out, ZBObjectBase* object, int32_t id, RValue* c
     FreeValue(&value);
 }
 
-// A raised error must not leave the object marked as being printed.
-class VisitedScope {
-public:
-    explicit VisitedScope(const void* address) : m_address(address), m_position(VisitedSetInsert(address)) {}
-    ~VisitedScope() { VisitedSetRemove(m_position, m_address); }
-    VisitedScope(const VisitedScope&) = delete;
-    VisitedScope& operator=(const VisitedScope&) = delete;
-
-private:
-    const void* m_address;
-    int32_t m_position;
-};
 
 }  // namespace
 

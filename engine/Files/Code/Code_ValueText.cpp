@@ -184,19 +184,6 @@ private:
     int32_t& m_counter;
 };
 
-// Entries leave the set on every exit, so a script error thrown from a
-// toString call can never leave a container marked as being rendered.
-class VisitedScope {
-public:
-    explicit VisitedScope(const void* address) : m_address(address), m_position(VisitedSetInsert(address)) {}
-    ~VisitedScope() { VisitedSetRemove(m_position, m_address); }
-    VisitedScope(const VisitedScope&) = delete;
-    VisitedScope& operator=(const VisitedScope&) = delete;
-
-private:
-    const void* m_address;
-    int32_t m_position;
-};
 
 size_t format_pointer(const void* p, char* out) {
     static constexpr char HEX[] = "0123456789ABCDEF";

@@ -41,6 +41,21 @@ bool VisitedSetContains(const void* address);
 // Removes nothing (and says so on the debug console) when the position holds
 // another address.
 void VisitedSetRemove(int32_t position, const void* address);
+
+// Marks an object as being rendered for a scope; the entry leaves the set on
+// every exit, so a script error thrown from a toString call can never leave
+// a container marked.
+class VisitedScope {
+public:
+    explicit VisitedScope(const void* address) : m_address(address), m_position(VisitedSetInsert(address)) {}
+    ~VisitedScope() { VisitedSetRemove(m_position, m_address); }
+    VisitedScope(const VisitedScope&) = delete;
+    VisitedScope& operator=(const VisitedScope&) = delete;
+
+private:
+    const void* m_address;
+    int32_t m_position;
+};
 // Entries held right now; zero whenever no rendering or encoding is running.
 int32_t VisitedSetCount();
 
