@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Run/Run_AsyncPump.h"
 
 #include <cstdint>
 #include <limits>
@@ -34,6 +35,7 @@ void set_flag(CInstance* self, uint32_t bit, bool on) { self->flags = on ? (self
 
 bool get_zero(CInstance*, int32_t, RValue* result) { return put_real(result, 0); }
 bool get_minus_one(CInstance*, int32_t, RValue* result) { return put_real(result, -1); }
+bool get_async_load(CInstance*, int32_t, RValue* result) { return put_real(result, AsyncEventMapIndex); }
 bool get_nan(CInstance*, int32_t, RValue* result) {
     return put_real(result, std::numeric_limits<double>::quiet_NaN());
 }

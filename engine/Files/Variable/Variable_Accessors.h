@@ -31,6 +31,8 @@ bool get_layer(CInstance* self, int32_t index, RValue* result);
 bool get_managed(CInstance* self, int32_t index, RValue* result);
 bool get_mask_index(CInstance* self, int32_t index, RValue* result);
 bool get_minus_one(CInstance* self, int32_t index, RValue* result);
+// The map of the asynchronous event being run; -1 outside one.
+bool get_async_load(CInstance* self, int32_t index, RValue* result);
 bool get_nan(CInstance* self, int32_t index, RValue* result);
 bool get_object_index(CInstance* self, int32_t index, RValue* result);
 bool get_path_endaction(CInstance* self, int32_t index, RValue* result);
