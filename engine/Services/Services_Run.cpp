@@ -1,21 +1,31 @@
 // Defaults of the shell's neighbours. Where a neighbour exists (the game
-// data loader, the window, the built-in function table, the crash handler)
-// the default calls it. Where it is missing there is nothing for the step to
-// act on yet (no rooms, instances, sockets or devices).
+// data loader, the window, the built-in function table, the crash handler,
+// objects, rooms and events) the default calls it. Where it is missing there
+// is nothing for the step to act on yet (no sockets or devices).
 #include "engine/Services/Services_Run.h"
 
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Diredi/Diredi_ChunkRecords.h"
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Object/Object_EventLists.h"
+#include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Object/Object_Phases.h"
+#include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Run/Run_InstanceOrder.h"
+#include "engine/Files/Run/Run_AsyncPump.h"
 #include "engine/Files/Run/Run_Pacing.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Files/Variable/Variable_Table.h"
@@ -27,6 +37,9 @@
 #include "host/window.h"
 
 namespace {
+
+// Game option: collision pairs are recorded even without physics.
+constexpr int OPTION_COLLISION_PAIRS = 57;
 
 GameDataHeader g_header;
 RunServices g_defaultServices;
@@ -51,6 +64,23 @@ const std::string& GameDataImage() { return LoadedGameDataImage(); }
 KOVLA_RUN_SERVICE_STEPS(KOVLA_DEFINE_EMPTY_STEP)
 #undef KOVLA_DEFINE_EMPTY_STEP
 
+// [SECTION] Instances, objects and events
+
+void RunServices::ClearPendingInstanceLists() { ::ClearPendingInstanceLists(); }
+void RunServices::ApplyPendingInstanceChanges() { ::ApplyPendingInstanceChanges(); }
+void RunServices::ActivatePendingInstances() { ::ActivatePendingInstances(); }
+void RunServices::ClearActivationChangeList() { GetInstanceWorld().activationChangeList.clear(); }
+void RunServices::BuildEventObjectLists() { ::BuildEventObjectLists(); }
+void RunServices::FreeEventObjectLists() { ::FreeEventObjectLists(); }
+void RunServices::ObjectTableFree() { ::ObjectTableFree(); }
+void RunServices::FreeRoomTables() { ::FreeRoomTables(); }
+void RunServices::PerformAlarmEvents() { ProcessAlarms(); }
+void RunServices::PerformOtherEvents() { ProcessBoundaryEvents(); }
+
+void RunServices::CleanUpPersistentInstances() {
+    if (CRoom* room = CurrentRoom()) room->CleanUpPersistentInstances();
+}
+
 // [SECTION] Game data
 
 void RunServices::RunnerLoadGame() { ::RunnerLoadGame(); }
@@ -67,7 +97,7 @@ bool RunServices::LoadGameData() {
 }
 void RunServices::FreeGameData() { ::FreeGameData(); }
 
-int32_t RunServices::GetFirstRoom() { return g_header.roomOrder.empty() ? -1 : g_header.roomOrder.front(); }
+int32_t RunServices::GetFirstRoom() { return ::GetFirstRoom(); }
 
 void RunServices::InstallCrashHandler() { InstallEngineCrashHandler(); }
 void RunServices::RegisterCameraBuiltins() { RegisterCameraBuiltinRows(); }
@@ -106,13 +136,29 @@ void RunServices::MessageBoxUTF8(const char* text, const char*) { g_MainConsole-
 bool RunServices::InitExtensions() { return true; }
 bool RunServices::PrepareScripts() { return true; }
 bool RunServices::PrepareTimeLines() { return true; }
-bool RunServices::PrepareObjects() { return true; }
+
+// The shell's room step has no method of its own; rooms place objects, so
+// they are loaded right after them.
+bool RunServices::PrepareObjects() {
+    const GameDataRecords& records = GetGameDataRecords();
+    std::vector<CCode*> codeByIndex;
+    codeByIndex.reserve(static_cast<size_t>(CodeEntryCount()));
+    for (int32_t i = 0; i < CodeEntryCount(); ++i) codeByIndex.push_back(GetCodeEntry(i));
+    if (!ObjectTableLoad(records.objects, codeByIndex)) return false;
+    SetCollisionPairsWanted(GetGameOptions().has(OPTION_COLLISION_PAIRS));
+    ::BuildEventObjectLists();
+    if (!LoadRoomTable(records.rooms, g_header.roomOrder)) return false;
+    if (records.header) SetLastInstanceId(records.header->lastObjectId);
+    return true;
+}
+
 bool RunServices::LinkSequenceEventFunctions() { return true; }
 void RunServices::PostAudioSystemStatusEvent(const char*) {}
 int32_t RunServices::SkeletonLoadErrors(std::string*) { return 0; }
 void RunServices::ProfilerStart(const char*, int32_t) {}
 void RunServices::SetReleaseModeHandlers(bool releaseMode) { DsSetReleaseMode(releaseMode, ReplaceBuiltinHandler); }
 void RunServices::FreeBuffers() { FreeAllBuffers(); }
+void RunServices::ProcessAsyncRequests() { ::ProcessAsyncRequests(); }
 void RunServices::InitBuiltinVariables() { ::InitBuiltinVariables(); }
 void RunServices::ResetGlobalVariableMarks() { ::ResetGlobalVariableMarks(); }
 void RunServices::CloseTextFileSlots() {
@@ -142,21 +188,33 @@ void RunServices::RunGarbageCollector(int32_t generation) { ::RunGarbageCollecto
 
 InstancePrePassResult RunServices::UpdateInstancesPrePass() { return {}; }
 void RunServices::SequencesPerformEvent(int32_t, int32_t) {}
-void RunServices::PerformStepEvent(int32_t) {}
+void RunServices::PerformStepEvent(int32_t subtype) { PerformStepEvents(subtype); }
 void RunServices::RoomCallFilterHostEvent(const char*) {}
 void RunServices::PhysicsWorldUpdate(int32_t, bool) {}
 
-// [SECTION] Current room (none exists until the room table does)
+// [SECTION] Current room
 
-bool RunServices::HasCurrentRoom() { return false; }
-int32_t RunServices::CurrentRoomIndex() { return -1; }
-int32_t RunServices::RoomSpeed() { return 60; }
+bool RunServices::HasCurrentRoom() { return CurrentRoom() != nullptr; }
+int32_t RunServices::CurrentRoomIndex() { return ::CurrentRoomIndex(); }
+
+int32_t RunServices::RoomSpeed() {
+    const CRoom* room = CurrentRoom();
+    return room != nullptr ? room->speed : 60;
+}
+
 void RunServices::SetRoomSpeed(int32_t) {}
-bool RunServices::RoomIsPersistent() { return false; }
+bool RunServices::RoomIsPersistent() {
+    const CRoom* room = CurrentRoom();
+    return room != nullptr && room->persistent;
+}
 bool RunServices::RoomHasPhysicsWorld() { return false; }
 bool RunServices::RoomHasCreationCode() { return false; }
-void RunServices::RemoveDestroyedInstances(bool) {}
-void RunServices::PerformEventAll(int32_t, int32_t) {}
+
+void RunServices::RemoveDestroyedInstances(bool includeDeferred) {
+    if (CRoom* room = CurrentRoom()) room->RemoveDestroyedInstances(includeDeferred);
+}
+
+void RunServices::PerformEventAll(int32_t type, int32_t number) { ::PerformEventAll(type, number); }
 void RunServices::RoomMarkViewCameras(bool) {}
 
 // [SECTION] Room start
@@ -167,7 +225,9 @@ void RunServices::CreateRoomFromTemplate(int32_t) {}
 std::vector<int32_t> RunServices::TakeCreatedInstanceIds() { return {}; }
 CreatedInstanceState RunServices::InstanceCreationState(int32_t) { return CreatedInstanceState::Gone; }
 void RunServices::ClearSkipCreationMark(int32_t) {}
-void RunServices::PerformInstanceEvent(int32_t, int32_t, int32_t) {}
+void RunServices::PerformInstanceEvent(int32_t id, int32_t type, int32_t subtype) {
+    if (CInstance* inst = GetInstanceById(id)) ::PerformInstanceEvent(inst, inst, type, subtype);
+}
 void RunServices::RunInstancePreCreateCode(int32_t) {}
 void RunServices::RunInstanceCreationCode(int32_t) {}
 void RunServices::MarkInstanceCreated(int32_t) {}

@@ -54,63 +54,63 @@ enum class CreatedInstanceState {
 // Neighbour steps that take nothing and answer nothing, in the order the
 // shell uses them. Each is one virtual method of RunServices.
 #define KOVLA_RUN_SERVICE_STEPS(X)                                             \
-    /* engine start-up */                                                     \
-    X(RegisterBuiltinImages) X(ClearPointerRecords) X(FindTempFolder)         \
-    X(BuildCircleTable) X(ResetDisplayState) X(ResetParticleTables)           \
-    X(InitGameStateDefaults) X(ResetPathTable)        \
-    X(ResetHighScores) X(ClearPendingInstanceLists)                           \
-    X(InstallPhysicsAssertReporter)                                           \
-    /* game preparation */                                                    \
-    X(CreateErrorForm) X(BackgroundInitTextures) X(SpriteInitTextures)        \
-    X(InitInputState) X(ReleaseSplash) X(CreateParticleShapeTextures)         \
-    X(ClearBreakpointSlots) X(PrepareAudio)       \
-    X(AudioPrepareSounds) X(GraphicsPushInitialState)                         \
-    /* the pass around the frames */                                          \
-    X(CopyPointerRecords) X(ShutdownInputState)                               \
-    X(ProfilerDumpNow)                                                        \
-    /* shutdown */                                                            \
-    X(FreeGestures) X(FreeAllSockets) X(FreeAnimCurves) X(SaveHighScores)     \
-    X(FreeMotionGrids) X(FreeRoomTables)                                      \
-    X(FreeAllInstances) X(FreePersistentInstances) X(FreeEventObjectLists)    \
-    X(ObjectTableFree) X(FreeParticleSystems) X(FreeSprites)                  \
-    X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts) \
-    X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                 \
-    X(ReleaseSequenceManagers)                          \
-    X(ProfilerFree) X(GraphicsShutdown)                                       \
-    X(FreeCaptions) X(ClearPendingGameLoad)  \
-    X(FreeWorkingDirectory) X(FreeGameFolderCache) X(ResetGameIdentity)       \
-    /* one frame */                                                           \
-    X(ProfilerFrameStart) X(ProfilerFrameEnd) X(Audio_Tick)                   \
-    X(DisplayResetStep) X(DisplayReset) X(GraphicsBeginScene)                 \
-    X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)       \
-    X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)             \
-    /* update phases */                                                       \
-    X(RoomAnimateLayers) X(SocketPoll) X(UpdateTimeLines)                     \
-    X(UpdateTimeSources) X(PerformAlarmEvents) X(PerformKeyboardEvents)       \
-    X(PerformJoystickEvents) X(PerformMouseEvents) X(SequencesAdvance)        \
-    X(SequencesBroadcastMessages) X(UpdateInstanceMotion)                     \
-    X(PerformOtherEvents) X(ProcessAsyncRequests) X(CollisionEvents)          \
-    X(UpdateParticleSystems) X(ApplyPendingInstanceChanges)                   \
-    /* drawing */                                                             \
-    X(RoomRenderPass) X(ScrollBackgrounds) X(VideoStep)                       \
-    /* room end */                                                            \
-    X(CameraManagerRoomEnd) X(CleanUpPersistentInstances)                     \
-    X(ParticleSystemsLeaveRoom) X(ClearVirtualKeys)                           \
-    X(ActivatePendingInstances) X(CollectPersistentInstances)                 \
-    X(RemoveCarriedInstancesFromRoom) X(MarkInstanceListsChanged)             \
-    X(StoreRoomAway) X(FreeCurrentRoom) X(ClearActivationChangeList)          \
-    /* room start */                                                          \
-    X(ClearEffectParticles) X(ReenterStoredRoom)                              \
-    X(EnsureCollisionTree) X(CameraManagerRoomStart) X(RoomLayerSetup)        \
-    X(ParticleSystemsEnterRoom) X(FitApplicationSurfaceToRoom)                \
-    X(BringInPersistentInstances) X(RunRoomCreationCode)                      \
-    /* game start, end and restart */                                         \
-    X(GamepadAnnounceAll) X(DebugRearmBreakpoints) X(LoadPendingGame)         \
-    X(InitLayerEffects) X(StateManagerPopPushState) X(BuildEventObjectLists)  \
-    X(ResetRoomStorage) X(ClearPersistentLists) X(DeleteAllRoomRecords)       \
-    X(SetCursorNone) X(StopAllSounds) X(ResetDrawingState)                    \
-    X(StateManagerReset) X(ResetCollisionTree) X(ResetEffects)                \
-    X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)        \
+    /* engine start-up */                                                      \
+    X(RegisterBuiltinImages) X(ClearPointerRecords) X(FindTempFolder)          \
+    X(BuildCircleTable) X(ResetDisplayState) X(ResetParticleTables)            \
+    X(InitGameStateDefaults) X(ResetPathTable)                                 \
+    X(ResetHighScores)                                                         \
+    X(InstallPhysicsAssertReporter)                                            \
+    /* game preparation */                                                     \
+    X(CreateErrorForm) X(BackgroundInitTextures) X(SpriteInitTextures)         \
+    X(InitInputState) X(ReleaseSplash) X(CreateParticleShapeTextures)          \
+    X(ClearBreakpointSlots) X(PrepareAudio)                                    \
+    X(AudioPrepareSounds) X(GraphicsPushInitialState)                          \
+    /* the pass around the frames */                                           \
+    X(CopyPointerRecords) X(ShutdownInputState)                                \
+    X(ProfilerDumpNow)                                                         \
+    /* shutdown */                                                             \
+    X(FreeGestures) X(FreeAllSockets) X(FreeAnimCurves) X(SaveHighScores)      \
+    X(FreeMotionGrids)                                                         \
+    X(FreeAllInstances) X(FreePersistentInstances)                             \
+    X(FreeParticleSystems) X(FreeSprites)                                      \
+    X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts)  \
+    X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                  \
+    X(ReleaseSequenceManagers)                                                 \
+    X(ProfilerFree) X(GraphicsShutdown)                                        \
+    X(FreeCaptions) X(ClearPendingGameLoad)                                    \
+    X(FreeWorkingDirectory) X(FreeGameFolderCache) X(ResetGameIdentity)        \
+    /* one frame */                                                            \
+    X(ProfilerFrameStart) X(ProfilerFrameEnd) X(Audio_Tick)                    \
+    X(DisplayResetStep) X(DisplayReset) X(GraphicsBeginScene)                  \
+    X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)        \
+    X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)              \
+    /* update phases */                                                        \
+    X(RoomAnimateLayers) X(SocketPoll) X(UpdateTimeLines)                      \
+    X(UpdateTimeSources) X(PerformKeyboardEvents)                              \
+    X(PerformJoystickEvents) X(PerformMouseEvents) X(SequencesAdvance)         \
+    X(SequencesBroadcastMessages) X(UpdateInstanceMotion)                      \
+    X(CollisionEvents)                                 \
+    X(UpdateParticleSystems)                                                   \
+    /* drawing */                                                              \
+    X(RoomRenderPass) X(ScrollBackgrounds) X(VideoStep)                        \
+    /* room end */                                                             \
+    X(CameraManagerRoomEnd)                                                    \
+    X(ParticleSystemsLeaveRoom) X(ClearVirtualKeys)                            \
+    X(CollectPersistentInstances)                                              \
+    X(RemoveCarriedInstancesFromRoom) X(MarkInstanceListsChanged)              \
+    X(StoreRoomAway) X(FreeCurrentRoom)                                        \
+    /* room start */                                                           \
+    X(ClearEffectParticles) X(ReenterStoredRoom)                               \
+    X(EnsureCollisionTree) X(CameraManagerRoomStart) X(RoomLayerSetup)         \
+    X(ParticleSystemsEnterRoom) X(FitApplicationSurfaceToRoom)                 \
+    X(BringInPersistentInstances) X(RunRoomCreationCode)                       \
+    /* game start, end and restart */                                          \
+    X(GamepadAnnounceAll) X(DebugRearmBreakpoints) X(LoadPendingGame)          \
+    X(InitLayerEffects) X(StateManagerPopPushState)                            \
+    X(ResetRoomStorage) X(ClearPersistentLists) X(DeleteAllRoomRecords)        \
+    X(SetCursorNone) X(StopAllSounds) X(ResetDrawingState)                     \
+    X(StateManagerReset) X(ResetCollisionTree) X(ResetEffects)                 \
+    X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)         \
     X(ApplyOptionInterpolation)
 
 class RunServices {
@@ -120,6 +120,20 @@ public:
 #define KOVLA_DECLARE_STEP(name) virtual void name();
     KOVLA_RUN_SERVICE_STEPS(KOVLA_DECLARE_STEP)
 #undef KOVLA_DECLARE_STEP
+
+    // [Instances, objects and events]
+    virtual void ClearPendingInstanceLists();
+    virtual void ApplyPendingInstanceChanges();
+    virtual void ActivatePendingInstances();
+    virtual void ClearActivationChangeList();
+    virtual void BuildEventObjectLists();
+    virtual void FreeEventObjectLists();
+    virtual void ObjectTableFree();
+    virtual void FreeRoomTables();
+    virtual void PerformAlarmEvents();
+    // Outside-room and boundary events.
+    virtual void PerformOtherEvents();
+    virtual void CleanUpPersistentInstances();
 
     // [Game data]
     // Locates and reads the game data file; ends the process with code 1
@@ -166,6 +180,7 @@ public:
     // Selects the data-structure and vertex handler variants.
     virtual void SetReleaseModeHandlers(bool releaseMode);
     virtual void FreeBuffers();
+    virtual void ProcessAsyncRequests();
     virtual void InitBuiltinVariables();
     virtual void ResetGlobalVariableMarks();
     virtual void CloseTextFileSlots();

@@ -15,6 +15,7 @@
 #include "host/gfx/present.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -95,6 +96,12 @@ bool DeviceState::check_lost()
         pending_loss = DeviceStatus::Ready;
     }
     return status != DeviceStatus::Ready;
+}
+
+void mark_written(TextureStore& store)
+{
+    static std::atomic<uint64_t> s_serial { 0 };
+    store.content_serial = s_serial.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void DeviceState::open_pass_if_needed()
@@ -305,7 +312,7 @@ Result<PresentStatus> Device::present(Presenter* presenter, int32_t sync_interva
     if (presenter) {
         const TextureStore& back = *d.textures.get(d.back_buffer);
         const FrameView frame { back.texels[0].data(), back.desc.width, back.desc.height,
-            static_cast<size_t>(back.desc.width) * 4 };
+            static_cast<size_t>(back.desc.width) * 4, back.content_serial };
         TRY(presenter->present_to_window(frame, sync_interval));
     }
     return PresentStatus::Presented;
@@ -346,6 +353,12 @@ void Device::destroy_texture(TextureId texture)
     d.textures.remove(texture);
 }
 
+uint64_t Device::content_serial(TextureId texture) const
+{
+    const TextureStore* store = m_state->textures.get(texture);
+    return store ? store->content_serial : 0;
+}
+
 const TextureDesc* Device::texture_desc(TextureId texture) const
 {
     const TextureStore* store = m_state->textures.get(texture);
@@ -375,6 +388,7 @@ Result<void> Device::update_texture(TextureId texture, int32_t level, const Box&
     if (!box_fits(box, view.width, view.height) || data == nullptr)
         return Error("box outside the texture");
     d.flush_if_used(store);
+    mark_written(*store);
     uint32_t* texels = store->texels[static_cast<size_t>(level)].data();
     const auto* src = static_cast<const uint8_t*>(data);
     for (int32_t row = 0; row < box.height; ++row) {
@@ -411,6 +425,7 @@ void Device::clear_render_target(TextureId texture, const ClearColour& colour)
     TextureStore* store = d.textures.get(texture);
     if (!store || !(store->desc.bind & BIND_RENDER_TARGET) || d.status != DeviceStatus::Ready)
         return;
+    mark_written(*store);
     const uint32_t value = pack_unorm8(colour.r, colour.g, colour.b, colour.a);
     const bool is_bound = std::find(std::begin(d.bound.colour), std::end(d.bound.colour), texture)
         != std::end(d.bound.colour);
@@ -443,6 +458,7 @@ void Device::clear_depth_stencil(TextureId texture, uint8_t clear_flags, float d
     TextureStore* store = d.textures.get(texture);
     if (!store || store->desc.format != Format::D24S8 || d.status != DeviceStatus::Ready || clear_flags == 0)
         return;
+    mark_written(*store);
     const uint32_t value = depth_to_unorm24(depth) | (static_cast<uint32_t>(stencil) << 24);
     if (d.bound.depth == texture) {
         d.open_pass_if_needed();
@@ -691,6 +707,12 @@ bool Device::draw(Topology topology, uint32_t vertex_count, uint32_t start_verte
     d.open_pass_if_needed();
     if (d.pass.width == 0 || d.pass.height == 0 || vertex_count == 0)
         return true;
+    for (TextureStore* target : d.pass.colour) {
+        if (target)
+            mark_written(*target);
+    }
+    if (d.pass.depth)
+        mark_written(*d.pass.depth);
     record_draw(d, topology, vertex_count, start_vertex);
     return true;
 }

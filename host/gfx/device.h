@@ -89,6 +89,10 @@ public:
     void destroy_texture(TextureId texture);
     // Null for a stale handle.
     const TextureDesc* texture_desc(TextureId texture) const;
+    // Changes whenever the contents may have (writes and recorded draws or
+    // clears into it); equal values mean equal contents. Unique across
+    // devices; 0 for a stale handle.
+    uint64_t content_serial(TextureId texture) const;
     // Writes a box of one level from rows in the texture's own format.
     Result<void> update_texture(TextureId texture, int32_t level, const Box& box, const void* data, size_t row_pitch);
     // Reads a box of level 0 as RGBA8 bytes (byte 0 red) whatever the format.

@@ -25,7 +25,13 @@ struct TextureStore {
     std::vector<std::vector<uint32_t>> texels;
     std::vector<TextureLevel> views;
     uint64_t sampled_in_pass = 0; // serial of the pending pass that samples it
+    // Changes whenever the contents may have; unique across devices, so a
+    // presenter can tell an unchanged frame from a new one.
+    uint64_t content_serial = 0;
 };
+
+// Stamps the store as written (or about to be, by recorded work).
+void mark_written(TextureStore& store);
 
 struct BufferStore {
     std::vector<std::byte> bytes;

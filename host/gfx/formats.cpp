@@ -113,6 +113,7 @@ Result<std::unique_ptr<TextureStore>> make_texture_store(const TextureDesc& desc
 
     auto store = std::make_unique<TextureStore>();
     store->desc = desc;
+    mark_written(*store);
     store->texels.resize(static_cast<size_t>(desc.mip_levels));
     store->views.resize(static_cast<size_t>(desc.mip_levels));
     int32_t width = desc.width;

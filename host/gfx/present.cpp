@@ -43,6 +43,8 @@ struct PresenterState {
     int32_t texture_width = 0;
     int32_t texture_height = 0;
     int32_t vsync = -1;
+    uint64_t uploaded_serial = 0; // content of the texture; 0: none known
+    bool is_windowless = false;
     uint64_t shown = 0;
     uint64_t presented = 0;
 
@@ -60,6 +62,8 @@ struct PresenterState {
         texture_width = 0;
         texture_height = 0;
         vsync = -1;
+        uploaded_serial = 0;
+        is_windowless = false;
         window_id = 0;
     }
 };
@@ -88,15 +92,24 @@ Result<void> Presenter::present_to_window(const FrameView& frame, int32_t sync_i
     }
     if (SDL_GetWindowID(window) != s.window_id || SDL_GetRenderer(window) != s.renderer) {
         s.release();
-        // Windowless, the software renderer is enough and loads no GL driver;
-        // if even that fails there is nothing to show the frame on, which is no failure.
-        const bool is_windowless = is_offscreen();
-        if (is_windowless)
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        s.renderer = SDL_CreateRenderer(window, -1, is_windowless ? SDL_RENDERER_SOFTWARE : 0);
-        if (s.renderer == nullptr && !is_windowless)
-            return Error(std::string("no renderer for the window: ") + SDL_GetError());
+        // The offscreen window is seen by no one (unless it saves its frames):
+        // a renderer there would cost two full-frame copies per frame for nothing.
+        s.is_windowless = is_offscreen() && !SDL_GetHintBoolean("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", SDL_FALSE);
+        if (!s.is_windowless) {
+            // Windowless, the software renderer is enough and loads no GL driver;
+            // if even that fails there is nothing to show the frame on, which is no failure.
+            const bool is_software = is_offscreen();
+            if (is_software)
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            s.renderer = SDL_CreateRenderer(window, -1, is_software ? SDL_RENDERER_SOFTWARE : 0);
+            if (s.renderer == nullptr && !is_software)
+                return Error(std::string("no renderer for the window: ") + SDL_GetError());
+        }
         s.window_id = SDL_GetWindowID(window); // not tried again for this window
+    }
+    if (s.is_windowless) {
+        ++s.shown;
+        return {};
     }
     if (s.renderer == nullptr)
         return {};
@@ -115,9 +128,14 @@ Result<void> Presenter::present_to_window(const FrameView& frame, int32_t sync_i
             return Error(std::string("no texture for the frame: ") + SDL_GetError());
         s.texture_width = frame.width;
         s.texture_height = frame.height;
+        s.uploaded_serial = 0;
     }
-    if (SDL_UpdateTexture(s.texture, nullptr, frame.pixels, static_cast<int>(frame.row_pitch)) != 0)
-        return Error(std::string("frame upload failed: ") + SDL_GetError());
+    if (frame.content_serial == 0 || frame.content_serial != s.uploaded_serial) {
+        s.uploaded_serial = 0;
+        if (SDL_UpdateTexture(s.texture, nullptr, frame.pixels, static_cast<int>(frame.row_pitch)) != 0)
+            return Error(std::string("frame upload failed: ") + SDL_GetError());
+        s.uploaded_serial = frame.content_serial;
+    }
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);

@@ -17,6 +17,9 @@ struct FrameView {
     int32_t width = 0;
     int32_t height = 0;
     size_t row_pitch = 0; // bytes
+    // Same non-zero value as the last frame: same pixels, so the upload is
+    // skipped. 0: unknown, always uploaded.
+    uint64_t content_serial = 0;
 };
 
 struct PresenterState;

@@ -114,6 +114,12 @@ void BlitScreenTargetPlain()
     // over it with straight copies of the texels.
     SetRenderTarget(0, nullptr);
     ApplyViewportRect(0, 0, display.backBufferWidth, display.backBufferHeight);
+    // Nothing drawn into either since the last copy: an idle frame costs no
+    // full-screen draw.
+    const uint64_t screenSerial = screen->objects ? device->content_serial(screen->objects->texture) : 0;
+    if (screenSerial != 0 && screenSerial == g_frame.blitScreenSerial
+        && device->content_serial(display.backBuffer) == g_frame.blitBackSerial)
+        return;
     float saved[3][16];
     const int32_t order[3] = { MATRIX_WORLD, MATRIX_VIEW, MATRIX_PROJECTION };
     Matrix4 identity;
@@ -140,6 +146,8 @@ void BlitScreenTargetPlain()
     for (int32_t i = 0; i < 3; ++i)
         SetMatrix(order[i], saved[i]);
     RestoreD3DStates();
+    g_frame.blitScreenSerial = device->content_serial(screen->objects ? screen->objects->texture : gfx::TextureId {});
+    g_frame.blitBackSerial = device->content_serial(display.backBuffer);
 }
 
 bool PresentFrame()

@@ -53,6 +53,10 @@ struct DisplayFrameState {
     int64_t lastPresentTime = 0;
     int64_t lastVBlankWait = 0;
     uint64_t presents = 0;
+    // Contents of the screen target and back buffer after the last plain
+    // blit; while both hold, the back buffer already shows the screen.
+    uint64_t blitScreenSerial = 0;
+    uint64_t blitBackSerial = 0;
 };
 DisplayFrameState& GetDisplayFrameState();
 

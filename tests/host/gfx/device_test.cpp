@@ -147,5 +147,39 @@ TEST(GfxDevice, PresentsIntoTheHostWindow)
     host::stop_video();
 }
 
+TEST(GfxDevice, ContentSerialChangesWithEveryWriteOnly)
+{
+    auto device = MUST(gfx::Device::create({ 8, 8, 1 }));
+    auto other = MUST(gfx::Device::create({ 8, 8, 1 }));
+    const gfx::TextureId back = device->back_buffer();
+    uint64_t serial = device->content_serial(back);
+    EXPECT_NE(serial, 0u);
+    EXPECT_NE(serial, other->content_serial(other->back_buffer())); // a presenter may see both
+
+    uint8_t rgba[4] {};
+    MUST(device->read_back(back, { 0, 0, 1, 1 }, rgba, 4));
+    EXPECT_EQ(MUST(device->present(nullptr, 0)), gfx::PresentStatus::Presented);
+    EXPECT_EQ(device->content_serial(back), serial);
+
+    device->clear_render_target(back, { 1.0f, 0.0f, 0.0f, 1.0f });
+    EXPECT_NE(device->content_serial(back), serial);
+    serial = device->content_serial(back);
+
+    gfx::TextureDesc desc;
+    desc.width = 2;
+    desc.height = 2;
+    const gfx::TextureId texture = MUST(device->create_texture(desc));
+    const uint64_t before = device->content_serial(texture);
+    const uint32_t texels[4] {};
+    MUST(device->update_texture(texture, 0, { 0, 0, 2, 2 }, texels, 8));
+    EXPECT_NE(device->content_serial(texture), before);
+    EXPECT_EQ(device->content_serial(back), serial);
+
+    MUST(device->resize_back_buffer(4, 4));
+    EXPECT_NE(device->content_serial(back), serial);
+    device->destroy_texture(texture);
+    EXPECT_EQ(device->content_serial(texture), 0u);
+}
+
 }
 }

@@ -112,3 +112,34 @@ TEST_F(DisplayFrameTest, DisplayValuesRefuseWhatTheyCannotDo)
     SetDisplayTimingMethod(1);
     EXPECT_EQ(GetDisplayTimingMethod(), 1);
 }
+
+TEST_F(DisplayFrameTest, IdleFrameIsNotCopiedAgainButAnyChangeIs)
+{
+    SleepTiming = true;
+    host::gfx::Device& device = *GetGraphicsDevice();
+    const auto frame = [](uint32_t colour, bool draw) {
+        ASSERT_TRUE(GraphicsBeginScene());
+        if (draw)
+            ClearTargets(colour, 1.0f, 0, 7);
+        ASSERT_TRUE(GraphicsEndFrame(true));
+    };
+    frame(RED, true);
+    EXPECT_EQ(back_buffer_pixel(5, 5), RED);
+    const uint64_t draws = device.stats().draw_calls;
+
+    // Nothing drawn: the back buffer already shows the screen target.
+    frame(0, false);
+    frame(0, false);
+    EXPECT_EQ(device.stats().draw_calls, draws);
+    EXPECT_EQ(GetDisplayFrameState().presents, 3u);
+    EXPECT_EQ(back_buffer_pixel(5, 5), RED);
+
+    // Something else wrote the back buffer: the screen is copied again.
+    device.clear_render_target(GetGraphicsDisplay().backBuffer, { 0.0f, 0.0f, 1.0f, 1.0f });
+    frame(0, false);
+    EXPECT_EQ(back_buffer_pixel(5, 5), RED);
+
+    frame(GREEN, true);
+    EXPECT_EQ(back_buffer_pixel(5, 5), GREEN);
+    EXPECT_EQ(back_buffer_pixel(31, 15), GREEN);
+}

@@ -70,6 +70,18 @@ public:
     KOVLA_RUN_SERVICE_STEPS(KOVLA_RECORD_STEP)
 #undef KOVLA_RECORD_STEP
 
+    void ClearPendingInstanceLists() override { note("ClearPendingInstanceLists"); }
+    void ApplyPendingInstanceChanges() override { note("ApplyPendingInstanceChanges"); }
+    void ActivatePendingInstances() override { note("ActivatePendingInstances"); }
+    void ClearActivationChangeList() override { note("ClearActivationChangeList"); }
+    void BuildEventObjectLists() override { note("BuildEventObjectLists"); }
+    void FreeEventObjectLists() override { note("FreeEventObjectLists"); }
+    void ObjectTableFree() override { note("ObjectTableFree"); }
+    void FreeRoomTables() override { note("FreeRoomTables"); }
+    void PerformAlarmEvents() override { note("PerformAlarmEvents"); }
+    void PerformOtherEvents() override { note("PerformOtherEvents"); }
+    void CleanUpPersistentInstances() override { note("CleanUpPersistentInstances"); }
+
     void RunnerLoadGame() override { note("RunnerLoadGame"); }
     void Code_Load() override { note("Code_Load"); }
     bool LoadGameData() override {
@@ -109,6 +121,7 @@ public:
     void SetReleaseModeHandlers(bool on) override { note("SetReleaseModeHandlers " + std::to_string(on)); }
     void FreeDataStructures() override { note("FreeDataStructures"); }
     void FreeBuffers() override { note("FreeBuffers"); }
+    void ProcessAsyncRequests() override { note("ProcessAsyncRequests"); }
     void InitBuiltinVariables() override { note("InitBuiltinVariables"); }
     void ResetGlobalVariableMarks() override { note("ResetGlobalVariableMarks"); }
     void CloseTextFileSlots() override { note("CloseTextFileSlots"); }
