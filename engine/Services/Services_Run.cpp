@@ -24,6 +24,7 @@
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
 #include "engine/Files/Run/Run_Pacing.h"
@@ -34,7 +35,10 @@
 #include "engine/Platform/Platform_Window.h"
 #include "engine/Services/Services_Input.h"
 #include "engine/Services/Services_Window.h"
+#include "host/gfx/present.h"
 #include "host/window.h"
+
+#include <memory>
 
 namespace {
 
@@ -42,6 +46,7 @@ namespace {
 constexpr int OPTION_COLLISION_PAIRS = 57;
 
 GameDataHeader g_header;
+std::unique_ptr<host::gfx::Presenter> g_presenter;
 RunServices g_defaultServices;
 RunServices* g_services = &g_defaultServices;
 
@@ -115,17 +120,26 @@ void RunServices::DispatchWindowMessage(const host::WindowMessage& message) {
 
 bool RunServices::MainWindowIsActive() { return WindowHasFocus; }
 
-// Frames can run with no device: nothing is drawn and the present does not
-// wait for the display, so pacing must sleep. The window is shown as a
-// graphics start would.
-bool RunServices::GraphicsInit(int32_t, int32_t, uint32_t) {
-    VsyncTimingUnsupported = true;
+// The software device draws every frame; the presenter copies it into the
+// window (the offscreen one when there is no display). The vertical blank is
+// not available here, so the frame loop paces by sleeping.
+bool RunServices::GraphicsInit(int32_t width, int32_t height, uint32_t) {
+    if (!::GR_D3D_Init(width, height, 0, 0)) return false;
+    g_presenter = std::make_unique<host::gfx::Presenter>();
+    SetDisplayPresenter(g_presenter.get());
     host::show_window();
-    g_DebugConsole->Output("No graphics device in this build: frames are not drawn\n");
     return true;
 }
 
-void RunServices::GraphicsEndFrame(bool) {}
+void RunServices::GraphicsBeginScene() { ::GraphicsBeginScene(); }
+void RunServices::GraphicsEndFrame(bool present) { ::GraphicsEndFrame(present); }
+
+// The presenter goes before the window it draws into.
+void RunServices::GraphicsShutdown() {
+    SetDisplayPresenter(nullptr);
+    g_presenter.reset();
+    ::GraphicsShutdown();
+}
 bool RunServices::SplashAvailable() { return false; }
 void RunServices::DrawSplashFrame() {}
 

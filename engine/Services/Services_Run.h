@@ -76,12 +76,12 @@ enum class CreatedInstanceState {
     X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts)  \
     X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                  \
     X(ReleaseSequenceManagers)                                                 \
-    X(ProfilerFree) X(GraphicsShutdown)                                        \
+    X(ProfilerFree)                                        \
     X(FreeCaptions) X(ClearPendingGameLoad)                                    \
     X(FreeWorkingDirectory) X(FreeGameFolderCache) X(ResetGameIdentity)        \
     /* one frame */                                                            \
     X(ProfilerFrameStart) X(ProfilerFrameEnd) X(Audio_Tick)                    \
-    X(DisplayResetStep) X(DisplayReset) X(GraphicsBeginScene)                  \
+    X(DisplayResetStep) X(DisplayReset)                  \
     X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)        \
     X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)              \
     /* update phases */                                                        \
@@ -161,6 +161,8 @@ public:
     virtual bool MainWindowIsActive();
     virtual bool GraphicsInit(int32_t width, int32_t height, uint32_t headerFlags);
     virtual void GraphicsEndFrame(bool present);
+    virtual void GraphicsBeginScene();
+    virtual void GraphicsShutdown();
     virtual bool SplashAvailable();
     // Begin, clear, draw the splash, end and present one frame.
     virtual void DrawSplashFrame();

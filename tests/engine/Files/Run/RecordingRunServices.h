@@ -121,6 +121,8 @@ public:
     void SetReleaseModeHandlers(bool on) override { note("SetReleaseModeHandlers " + std::to_string(on)); }
     void FreeDataStructures() override { note("FreeDataStructures"); }
     void FreeBuffers() override { note("FreeBuffers"); }
+    void GraphicsBeginScene() override { note("GraphicsBeginScene"); }
+    void GraphicsShutdown() override { note("GraphicsShutdown"); }
     void ProcessAsyncRequests() override { note("ProcessAsyncRequests"); }
     void InitBuiltinVariables() override { note("InitBuiltinVariables"); }
     void ResetGlobalVariableMarks() override { note("ResetGlobalVariableMarks"); }
