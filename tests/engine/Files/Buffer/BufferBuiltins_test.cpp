@@ -5,6 +5,7 @@
 
 #include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Code/ValueTestSupport.h"
+#include "support/builtin_call.h"
 
 #include <fstream>
 #include <sstream>
@@ -25,23 +26,7 @@ struct ErrorCase {
     std::string resultWhenReturning;
 };
 
-Value call_with(TRoutine fn, const std::vector<Value>& args) {
-    std::vector<RValue> raw;
-    for (const Value& v : args) {
-        RValue x = MakeUndefined();
-        CopyValue(&x, &v.raw());
-        raw.push_back(x);
-    }
-    Value result;
-    struct Release {
-        std::vector<RValue>& cells;
-        ~Release() {
-            for (RValue& v : cells) FreeValue(&v);
-        }
-    } release{raw};
-    fn(*result.out(), nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
-    return result;
-}
+Value call_with(TRoutine fn, const std::vector<Value>& args) { return call_builtin(fn, args); }
 
 void expect_errors(const std::vector<ErrorCase>& cases) {
     for (const ErrorCase& c : cases) {

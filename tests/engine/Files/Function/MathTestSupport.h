@@ -6,21 +6,14 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Code/ValueTestSupport.h"
+#include "support/builtin_call.h"
 
 #include <string>
 #include <vector>
 
 namespace math_test {
 
-// The arguments are bit copies of the caller's values, as the gate passes them.
-inline Value call(TRoutine fn, const std::vector<Value>& args = {}) {
-    std::vector<RValue> raw;
-    raw.reserve(args.size());
-    for (const Value& v : args) raw.push_back(v.raw());
-    Value result;
-    fn(*result.out(), nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
-    return result;
-}
+inline Value call(TRoutine fn, const std::vector<Value>& args = {}) { return call_builtin(fn, args); }
 
 inline Value num(double d) { return Value::real(d); }
 inline Value str(const char* s) { return Value::string(s); }

@@ -14,6 +14,7 @@
 #include "engine/Platform/MemoryManager.h"
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "support/engine_test.h"
+#include "support/builtin_call.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -68,22 +69,7 @@ inline Value undefined() { return Value(); }
 
 // Calls a built-in with copies of args; the result as the script sees it.
 inline Value call(TRoutine fn, std::initializer_list<Value> args) {
-    std::vector<RValue> raw;
-    raw.reserve(args.size());
-    for (const Value& a : args) {
-        RValue v = MakeUndefined();
-        CopyValue(&v, &a.raw());
-        raw.push_back(v);
-    }
-    Value result;
-    struct Release {
-        std::vector<RValue>& cells;
-        ~Release() {
-            for (RValue& v : cells) FreeValue(&v);
-        }
-    } release{raw};
-    fn(*result.out(), nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
-    return result;
+    return call_builtin(fn, std::span<const Value>(args.begin(), args.size()));
 }
 
 // The message a built-in call raises, "" when none.
