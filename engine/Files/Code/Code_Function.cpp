@@ -11,6 +11,7 @@
 #include "engine/Files/Function/Function_Ini.h"
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_Math.h"
+#include "engine/Files/Function/Function_Reflection.h"
 #include "engine/Files/Function/Function_String.h"
 #include "engine/Files/Function/Function_Type.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
@@ -169,6 +170,7 @@ void collect_module_handlers() {
     RegisterDateBuiltins(provide_handler);
     RegisterJsonBuiltins(provide_handler);
     RegisterStringBuiltins(provide_handler);
+    RegisterReflectionBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {
