@@ -14,7 +14,9 @@
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_GCObjects.h"
 #include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Object/Object_Iterator.h"
 #include "engine/Services/Services_Script.h"
 
 #include <algorithm>
@@ -167,16 +169,18 @@ void make_script_method(RValue& result, int32_t n, ZBObjectBase* target) {
 
 }  // namespace
 
-void F_method(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void F_method(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
     ZBObjectBase* target = nullptr;
     const RValue& t = args[0];
     if (KindOf(t) == VALUE_OBJECT) {
         target = t.obj;
     } else if (KindOf(t) != VALUE_UNDEFINED) {
         const int32_t id = ValueToInt32(t);
-        // TODO(lead): instance ids are looked up once instances exist; until
-        // then no id names an instance.
-        if (id != -16) return ReportRuntimeError("Unable to find instance for id %d", id);
+        // The first instance the id names; -16 asks for an unbound method.
+        InstanceIterator it;
+        InstanceIteratorInit(&it, id, self, other, false);
+        target = InstanceIteratorCurrent(&it);
+        if (target == nullptr && id != -16) return ReportRuntimeError("Unable to find instance for id %d", id);
     }
     const RValue& f = args[1];
     if (KindOf(f) == VALUE_OBJECT) {
@@ -229,8 +233,10 @@ void F_method_get_index(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void F_method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     const CScriptRef* method = JS_IsCallable(args[0]) ? method_of(args[0]) : nullptr;
     if (method == nullptr || KindOf(method->boundSelf) != VALUE_OBJECT || method->boundSelf.obj == nullptr) return;
-    // TODO(lead): a bound instance answers with its id once instances exist.
-    if (method->boundSelf.obj->objectKind == OBJECT_KIND_INSTANCE) return;
+    if (method->boundSelf.obj->objectKind == OBJECT_KIND_INSTANCE) {
+        result = MakeReal(static_cast<CInstance*>(method->boundSelf.obj)->id);
+        return;
+    }
     result = method->boundSelf;
 }
 

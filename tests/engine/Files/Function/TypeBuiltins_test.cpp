@@ -6,6 +6,7 @@
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Function/MathTestSupport.h"
 #include "support/engine_test.h"
 
@@ -189,6 +190,20 @@ TEST_F(TypeBuiltins, MethodsOverBuiltins) {
     EXPECT_EQ(call(F_method_get_self, {bound}).raw().obj, target.raw().obj);
     EXPECT_EQ(error_of(F_method, {num(100042), num(row)}), "Unable to find instance for id 100042");
     FreeBuiltinFunctionTable();
+}
+
+// An instance id binds that instance; the bound self reads back as the id.
+TEST_F(TypeBuiltins, MethodBoundToAnInstanceById) {
+    ResetInstanceWorld();
+    GetInstanceWorld().roomExists = true;
+    GetInstanceWorld().objects = {{"obj_probe"}};
+    auto* inst = new CInstance(0, 0, 100007, 0, true);
+    GCContainerAdd(inst);
+    const Value bound = call(F_method, {num(100007), method_value()});
+    ASSERT_TRUE(bound.is_object());
+    EXPECT_EQ(call(F_method_get_self, {bound}).as_real(), 100007.0);
+    EXPECT_TRUE(call(F_method, {num(-16), method_value()}).is_object());
+    ResetInstanceWorld();
 }
 
 }  // namespace
