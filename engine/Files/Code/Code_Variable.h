@@ -13,17 +13,11 @@
 // [SECTION] With statements
 
 #include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Code/Code_Targets.h"
 #include "engine/Files/Code/Code_Value.h"
 
 #include <cstdint>
 
-constexpr int32_t TARGET_SELF = -1;
-constexpr int32_t TARGET_OTHER = -2;
-constexpr int32_t TARGET_ALL = -3;
-constexpr int32_t TARGET_NOONE = -4;
-constexpr int32_t TARGET_GLOBAL = -5;
-constexpr int32_t TARGET_WITH_SELF = -6;
-constexpr int32_t TARGET_WITH_NOTHING = -7;
 constexpr int32_t FIRST_INSTANCE_ID = 100000;
 
 // [SECTION] Lookup state

@@ -3,14 +3,12 @@
 // descendants, and those changing into it or being activated), or an id.
 // Loop: Init; while Current is not null: use it; Next.
 
+#include "engine/Files/Code/Code_Targets.h"
+
 #include <cstdint>
 
 class CInstance;
 
-constexpr int32_t TARGET_SELF = -1;
-constexpr int32_t TARGET_OTHER = -2;
-constexpr int32_t TARGET_ALL = -3;
-constexpr int32_t TARGET_GLOBAL = -5;
 
 struct InstanceIterator {
     CInstance* single = nullptr;
