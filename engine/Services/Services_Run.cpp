@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Diredi/Diredi_ChunkRecords.h"
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
@@ -18,6 +19,7 @@
 #include "engine/Files/Buffer/Buffer_Async.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Phases.h"
@@ -216,13 +218,18 @@ int32_t RunServices::RoomSpeed() {
     return room != nullptr ? room->speed : 60;
 }
 
-void RunServices::SetRoomSpeed(int32_t) {}
+void RunServices::SetRoomSpeed(int32_t speed) {
+    if (CRoom* room = CurrentRoom()) room->speed = speed;
+}
 bool RunServices::RoomIsPersistent() {
     const CRoom* room = CurrentRoom();
     return room != nullptr && room->persistent;
 }
 bool RunServices::RoomHasPhysicsWorld() { return false; }
-bool RunServices::RoomHasCreationCode() { return false; }
+bool RunServices::RoomHasCreationCode() {
+    const CRoom* room = CurrentRoom();
+    return room != nullptr && room->creationCode >= 0;
+}
 
 void RunServices::RemoveDestroyedInstances(bool includeDeferred) {
     if (CRoom* room = CurrentRoom()) room->RemoveDestroyedInstances(includeDeferred);
@@ -230,21 +237,73 @@ void RunServices::RemoveDestroyedInstances(bool includeDeferred) {
 
 void RunServices::PerformEventAll(int32_t type, int32_t number) { ::PerformEventAll(type, number); }
 void RunServices::RoomMarkViewCameras(bool) {}
+void RunServices::FreeCurrentRoom() { RoomFreeCurrent(); }
+void RunServices::ResetRoomStorage() { ::ResetRoomStorage(); }
+void RunServices::DeleteAllRoomRecords() { ::DeleteAllRoomRecords(); }
 
 // [SECTION] Room start
 
 void RunServices::ClearInputState() { ::ClearInputState(); }
-bool RunServices::RoomStorageSelect(int32_t) { return false; }
-void RunServices::CreateRoomFromTemplate(int32_t) {}
-std::vector<int32_t> RunServices::TakeCreatedInstanceIds() { return {}; }
-CreatedInstanceState RunServices::InstanceCreationState(int32_t) { return CreatedInstanceState::Gone; }
-void RunServices::ClearSkipCreationMark(int32_t) {}
+bool RunServices::RoomStorageSelect(int32_t room) { return ::RoomStorageSelect(room); }
+void RunServices::CreateRoomFromTemplate(int32_t room) { RoomCreateFromTemplate(room); }
+
+std::vector<int32_t> RunServices::TakeCreatedInstanceIds() {
+    std::vector<int32_t> ids;
+    if (CRoom* room = CurrentRoom()) ids.swap(room->createdInstanceIds);
+    return ids;
+}
+
+CreatedInstanceState RunServices::InstanceCreationState(int32_t id) {
+    const CInstance* inst = GetInstanceById(id);
+    if (inst == nullptr || (inst->flags & INSTANCE_GONE_FLAGS) != 0) return CreatedInstanceState::Gone;
+    return HasSkipCreationMark(id) ? CreatedInstanceState::SkipCreation : CreatedInstanceState::Ready;
+}
+
+void RunServices::ClearSkipCreationMark(int32_t id) { ::ClearSkipCreationMark(id); }
 void RunServices::PerformInstanceEvent(int32_t id, int32_t type, int32_t subtype) {
     if (CInstance* inst = GetInstanceById(id)) ::PerformInstanceEvent(inst, inst, type, subtype);
 }
-void RunServices::RunInstancePreCreateCode(int32_t) {}
-void RunServices::RunInstanceCreationCode(int32_t) {}
-void RunServices::MarkInstanceCreated(int32_t) {}
+
+namespace {
+
+// The placement's own code (pre-create values or creation code), self and
+// other the instance.
+void run_placement_code(int32_t id, int32_t RoomInstanceRecord::*which) {
+    const CRoom* room = CurrentRoom();
+    CInstance* inst = GetInstanceById(id);
+    if (room == nullptr || inst == nullptr) return;
+    const RoomInstanceRecord* record = room->FindPlacement(id);
+    if (record == nullptr || record->*which < 0) return;
+    // Script-kind entries write their result; it is dropped.
+    Value dropped;
+    if (CCode* code = GetCodeEntry(record->*which)) RunCodeChecked(inst, inst, code, dropped.out(), 0);
+}
+
+}  // namespace
+
+void RunServices::RunInstancePreCreateCode(int32_t id) { run_placement_code(id, &RoomInstanceRecord::preCreateCode); }
+void RunServices::RunInstanceCreationCode(int32_t id) { run_placement_code(id, &RoomInstanceRecord::creationCode); }
+void RunServices::RunRoomCreationCode() {
+    const CRoom* room = CurrentRoom();
+    CCode* code = room != nullptr && room->creationCode >= 0 ? GetCodeEntry(room->creationCode) : nullptr;
+    if (code == nullptr) return;
+    auto* stand = new CInstance(0, 0, 0, InternalObjectIndex(), false);
+    // Not a room member: out of the id map, kept from the collector while it runs.
+    std::erase(GetInstanceWorld().all, stand);
+    PushGCRoot(stand);
+    Value dropped;
+    try {
+        RunCodeChecked(stand, stand, code, dropped.out(), 0);
+    } catch (...) {
+        PopGCRoots(1);
+        throw;
+    }
+    PopGCRoots(1);
+}
+
+void RunServices::MarkInstanceCreated(int32_t id) {
+    if (CInstance* inst = GetInstanceById(id)) inst->flags |= INSTANCE_FLAG_CREATED;
+}
 
 // [SECTION] Extensions
 

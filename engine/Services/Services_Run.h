@@ -76,12 +76,12 @@ enum class CreatedInstanceState {
     X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts)  \
     X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                  \
     X(ReleaseSequenceManagers)                                                 \
-    X(ProfilerFree)                                        \
+    X(ProfilerFree)                                                            \
     X(FreeCaptions) X(ClearPendingGameLoad)                                    \
     X(FreeWorkingDirectory) X(FreeGameFolderCache) X(ResetGameIdentity)        \
     /* one frame */                                                            \
     X(ProfilerFrameStart) X(ProfilerFrameEnd) X(Audio_Tick)                    \
-    X(DisplayResetStep) X(DisplayReset)                  \
+    X(DisplayResetStep) X(DisplayReset)                                        \
     X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)        \
     X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)              \
     /* update phases */                                                        \
@@ -89,7 +89,7 @@ enum class CreatedInstanceState {
     X(UpdateTimeSources) X(PerformKeyboardEvents)                              \
     X(PerformJoystickEvents) X(PerformMouseEvents) X(SequencesAdvance)         \
     X(SequencesBroadcastMessages) X(UpdateInstanceMotion)                      \
-    X(CollisionEvents)                                 \
+    X(CollisionEvents)                                                         \
     X(UpdateParticleSystems)                                                   \
     /* drawing */                                                              \
     X(RoomRenderPass) X(ScrollBackgrounds) X(VideoStep)                        \
@@ -98,16 +98,16 @@ enum class CreatedInstanceState {
     X(ParticleSystemsLeaveRoom) X(ClearVirtualKeys)                            \
     X(CollectPersistentInstances)                                              \
     X(RemoveCarriedInstancesFromRoom) X(MarkInstanceListsChanged)              \
-    X(StoreRoomAway) X(FreeCurrentRoom)                                        \
+    X(StoreRoomAway)                                                           \
     /* room start */                                                           \
     X(ClearEffectParticles) X(ReenterStoredRoom)                               \
     X(EnsureCollisionTree) X(CameraManagerRoomStart) X(RoomLayerSetup)         \
     X(ParticleSystemsEnterRoom) X(FitApplicationSurfaceToRoom)                 \
-    X(BringInPersistentInstances) X(RunRoomCreationCode)                       \
+    X(BringInPersistentInstances)                                              \
     /* game start, end and restart */                                          \
     X(GamepadAnnounceAll) X(DebugRearmBreakpoints) X(LoadPendingGame)          \
     X(InitLayerEffects) X(StateManagerPopPushState)                            \
-    X(ResetRoomStorage) X(ClearPersistentLists) X(DeleteAllRoomRecords)        \
+    X(ClearPersistentLists)                                                    \
     X(SetCursorNone) X(StopAllSounds) X(ResetDrawingState)                     \
     X(StateManagerReset) X(ResetCollisionTree) X(ResetEffects)                 \
     X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)         \
@@ -220,6 +220,12 @@ public:
     virtual void RemoveDestroyedInstances(bool includeDeferred);
     virtual void PerformEventAll(int32_t type, int32_t number);
     virtual void RoomMarkViewCameras(bool keep);
+    // A non-persistent room's working copy deleted at room end.
+    virtual void FreeCurrentRoom();
+    // Room storage sized to the room table, every entry empty.
+    virtual void ResetRoomStorage();
+    // Every working copy deleted; no current room.
+    virtual void DeleteAllRoomRecords();
 
     // [Room start]
     // Keyboard and mouse state forgotten.
@@ -237,6 +243,9 @@ public:
     virtual void PerformInstanceEvent(int32_t id, int32_t type, int32_t subtype);
     virtual void RunInstancePreCreateCode(int32_t id);
     virtual void RunInstanceCreationCode(int32_t id);
+    // The current room's own code, a stand-in instance of the internal
+    // object as self and other.
+    virtual void RunRoomCreationCode();
     virtual void MarkInstanceCreated(int32_t id);
 
     // [Extensions]

@@ -1,7 +1,9 @@
 #include "engine/Files/Room/Room_Room.h"
 
 #include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Diredi/Diredi_ChunkRecords.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Perform.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 int32_t g_DestroyedInstanceCount = 0;
 
@@ -20,6 +23,20 @@ std::vector<std::unique_ptr<CRoom>> g_rooms;
 std::vector<int32_t> g_order;
 int32_t g_lastInstanceId = 100000;
 int32_t g_currentRoom = -1;
+// The template (simple start) or the working copy in storage.
+CRoom* g_current = nullptr;
+std::vector<std::unique_ptr<CRoom>> g_storage;
+std::unordered_set<int32_t> g_skipCreation;
+
+void set_current(int32_t index, CRoom* room) {
+    g_currentRoom = index;
+    g_current = room;
+    SetHasCurrentRoom(room != nullptr);
+    if (room != nullptr) {
+        SetCurrentRoomPersistent(room->persistent);
+        g_EventContext.roomIndex = index;
+    }
+}
 
 bool unlink_from(std::vector<CInstance*>& list, CInstance* inst) {
     auto it = std::find(list.begin(), list.end(), inst);
@@ -39,6 +56,7 @@ void forget_instance(CInstance* inst) {
     unlink_from(world.active, inst);
     unlink_from(world.inactive, inst);
     unlink_from(world.all, inst);
+    GCContainerRemove(inst);
 }
 
 void on_instance_freed(CInstance* inst) {
@@ -67,6 +85,8 @@ CInstance* CRoom::CreateInstanceWithId(float x, float y, int32_t id, int32_t obj
     g_InstanceFreedHook = on_instance_freed;
     InstanceWorld& world = GetInstanceWorld();
     auto* inst = new CInstance(x, y, id, objectIndex, false);
+    // The room holds it, not a script: the collector must keep it.
+    GCContainerAdd(inst);
     inst->creationStep = GetEventStamp();
     if (ObjectResource* object = ObjectTableGet(objectIndex)) ObjectAddInstance(object, inst);
     InsertByDepth(world.active, inst);
@@ -126,6 +146,12 @@ void CRoom::UpdateActiveLists() {
     }
 }
 
+const RoomInstanceRecord* CRoom::FindPlacement(int32_t id) const {
+    for (const RoomInstanceRecord& record : instances)
+        if (record.id == id) return &record;
+    return nullptr;
+}
+
 void CRoom::CleanUpPersistentInstances() {
     const std::vector<CInstance*> list = GetInstanceWorld().active;
     for (CInstance* inst : list)
@@ -151,10 +177,9 @@ bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vecto
 }
 
 void FreeRoomTables() {
+    DeleteAllRoomRecords();
     g_rooms.clear();
     g_order.clear();
-    g_currentRoom = -1;
-    SetHasCurrentRoom(false);
 }
 
 int32_t RoomTableAdd(CRoom room) {
@@ -190,16 +215,13 @@ void SetRoomOrder(std::vector<int32_t> order) { g_order = std::move(order); }
 void SetLastInstanceId(int32_t id) { g_lastInstanceId = id; }
 int32_t NextInstanceId() { return ++g_lastInstanceId; }
 
-CRoom* CurrentRoom() { return GetRoom(g_currentRoom); }
+CRoom* CurrentRoom() { return g_current; }
 int32_t CurrentRoomIndex() { return g_currentRoom; }
 
 void RoomStartSimple(int32_t index) {
     CRoom* room = GetRoom(index);
-    g_currentRoom = room != nullptr ? index : -1;
-    SetHasCurrentRoom(room != nullptr);
+    set_current(room != nullptr ? index : -1, room);
     if (room == nullptr) return;
-    SetCurrentRoomPersistent(room->persistent);
-    g_EventContext.roomIndex = index;
     // Every placement first, then their events, so a Create event sees the
     // whole room.
     std::vector<std::pair<CInstance*, const RoomInstanceRecord*>> placed;
@@ -212,8 +234,73 @@ void RoomStartSimple(int32_t index) {
     for (const auto& [inst, record] : placed) {
         PerformInstanceEvent(inst, inst, EVENT_PRE_CREATE, 0);
         if (record->creationCode >= 0)
-            if (CCode* code = GetCodeEntry(record->creationCode)) RunCodeChecked(inst, inst, code, nullptr, 0);
+            if (CCode* code = GetCodeEntry(record->creationCode)) {
+                Value dropped;  // script-kind entries write a result
+                RunCodeChecked(inst, inst, code, dropped.out(), 0);
+            }
         PerformInstanceEvent(inst, inst, EVENT_CREATE, 0);
         inst->flags |= INSTANCE_FLAG_CREATED;
     }
 }
+
+// [SECTION] Room storage
+
+bool RoomStorageSelect(int32_t index) {
+    if (index < 0) {
+        set_current(-1, nullptr);
+        return false;
+    }
+    if (g_storage.size() <= static_cast<size_t>(index)) g_storage.resize(static_cast<size_t>(index) + 1);
+    CRoom* stored = g_storage[static_cast<size_t>(index)].get();
+    set_current(index, stored);
+    return stored != nullptr;
+}
+
+void RoomCreateFromTemplate(int32_t index) {
+    const CRoom* source = GetRoom(index);
+    if (source == nullptr) return;
+    if (g_storage.size() <= static_cast<size_t>(index)) g_storage.resize(static_cast<size_t>(index) + 1);
+    auto copy = std::make_unique<CRoom>(*source);
+    copy->index = index;
+    copy->createdInstanceIds.clear();
+    CRoom* room = copy.get();
+    g_storage[static_cast<size_t>(index)] = std::move(copy);
+    set_current(index, room);
+    for (const RoomInstanceRecord& record : room->instances) {
+        if (!ObjectExists(record.objectIndex) || GetInstanceById(record.id) != nullptr) continue;
+        room->CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y), record.id,
+                                   record.objectIndex);
+        room->createdInstanceIds.push_back(record.id);
+    }
+}
+
+void RoomFreeCurrent() {
+    if (g_current == nullptr) return;
+    // Persistent instances were collected for the next room; the rest go.
+    std::vector<CInstance*> leaving;
+    const InstanceWorld& world = GetInstanceWorld();
+    for (CInstance* inst : world.active)
+        if ((inst->flags & INSTANCE_FLAG_PERSISTENT) == 0) leaving.push_back(inst);
+    for (CInstance* inst : world.inactive)
+        if ((inst->flags & INSTANCE_FLAG_PERSISTENT) == 0) leaving.push_back(inst);
+    for (CInstance* inst : leaving) forget_instance(inst);
+    if (g_currentRoom >= 0 && static_cast<size_t>(g_currentRoom) < g_storage.size() &&
+        g_storage[static_cast<size_t>(g_currentRoom)].get() == g_current)
+        g_storage[static_cast<size_t>(g_currentRoom)].reset();
+    set_current(-1, nullptr);
+}
+
+void ResetRoomStorage() {
+    g_storage.clear();
+    g_storage.resize(g_rooms.size());
+}
+
+void DeleteAllRoomRecords() {
+    g_storage.clear();
+    g_skipCreation.clear();
+    set_current(-1, nullptr);
+}
+
+void MarkSkipCreation(int32_t id) { g_skipCreation.insert(id); }
+bool HasSkipCreationMark(int32_t id) { return g_skipCreation.contains(id); }
+void ClearSkipCreationMark(int32_t id) { g_skipCreation.erase(id); }

@@ -34,6 +34,8 @@ public:
     bool RemoveDestroyedInstances(bool includeCurrentFrame);
     void UpdateActiveLists();
     void CleanUpPersistentInstances();
+    // The placement with this instance id, or null.
+    const RoomInstanceRecord* FindPlacement(int32_t id) const;
 
     int32_t index = -1;
     std::string name, caption;
@@ -41,6 +43,8 @@ public:
     bool persistent = false;
     int32_t creationCode = -1;
     std::vector<RoomInstanceRecord> instances;
+    // Ids placed by a working copy whose creation events are still due.
+    std::vector<int32_t> createdInstanceIds;
 };
 
 // Instances marked destroyed since the last sweep.
@@ -67,3 +71,23 @@ int32_t CurrentRoomIndex();
 // Makes the room current (no transition events) and places its instances
 // with their PreCreate, creation code and Create events.
 void RoomStartSimple(int32_t index);
+
+// [SECTION] Room storage
+// Working copies of started rooms, indexed like the table.
+// Grows the storage to hold `index` and makes that entry current; true when
+// a stored (persistent) record is there.
+bool RoomStorageSelect(int32_t index);
+// A working copy of the template becomes the current room; its placed
+// instances are made without events and their ids recorded. A placement
+// whose id is already live (a carried persistent instance) places nothing.
+void RoomCreateFromTemplate(int32_t index);
+// The current working copy is deleted with its non-persistent instances.
+void RoomFreeCurrent();
+// Sized to the room count, every entry empty.
+void ResetRoomStorage();
+// Every working copy deleted, the storage emptied, no current room.
+void DeleteAllRoomRecords();
+// A carried instance that took a placement's place: its creation events are skipped.
+void MarkSkipCreation(int32_t id);
+bool HasSkipCreationMark(int32_t id);
+void ClearSkipCreationMark(int32_t id);

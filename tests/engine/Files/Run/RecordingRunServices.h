@@ -164,6 +164,10 @@ public:
     void PerformEventAll(int32_t t, int32_t n) override { note("PerformEventAll " + pair(t, n)); }
     void RoomMarkViewCameras(bool keep) override { note("RoomMarkViewCameras " + std::to_string(keep)); }
 
+    void FreeCurrentRoom() override { note("FreeCurrentRoom"); }
+    void ResetRoomStorage() override { note("ResetRoomStorage"); }
+    void DeleteAllRoomRecords() override { note("DeleteAllRoomRecords"); }
+
     void ClearInputState() override { note("ClearInputState"); }
     bool RoomStorageSelect(int32_t room) override {
         note("RoomStorageSelect " + std::to_string(room));
@@ -187,6 +191,7 @@ public:
     }
     void RunInstancePreCreateCode(int32_t id) override { note("PreCreateCode " + std::to_string(id)); }
     void RunInstanceCreationCode(int32_t id) override { note("CreationCode " + std::to_string(id)); }
+    void RunRoomCreationCode() override { note("RunRoomCreationCode"); }
     void MarkInstanceCreated(int32_t id) override { note("MarkInstanceCreated " + std::to_string(id)); }
 
     bool RunExtensionInits() override {
