@@ -164,17 +164,19 @@ void FreeCodeEntries() {
 bool RunCode(CInstance* self, CInstance* other, CCode* entry, RValue* result, int32_t) {
     if (!g_CodeRunningEnabled || entry == nullptr) return true;
     SetErrorHappenedFlag(false);
+    // Callers that want no result pass none; what the code leaves is dropped.
+    Value dropped;
+    RValue* out = result != nullptr ? result : dropped.out();
     if (entry->kind == CODE_KIND_CONSTANT) {
-        AssignValue(result, &entry->constant);
+        AssignValue(out, &entry->constant);
         return true;
     }
     if (entry->compiledRow == nullptr) return true;
     if (entry->isScript) {
-        entry->compiledRow->function(self, other, *result, 0, nullptr);
+        entry->compiledRow->function(self, other, *out, 0, nullptr);
         return true;
     }
     // Events run for their effect; what they leave in a result is dropped.
-    Value dropped;
     entry->compiledRow->function(self, other, *dropped.out(), 0, nullptr);
     return true;
 }
