@@ -31,7 +31,8 @@ void PostQuitToWindow() {
 bool QuitPosted() { return g_quitPosted; }
 
 bool ShowErrorDialog(const char* text, bool) {
-    // No window system yet: the text has been logged by the caller.
+    // The dialog comes with the dialogs module; until then the caller has
+    // logged the text and the answer is "do not abort".
     (void)text;
     return false;
 }
