@@ -18,7 +18,9 @@
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
@@ -174,6 +176,8 @@ int32_t RunServices::SkeletonLoadErrors(std::string*) { return 0; }
 void RunServices::ProfilerStart(const char*, int32_t) {}
 void RunServices::SetReleaseModeHandlers(bool releaseMode) { DsSetReleaseMode(releaseMode, ReplaceBuiltinHandler); }
 void RunServices::FreeBuffers() { FreeAllBuffers(); }
+void RunServices::SocketPoll() { ::SocketPoll(); }
+void RunServices::FreeAllSockets() { ::FreeAllSockets(); }
 void RunServices::ProcessAsyncRequests() { ::ProcessAsyncRequests(); }
 void RunServices::InitBuiltinVariables() { ::InitBuiltinVariables(); }
 void RunServices::ResetGlobalVariableMarks() { ::ResetGlobalVariableMarks(); }

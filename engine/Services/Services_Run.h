@@ -69,7 +69,7 @@ enum class CreatedInstanceState {
     X(CopyPointerRecords) X(ShutdownInputState)                                \
     X(ProfilerDumpNow)                                                         \
     /* shutdown */                                                             \
-    X(FreeGestures) X(FreeAllSockets) X(FreeAnimCurves) X(SaveHighScores)      \
+    X(FreeGestures) X(FreeAnimCurves) X(SaveHighScores)      \
     X(FreeMotionGrids)                                                         \
     X(FreeAllInstances) X(FreePersistentInstances)                             \
     X(FreeParticleSystems) X(FreeSprites)                                      \
@@ -85,7 +85,7 @@ enum class CreatedInstanceState {
     X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)        \
     X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)              \
     /* update phases */                                                        \
-    X(RoomAnimateLayers) X(SocketPoll) X(UpdateTimeLines)                      \
+    X(RoomAnimateLayers) X(UpdateTimeLines)                      \
     X(UpdateTimeSources) X(PerformKeyboardEvents)                              \
     X(PerformJoystickEvents) X(PerformMouseEvents) X(SequencesAdvance)         \
     X(SequencesBroadcastMessages) X(UpdateInstanceMotion)                      \
@@ -182,6 +182,8 @@ public:
     // Selects the data-structure and vertex handler variants.
     virtual void SetReleaseModeHandlers(bool releaseMode);
     virtual void FreeBuffers();
+    virtual void SocketPoll();
+    virtual void FreeAllSockets();
     virtual void ProcessAsyncRequests();
     virtual void InitBuiltinVariables();
     virtual void ResetGlobalVariableMarks();

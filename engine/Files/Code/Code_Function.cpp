@@ -14,6 +14,7 @@
 #include "engine/Files/Function/Function_Reflection.h"
 #include "engine/Files/Function/Function_String.h"
 #include "engine/Files/Function/Function_Type.h"
+#include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
 #include "host/verify.h"
@@ -171,6 +172,7 @@ void collect_module_handlers() {
     RegisterJsonBuiltins(provide_handler);
     RegisterStringBuiltins(provide_handler);
     RegisterReflectionBuiltins(provide_handler);
+    RegisterNetworkBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {

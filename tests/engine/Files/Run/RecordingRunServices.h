@@ -121,6 +121,8 @@ public:
     void SetReleaseModeHandlers(bool on) override { note("SetReleaseModeHandlers " + std::to_string(on)); }
     void FreeDataStructures() override { note("FreeDataStructures"); }
     void FreeBuffers() override { note("FreeBuffers"); }
+    void SocketPoll() override { note("SocketPoll"); }
+    void FreeAllSockets() override { note("FreeAllSockets"); }
     void GraphicsBeginScene() override { note("GraphicsBeginScene"); }
     void GraphicsShutdown() override { note("GraphicsShutdown"); }
     void ProcessAsyncRequests() override { note("ProcessAsyncRequests"); }

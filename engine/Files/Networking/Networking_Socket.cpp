@@ -1,0 +1,313 @@
+#include "engine/Files/Networking/Networking_Socket.h"
+
+#include "engine/Files/Buffer/Buffer_IBuffer.h"
+#include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_StringOps.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Platform/Platform_Lock.h"
+#include "host/clock.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+bool g_network_async_connect = false;
+int32_t g_network_connect_timeout_ms = 50000;
+
+namespace {
+
+constexpr size_t RECEIVE_BUFFER_BYTES = 65536;
+
+std::array<SocketSlot, SOCKET_SLOTS>& table() {
+    static std::array<SocketSlot, SOCKET_SLOTS> slots;
+    return slots;
+}
+
+bool is_valid_index(int32_t index) { return index >= 0 && index < SOCKET_SLOTS; }
+
+void debug_line(const char* text) {
+    if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", text);
+}
+
+// First IPv4 address of the name; "localhost" is loopback without a lookup.
+std::optional<host::net::Address> resolve_ipv4(std::string_view name, uint16_t port) {
+    if (name == "localhost") name = "127.0.0.1";
+    auto found = host::net::resolve(name, port, host::net::Transport::Tcp);
+    if (found.is_error()) return std::nullopt;
+    for (const host::net::Address& a : found.value())
+        if (!a.is_v6()) return a;
+    return std::nullopt;
+}
+
+// The first size bytes of a buffer, clipped to its end so a large size
+// never reads past it.
+std::span<const uint8_t> buffer_bytes(int32_t handle, int32_t size) {
+    const IBuffer* b = GetBuffer(handle);
+    if (b == nullptr || size <= 0 || b->data == nullptr) return {};
+    return {b->data, static_cast<size_t>(std::min(size, b->size))};
+}
+
+}  // namespace
+
+// [SECTION] The table
+
+Mutex* SocketMutex() {
+    static Mutex* const mutex = MutexCreate(nullptr, "SocketMutex");
+    return mutex;
+}
+
+SocketSlot& SocketSlotAt(int32_t index) { return table()[static_cast<size_t>(index)]; }
+
+zbSocket* SocketAt(int32_t index) {
+    if (!is_valid_index(index)) return nullptr;
+    const SocketSlot& slot = SocketSlotAt(index);
+    return slot.in_use ? slot.socket : nullptr;
+}
+
+int32_t AllocSocketSlot() {
+    MutexGuard lock(SocketMutex());
+    for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
+        SocketSlot& slot = SocketSlotAt(i);
+        if (slot.in_use) continue;
+        slot = SocketSlot{};
+        slot.in_use = true;
+        return i;
+    }
+    return -1;
+}
+
+void FreeSocket(int32_t index) {
+    if (!is_valid_index(index)) {
+        if (g_DebugConsole != nullptr) g_DebugConsole->Output("FreeSocket: Specified socket %d invalid\n", index);
+        return;
+    }
+    MutexGuard lock(SocketMutex());
+    SocketSlot& slot = SocketSlotAt(index);
+    if (!slot.in_use) return;
+    delete slot.socket;  // closes the OS socket
+    slot = SocketSlot{};
+}
+
+int32_t FreeSocket(zbSocket* socket) {
+    MutexGuard lock(SocketMutex());
+    for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
+        if (SocketSlotAt(i).in_use && SocketSlotAt(i).socket == socket) {
+            FreeSocket(i);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void FreeAllSockets() {
+    for (int32_t i = 0; i < SOCKET_SLOTS; ++i) FreeSocket(i);
+}
+
+// [SECTION] Connecting
+
+int32_t RawConnect(zbSocket* socket, const char* address, int32_t port) {
+    if (port < 0 || port > 65535) return -1;
+    const auto to = resolve_ipv4(address != nullptr ? address : "", static_cast<uint16_t>(port));
+    if (!to) return -1;
+    socket->ip = to->text();
+    socket->port = port;
+    auto made = host::net::Socket::connect_tcp(*to);
+    if (made.is_error()) return -1;
+    socket->os = std::move(made.value());
+    (void)socket->os.set_no_delay(true);
+    socket->start_time = host::clock().now_us();
+
+    if (g_network_async_connect) {
+        socket->connecting = true;
+        return 0;
+    }
+    // Waiting: bounded by the connect timeout, in poll slices.
+    const int64_t deadline = socket->start_time + int64_t{g_network_connect_timeout_ms} * 1000;
+    // The slice count bounds the wait too, should the clock be a test's.
+    const int32_t max_slices = std::max(g_network_connect_timeout_ms, 0) / 50 + 2;
+    for (int32_t slice = 0;; ++slice) {
+        auto state = socket->os.connect_state();
+        if (state.is_error()) {
+            debug_line("Socket error connecting\n");
+            socket->os.close();
+            return -1;
+        }
+        if (state.value() == host::net::ConnectState::Connected) return 0;
+        const int64_t left_us = deadline - host::clock().now_us();
+        if (left_us <= 0 || slice >= max_slices) {
+            debug_line("Socket timeout connecting\n");
+            socket->os.close();
+            return -1;
+        }
+        host::net::Socket* one[] = {&socket->os};
+        host::net::Readiness ready[1];
+        if (host::net::poll_sockets(one, ready, static_cast<int>(std::min<int64_t>(left_us / 1000 + 1, 50))).is_error())
+            return -1;
+    }
+}
+
+// [SECTION] Built-ins
+
+namespace {
+
+zbSocket* connect_target(const RValue* args) {
+    zbSocket* socket = SocketAt(ArgInt32(args, 0));
+    if (socket == nullptr) ReportRuntimeErrorText("Illegal socket index");
+    return socket;
+}
+
+// Kinds 6 and 7 connect through a WebSocket client this build lacks.
+int32_t connect_raw(zbSocket* socket, const char* address, int32_t port) {
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) return -1;
+    return RawConnect(socket, address, port);
+}
+
+int32_t create_socket(int32_t kind, bool bind_at_once, int32_t port) {
+    if (kind == eSocketType_bluetooth) {
+        ReportRuntimeErrorText("Error: Bluetooth not yet implemented");
+        return -1;
+    }
+    if (kind < 0 || kind > eSocketType_wss) return -1;
+    const int32_t index = AllocSocketSlot();
+    if (index < 0) {
+        ReportRuntimeErrorText("Cannot allocate any more sockets");
+        return -1;
+    }
+    auto* socket = new zbSocket();
+    socket->kind = kind;
+    socket->slot = index;
+    socket->receive.resize(RECEIVE_BUFFER_BYTES);
+    {
+        MutexGuard lock(SocketMutex());
+        SocketSlotAt(index).socket = socket;
+    }
+    if (kind == eSocketType_udp) {
+        // A UDP socket can receive at once; _ext binds the given port.
+        const uint16_t at = bind_at_once && port > 0 && port <= 65535 ? static_cast<uint16_t>(port) : 0;
+        auto bound = host::net::Socket::bind_udp(host::net::Address::any_v4(at));
+        if (bound.is_error()) {
+            FreeSocket(index);
+            return -1;
+        }
+        socket->os = std::move(bound.value());
+    }
+    return index;
+}
+
+}  // namespace
+
+void F_NetworkCreateSocket(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(-1);
+    MutexGuard lock(SocketMutex());
+    result = MakeReal(create_socket(ArgInt32(args, 0), false, 0));
+}
+
+// TODO(networking): only UDP sockets are bound to the port here; a TCP
+// socket bound before its connect needs a bind-then-connect in host::net.
+void F_NetworkCreateSocketExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(-1);
+    result = MakeReal(create_socket(ArgInt32(args, 0), true, ArgInt32(args, 1)));
+}
+
+void F_NetworkConnectRaw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(-1);
+    MutexGuard lock(SocketMutex());
+    zbSocket* socket = connect_target(args);
+    if (socket == nullptr) return;
+    result = MakeReal(connect_raw(socket, ArgString(args, 1), ArgInt32(args, 2)));
+}
+
+void F_NetworkConnectRawAsync(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(-1);
+    MutexGuard lock(SocketMutex());
+    zbSocket* socket = connect_target(args);
+    if (socket == nullptr) return;
+    const bool saved = g_network_async_connect;
+    g_network_async_connect = true;
+    socket->handshake_wanted = false;
+    const int32_t r = connect_raw(socket, ArgString(args, 1), ArgInt32(args, 2));
+    g_network_async_connect = saved;
+    result = MakeReal(r >= 0 ? socket->slot : -1);
+}
+
+void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    result = MakeReal(-1);
+    const int32_t options = argc >= 4 ? ArgInt32(args, 3) : 0;
+    if ((options & 3) == 3)
+        ReportRuntimeErrorText("network_send_raw() - Invalid combined use of network_send_binary and network_send_text");
+    if (options > 3 || options < 0) ReportRuntimeErrorText("network_send_raw() - Invalid 'options' parameter");
+    MutexGuard lock(SocketMutex());
+    zbSocket* socket = SocketAt(ArgInt32(args, 0));
+    const int32_t handle = ArgInt32(args, 1);
+    if (socket == nullptr || GetBuffer(handle) == nullptr) return;
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) return;  // no WebSocket client here
+    if (options & 1)
+        ReportRuntimeErrorText("network_send_raw() - Invalid use of network_send_binary option with non-WebSocket socket");
+    if (options & 2)
+        ReportRuntimeErrorText("network_send_raw() - Invalid use of network_send_text option with non-WebSocket socket");
+    if (!socket->os.is_open() || socket->connecting) return;
+    const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
+    // The socket queues what the OS does not take now, so a message is never cut.
+    if (!socket->os.send(bytes).is_error()) result = MakeReal(static_cast<double>(bytes.size()));
+}
+
+void F_NetworkSendUdpRaw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(-1);
+    MutexGuard lock(SocketMutex());
+    zbSocket* socket = SocketAt(ArgInt32(args, 0));
+    const int32_t handle = ArgInt32(args, 3);
+    if (socket == nullptr || GetBuffer(handle) == nullptr || !socket->os.is_open()) return;
+    const int32_t port = ArgInt32(args, 2);
+    if (port < 0 || port > 65535) return;
+    const auto to = resolve_ipv4(ArgString(args, 1), static_cast<uint16_t>(port));
+    if (!to) return;
+    const auto bytes = buffer_bytes(handle, ArgInt32(args, 4));
+    auto sent = socket->os.send_to(*to, bytes);
+    if (sent.is_error()) result = MakeReal(-2);
+    else if (!sent.value()) result = MakeReal(-3);
+    else result = MakeReal(static_cast<double>(bytes.size()));
+}
+
+void F_NetworkResolve(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    const auto found = resolve_ipv4(ArgString(args, 0), 0);
+    MakeStringValue(&result, found ? found->text().c_str() : "");
+}
+
+void F_NetworkDestroy(RValue&, CInstance*, CInstance*, int, RValue* args) { FreeSocket(ArgInt32(args, 0)); }
+
+void F_NetworkSetConfig(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(0);
+    const int32_t option = ArgInt32(args, 0);
+    switch (option) {
+    case 0: g_network_connect_timeout_ms = ArgInt32(args, 1); return;
+    case 1: g_network_async_connect = ArgBool(args, 1); return;
+    case 2:
+    case 3:
+    case 4: return;  // reliable UDP and linger need parts this build lacks
+    default:
+        result = MakeReal(-1);
+        ReportRuntimeErrorText("network_set_config : unknown parameter");
+    }
+}
+
+void RegisterNetworkBuiltins(BuiltinRegistrar reg) {
+    {
+        MutexGuard lock(SocketMutex());
+        for (SocketSlot& slot : table()) slot = SocketSlot{};
+    }
+    static constexpr BuiltinRow ROWS[] = {
+        {"network_create_socket", F_NetworkCreateSocket, 1},
+        {"network_create_socket_ext", F_NetworkCreateSocketExt, 2},
+        {"network_connect_raw", F_NetworkConnectRaw, 3},
+        {"network_connect_raw_async", F_NetworkConnectRawAsync, 3},
+        {"network_send_raw", F_NetworkSendRaw, 3},
+        {"network_send_udp_raw", F_NetworkSendUdpRaw, 5},
+        {"network_resolve", F_NetworkResolve, 1},
+        {"network_destroy", F_NetworkDestroy, 1},
+        {"network_set_config", F_NetworkSetConfig, 2},
+    };
+    RegisterBuiltinRows(ROWS, reg, false);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The socket table: 1024 slots whose index is the handle a script holds.
+// "SocketMutex" guards the table and every socket in it; the built-ins and
+// the per-frame poll hold it while they work and post.
+//
+// [SECTION] Sockets
+// [SECTION] The table
+// [SECTION] Settings
+// [SECTION] Built-ins
+
+#include "engine/Files/Code/Code_Builtin.h"
+#include "host/net_socket.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Mutex;
+
+// [SECTION] Sockets
+enum SocketKind : int32_t {
+    eSocketType_tcp = 0,
+    eSocketType_udp = 1,
+    eSocketType_bluetooth = 2,
+    eSocketType_ws = 6,
+    eSocketType_wss = 7,
+};
+
+// Largest payload a peer may announce in an engine header; a peer over it
+// is disconnected rather than buffered without end.
+constexpr uint32_t MAX_PEER_PACKET = 16u * 1024u * 1024u;
+constexpr uint32_t ENGINE_MAGIC = 0xDEADC0DEu;
+constexpr uint32_t ENGINE_HEADER_SIZE = 12;
+
+struct zbSocket {
+    int32_t kind = eSocketType_tcp;
+    int32_t slot = -1;
+    host::net::Socket os;
+    std::vector<uint8_t> receive;  // reused from its start on every poll
+    std::vector<uint8_t> pending;  // a packet whose tail has not come yet
+    std::string ip;                // connected-to address, or last sender
+    int32_t port = 0;
+    bool connecting = false;
+    bool opening = false;
+    bool handshaking = false;
+    bool handshake_wanted = false;
+    int64_t start_time = 0;  // microseconds
+};
+
+// [SECTION] The table
+constexpr int32_t SOCKET_SLOTS = 1024;
+
+struct SocketSlot {
+    bool in_use = false;
+    bool server_owned = false;
+    zbSocket* socket = nullptr;  // owned
+};
+
+Mutex* SocketMutex();
+// Only under SocketMutex; index must be 0..1023.
+SocketSlot& SocketSlotAt(int32_t index);
+// The slot's client socket, or null for a bad index or a free slot.
+zbSocket* SocketAt(int32_t index);
+// Lowest free slot, or -1 when all are taken.
+int32_t AllocSocketSlot();
+void FreeSocket(int32_t index);
+int32_t FreeSocket(zbSocket* socket);
+void FreeAllSockets();
+
+// [SECTION] Settings
+extern bool g_network_async_connect;
+extern int32_t g_network_connect_timeout_ms;
+
+// Starts a TCP connect on the socket: 0 connected or started, -1 failed.
+int32_t RawConnect(zbSocket* socket, const char* address, int32_t port);
+
+// [SECTION] Built-ins
+void F_NetworkCreateSocket(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkCreateSocketExt(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkConnectRaw(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkConnectRawAsync(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkSendRaw(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkSendUdpRaw(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkResolve(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkDestroy(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkSetConfig(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+// Clears the table, then hands the built-ins above to reg.
+void RegisterNetworkBuiltins(BuiltinRegistrar reg);
