@@ -4,6 +4,7 @@
 #include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Lock.h"
@@ -168,4 +169,5 @@ void PollSockets() {
         if (socket->kind == eSocketType_udp) receive_datagrams(socket);
         else if (socket->kind == eSocketType_tcp || socket->kind == 3) receive_stream(socket);
     }
+    PollServers();
 }

@@ -6,6 +6,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_StringOps.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Platform/Platform_Lock.h"
 #include "host/clock.h"
 
@@ -89,6 +90,7 @@ void FreeSocket(int32_t index) {
     if (!slot.in_use) return;
     delete slot.socket;  // closes the OS socket
     slot = SocketSlot{};
+    ServerSlotFreed(index);
 }
 
 int32_t FreeSocket(zbSocket* socket) {
@@ -310,4 +312,5 @@ void RegisterNetworkBuiltins(BuiltinRegistrar reg) {
         {"network_set_config", F_NetworkSetConfig, 2},
     };
     RegisterBuiltinRows(ROWS, reg, false);
+    RegisterServerBuiltins(reg);
 }

@@ -1,0 +1,316 @@
+#include "engine/Files/Networking/Networking_Server.h"
+
+#include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Networking/Networking_Poll.h"
+#include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Networking/Networking_Socket.h"
+#include "engine/Files/Networking/Networking_WsUpgrade.h"
+#include "engine/Files/Support/Support_DsTables.h"
+#include "engine/Platform/Platform_Lock.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+bool g_server_loopback_only = false;
+
+namespace {
+
+enum class ClientState { Connected = 2, Closed = 3, AwaitingUpgrade = 4 };
+
+constexpr int32_t MAX_ACCEPTS_PER_POLL = 64;
+constexpr int32_t MAX_READS_PER_POLL = 64;
+constexpr size_t READ_CHUNK = 16384;
+
+struct ServerClient {
+    int32_t slot = -1;
+    zbSocket* socket = nullptr;  // owned by its slot
+    ClientState state = ClientState::Connected;
+    int32_t other_port = 0;
+    std::vector<uint8_t> inbox;     // bytes not yet parsed
+    std::vector<uint8_t> assembly;  // fragments of one message
+    bool is_text = false;
+};
+
+struct zbServer {
+    int32_t slot = -1;
+    int32_t kind = eSocketType_tcp;
+    int32_t max_clients = MAX_SERVER_CLIENTS;
+    bool raw = true;
+    zbSocket* listener = nullptr;  // owned by the server's slot
+    std::vector<ServerClient> clients;
+};
+
+std::map<int32_t, std::unique_ptr<zbServer>>& servers() {
+    static std::map<int32_t, std::unique_ptr<zbServer>> all;
+    return all;
+}
+
+void print(const char* format, int32_t n, const char* text) {
+    if (g_DebugConsole != nullptr) g_DebugConsole->Output(format, n, text);
+}
+
+// Callers hold SocketMutex.
+void post_server_event(const zbServer& server, int32_t client, int32_t otherPort, const std::string& ip, bool connected) {
+    const DsMapPair pairs[] = {
+        {"type", connected ? 1.0 : 2.0, nullptr},      {"id", double(server.slot), nullptr},
+        {"socket", double(client), nullptr},           {"port", double(server.listener->port), nullptr},
+        {"other_port", double(otherPort), nullptr},    {"ip", 0, ip.c_str()},
+    };
+    PostAsyncEvent(CreateDsMapFromPairs(6, pairs), NETWORKING_SUBTYPE);
+}
+
+void refuse(host::net::Socket& os, const host::net::Address& from) {
+    if (g_DebugConsole != nullptr) g_DebugConsole->Output("Client Refused: %s\n", from.text().c_str());
+    if (os.send(std::string_view("VT:BYE")).is_error() && g_DebugConsole != nullptr) g_DebugConsole->Output("send error");
+    os.close();
+}
+
+// Takes the client off the server and frees its slot; `announce` posts type 2.
+void remove_client(zbServer& server, size_t index, bool announce) {
+    ServerClient client = std::move(server.clients[index]);
+    server.clients.erase(server.clients.begin() + static_cast<std::ptrdiff_t>(index));
+    const std::string ip = client.socket->ip;
+    client.socket->os.close();
+    FreeSocket(client.slot);
+    if (announce) post_server_event(server, client.slot, client.other_port, ip, false);
+}
+
+void accept_clients(zbServer& server) {
+    for (int32_t n = 0; n < MAX_ACCEPTS_PER_POLL; ++n) {
+        auto got = server.listener->os.accept();
+        if (got.is_error() || !got.value().has_value()) return;
+        auto& [os, from] = *got.value();
+        if (static_cast<int32_t>(server.clients.size()) >= server.max_clients) { refuse(os, from); continue; }
+        const int32_t slot = AllocSocketSlot();
+        if (slot < 0) { refuse(os, from); continue; }
+        auto* socket = new zbSocket;
+        socket->kind = server.kind;
+        socket->slot = slot;
+        socket->os = std::move(os);
+        // Small answers (pong, close) must not wait on the peer's delayed ACK.
+        (void)socket->os.set_no_delay(true);
+        socket->ip = from.text();
+        socket->port = server.listener->port;
+        SocketSlot& entry = SocketSlotAt(slot);
+        entry.server_owned = true;
+        entry.socket = socket;
+        ServerClient client;
+        client.slot = slot;
+        client.socket = socket;
+        client.other_port = from.port();
+        print("Client(%d) Connected: %s\n", slot, socket->ip.c_str());
+        if (server.kind == eSocketType_ws) {
+            client.state = ClientState::AwaitingUpgrade;
+        } else {
+            client.state = ClientState::Connected;
+            post_server_event(server, slot, client.other_port, socket->ip, true);
+        }
+        server.clients.push_back(std::move(client));
+    }
+}
+
+enum class Step { Keep, Drop, Leave };
+
+// Answers the upgrade; leftover bytes stay in the inbox for the frames.
+Step handle_upgrade(zbServer& server, ServerClient& client) {
+    const std::string_view in(reinterpret_cast<const char*>(client.inbox.data()), client.inbox.size());
+    UpgradeRequest request;
+    const host::ws::Parse parsed = parse_upgrade_request(in, request);
+    if (parsed == host::ws::Parse::NeedMore) return Step::Keep;
+    if (parsed == host::ws::Parse::Done && !is_allowed_origin(request)) {
+        request.error = "foreign 'Origin' refused";
+        (void)client.socket->os.send(std::string_view("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
+    }
+    if (parsed == host::ws::Parse::Error || request.error != nullptr) {
+        print("Socket(%d): WS handshake failed (%s).\n", client.slot, request.error);
+        return Step::Drop;
+    }
+    (void)client.socket->os.send(upgrade_reply(request.key));
+    print("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client.slot, "");
+    client.inbox.erase(client.inbox.begin(), client.inbox.begin() + static_cast<std::ptrdiff_t>(request.consumed));
+    client.state = ClientState::Connected;
+    post_server_event(server, client.slot, client.other_port, client.socket->ip, true);
+    return Step::Keep;
+}
+
+void send_frame(ServerClient& client, host::ws::Opcode opcode, std::span<const uint8_t> payload) {
+    std::vector<uint8_t> out;
+    host::ws::append_frame(out, opcode, true, payload);
+    (void)client.socket->os.send(out);
+}
+
+// Every whole frame in the inbox: data posted, pings answered, close ends.
+Step handle_frames(ServerClient& client) {
+    size_t pos = 0;
+    Step step = Step::Keep;
+    while (pos < client.inbox.size()) {
+        host::ws::Frame frame;
+        const std::span<const uint8_t> rest(client.inbox.data() + pos, client.inbox.size() - pos);
+        const host::ws::Parse parsed = host::ws::parse_frame(rest, MAX_WS_CLIENT_MESSAGE, frame);
+        if (parsed == host::ws::Parse::NeedMore) break;
+        if (parsed == host::ws::Parse::Error) {
+            print("Socket(%d): bad WebSocket frame (%s), disconnecting\n", client.slot, frame.error ? frame.error : "");
+            return Step::Leave;
+        }
+        std::vector<uint8_t> payload(frame.payload.size());
+        host::ws::unmask(frame, payload);
+        pos += frame.consumed;
+        using host::ws::Opcode;
+        if (frame.opcode == Opcode::Ping) { send_frame(client, Opcode::Pong, payload); continue; }
+        if (frame.opcode == Opcode::Pong) continue;
+        if (frame.opcode == Opcode::Close) {
+            // Echo the status code only, as RFC 6455 asks of the answer.
+            payload.resize(std::min<size_t>(payload.size(), 2));
+            send_frame(client, Opcode::Close, payload);
+            step = Step::Leave;
+            break;
+        }
+        if (frame.opcode != Opcode::Continuation) {
+            client.is_text = frame.opcode == Opcode::Text;
+            client.assembly.clear();
+        }
+        if (frame.fin && frame.opcode != Opcode::Continuation) {
+            PostDataEvent(client.socket, payload.size(), payload.data(), client.is_text ? 1 : 2);
+            continue;
+        }
+        if (client.assembly.size() + payload.size() > MAX_WS_CLIENT_MESSAGE) {
+            print("Socket(%d): WebSocket message over the limit, disconnecting%s\n", client.slot, "");
+            return Step::Leave;
+        }
+        client.assembly.insert(client.assembly.end(), payload.begin(), payload.end());
+        if (frame.fin) {
+            PostDataEvent(client.socket, client.assembly.size(), client.assembly.data(), client.is_text ? 1 : 2);
+            client.assembly.clear();
+        }
+    }
+    client.inbox.erase(client.inbox.begin(), client.inbox.begin() + static_cast<std::ptrdiff_t>(pos));
+    return step;
+}
+
+// Reads what came; false when the peer closed.
+bool read_client(ServerClient& client, std::vector<uint8_t>& into) {
+    into.clear();
+    for (int32_t reads = 0; reads < MAX_READS_PER_POLL; ++reads) {
+        const size_t at = into.size();
+        into.resize(at + READ_CHUNK);
+        auto got = client.socket->os.receive(std::span<uint8_t>(into.data() + at, READ_CHUNK));
+        const size_t size = got.is_error() ? 0 : got.value().size;
+        into.resize(at + size);
+        if (got.is_error() || got.value().closed) return false;
+        if (size == 0) break;
+    }
+    return true;
+}
+
+Step serve_client(zbServer& server, ServerClient& client, std::vector<uint8_t>& chunk) {
+    if (client.socket->os.queued() > 0) (void)client.socket->os.flush();
+    const bool open = read_client(client, chunk);
+    if (server.kind != eSocketType_ws) {
+        if (!chunk.empty()) PostDataEvent(client.socket, chunk.size(), chunk.data(), -1);
+        return open ? Step::Keep : Step::Leave;
+    }
+    client.inbox.insert(client.inbox.end(), chunk.begin(), chunk.end());
+    Step step = Step::Keep;
+    if (client.state == ClientState::AwaitingUpgrade) step = handle_upgrade(server, client);
+    if (step == Step::Keep && client.state == ClientState::Connected) step = handle_frames(client);
+    if (step == Step::Keep && !open) step = Step::Leave;
+    return step;
+}
+
+void poll_server(zbServer& server) {
+    accept_clients(server);
+    std::vector<uint8_t> chunk;
+    for (size_t i = 0; i < server.clients.size();) {
+        ServerClient& client = server.clients[i];
+        const Step step = serve_client(server, client, chunk);
+        if (step == Step::Keep) { ++i; continue; }
+        if (step == Step::Leave) print("Client(%d) Disconnected: %s\n", client.slot, client.socket->ip.c_str());
+        // A client that never finished its upgrade was never announced.
+        const bool announce = step == Step::Leave && client.state == ClientState::Connected;
+        remove_client(server, i, announce);
+    }
+}
+
+}  // namespace
+
+int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
+    MutexGuard lock(SocketMutex());
+    if (kind != eSocketType_tcp && kind != eSocketType_ws) return -1;
+    const auto at = g_server_loopback_only ? host::net::Address::loopback_v4(static_cast<uint16_t>(port))
+                                           : host::net::Address::any_v4(static_cast<uint16_t>(port));
+    auto listening = host::net::Socket::listen_tcp(at, 5);
+    if (listening.is_error()) {
+        if (g_DebugConsole != nullptr) g_DebugConsole->Output("cannot bind port %d\n", port);
+        return -1;
+    }
+    const int32_t slot = AllocSocketSlot();
+    if (slot < 0) return -1;
+    auto* listener = new zbSocket;
+    listener->kind = kind;
+    listener->slot = slot;
+    listener->os = std::move(listening.value());
+    const auto local = listener->os.local_address();
+    listener->port = local.is_error() ? port : local.value().port();
+    SocketSlot& entry = SocketSlotAt(slot);
+    entry.server_owned = true;
+    entry.socket = listener;
+    auto server = std::make_unique<zbServer>();
+    server->slot = slot;
+    server->kind = kind;
+    server->max_clients = maxClients;
+    server->raw = raw;
+    server->listener = listener;
+    servers()[slot] = std::move(server);
+    return slot;
+}
+
+void PollServers() {
+    MutexGuard lock(SocketMutex());
+    for (auto& [slot, server] : servers()) poll_server(*server);
+}
+
+void ServerSlotFreed(int32_t slot) {
+    auto& all = servers();
+    if (auto found = all.find(slot); found != all.end()) {
+        std::unique_ptr<zbServer> server = std::move(found->second);
+        all.erase(found);
+        // Its clients go with it, unannounced: the script destroyed it.
+        while (!server->clients.empty()) remove_client(*server, server->clients.size() - 1, false);
+        return;
+    }
+    for (auto& [index, server] : all) {
+        auto& list = server->clients;
+        list.erase(std::remove_if(list.begin(), list.end(), [slot](const ServerClient& c) { return c.slot == slot; }),
+                   list.end());
+    }
+}
+
+void F_NetworkCreateServerRaw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(-1);
+    const int32_t kind = ArgInt32(args, 0);
+    const int32_t maxClients = ArgInt32(args, 2);
+    if (maxClients > MAX_SERVER_CLIENTS) {
+        ReportRuntimeErrorText("Maximum number of clients for server must be less than 1014 on this platform");
+        return;
+    }
+    if (maxClients < 1) {
+        ReportRuntimeErrorText("Maximum number of clients for server cannot be less than 1");
+        return;
+    }
+    if (kind == eSocketType_bluetooth) { ReportRuntimeErrorText("Error: Bluetooth not yet implemented"); return; }
+    if (kind == eSocketType_wss) { ReportRuntimeErrorText("Error: WSS not yet implemented"); return; }
+    result = MakeReal(CreateServer(kind, ArgInt32(args, 1), maxClients, true));
+}
+
+void RegisterServerBuiltins(BuiltinRegistrar reg) {
+    static constexpr BuiltinRow ROWS[] = {
+        {"network_create_server_raw", F_NetworkCreateServerRaw, 3},
+    };
+    RegisterBuiltinRows(ROWS, reg, false);
+}

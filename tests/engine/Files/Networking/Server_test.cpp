@@ -1,0 +1,272 @@
+// Servers on loopback driven by a hand-written client: accept, data and
+// leave events, the WebSocket upgrade and client frames.
+#include "engine/Files/Buffer/BufferTestSupport.h"
+#include "engine/Files/Networking/Networking_Poll.h"
+#include "engine/Files/Networking/Networking_Server.h"
+#include "engine/Files/Networking/Networking_Socket.h"
+#include "host/ws_frame.h"
+
+#include <functional>
+#include <string>
+
+using namespace buffer_test;
+
+namespace {
+
+constexpr int MAX_ROUNDS = 300;
+constexpr int WAIT_MS = 10;
+
+struct Seen {
+    FiredEvent event;
+    std::string bytes;
+};
+
+std::vector<Seen>* g_sink = nullptr;
+
+const Seen* first_of(const std::vector<Seen>& seen, double type) {
+    for (const Seen& s : seen)
+        if (s.event.number("type") == type) return &s;
+    return nullptr;
+}
+
+std::vector<uint8_t> client_frame(host::ws::Opcode op, bool fin, const std::string& payload) {
+    std::vector<uint8_t> out;
+    const host::ws::MaskKey key{0x11, 0x22, 0x33, 0x44};
+    host::ws::append_frame(out, op, fin, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()), &key);
+    return out;
+}
+
+const char* REQUEST =
+    "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+
+}  // namespace
+
+class Server : public BufferTest {
+protected:
+    void SetUp() override {
+        BufferTest::SetUp();
+        RegisterNetworkBuiltins([](const char*, TRoutine, int, bool) {});
+        g_server_loopback_only = true;
+        g_sink = &seen;
+        state.onEvent = [](PumpState& s) {
+            Seen one{s.fired.back(), {}};
+            if (one.event.entries.count("buffer") != 0)
+                if (const IBuffer* b = GetBuffer(static_cast<int32_t>(one.event.number("buffer"))))
+                    one.bytes.assign(reinterpret_cast<const char*>(b->data), static_cast<size_t>(b->size));
+            g_sink->push_back(std::move(one));
+        };
+    }
+    void TearDown() override {
+        FreeAllSockets();
+        g_server_loopback_only = false;
+        BufferTest::TearDown();
+    }
+
+    int32_t open_server(int32_t kind) {
+        const int32_t slot = static_cast<int32_t>(num(call(F_NetworkCreateServerRaw, {real(kind), real(0), real(32)})));
+        EXPECT_GE(slot, 0);
+        port = static_cast<uint16_t>(SocketAt(slot)->port);
+        return slot;
+    }
+
+    // One frame's poll and pump, after waiting briefly on the client.
+    void step() {
+        if (client.is_open()) {
+            host::net::Socket* one[] = {&client};
+            host::net::Readiness ready[1];
+            (void)host::net::poll_sockets(one, ready, WAIT_MS);
+        }
+        PollSockets();
+        pump(state);
+        if (client.is_open()) {
+            uint8_t buf[65536];
+            for (;;) {
+                auto got = client.receive(buf);
+                if (got.is_error()) { peer_closed = true; break; }
+                from_server.append(reinterpret_cast<const char*>(buf), got.value().size);
+                if (got.value().closed) { peer_closed = true; break; }
+                if (got.value().size == 0) break;
+            }
+        }
+    }
+    bool until(const std::function<bool()>& want) {
+        for (int round = 0; round < MAX_ROUNDS; ++round) {
+            if (want()) return true;
+            step();
+        }
+        return want();
+    }
+    bool until_event(double type, size_t count = 1) {
+        return until([&] {
+            size_t n = 0;
+            for (const Seen& s : seen) n += s.event.number("type") == type;
+            return n >= count;
+        });
+    }
+    void connect() {
+        client = std::move(host::net::Socket::connect_tcp(host::net::Address::loopback_v4(port)).value());
+        // Back-to-back small sends must not wait on the server's delayed ACK.
+        (void)client.set_no_delay(true);
+        ASSERT_TRUE(until([&] {
+            auto s = client.connect_state();
+            return !s.is_error() && s.value() == host::net::ConnectState::Connected;
+        }));
+    }
+    void send(const std::string& bytes) { ASSERT_FALSE(client.send(bytes).is_error()); }
+    void send(const std::vector<uint8_t>& bytes) { ASSERT_FALSE(client.send(bytes).is_error()); }
+    void upgrade() {
+        connect();
+        const std::string request = REQUEST;
+        send(request.substr(0, 20));  // split over two reads
+        step();
+        send(request.substr(20));
+        ASSERT_TRUE(until([&] { return from_server.find("\r\n\r\n") != std::string::npos; }));
+        ASSERT_TRUE(until_event(1));
+    }
+    // The next whole server frame, consumed from what the client read.
+    bool next_frame(host::ws::Frame& frame, std::string& payload) {
+        const bool got = until([&] {
+            const auto* p = reinterpret_cast<const uint8_t*>(from_server.data());
+            return host::ws::parse_frame(std::span<const uint8_t>(p, from_server.size()), 1 << 20, frame) ==
+                   host::ws::Parse::Done;
+        });
+        if (!got) return false;
+        payload.assign(reinterpret_cast<const char*>(frame.payload.data()), frame.payload.size());
+        from_server.erase(0, frame.consumed);
+        return true;
+    }
+
+    PumpState state;
+    std::vector<Seen> seen;
+    host::net::Socket client;
+    std::string from_server;
+    bool peer_closed = false;
+    uint16_t port = 0;
+};
+
+TEST_F(Server, RawTcpClientIsAnnouncedSendsAndLeaves) {
+    const int32_t server = open_server(0);
+    connect();
+    ASSERT_TRUE(until_event(1));
+    const Seen* joined = first_of(seen, 1);
+    EXPECT_EQ(joined->event.subtype, NETWORKING_SUBTYPE);
+    EXPECT_EQ(joined->event.number("id"), server);
+    EXPECT_EQ(joined->event.number("port"), port);
+    EXPECT_EQ(joined->event.number("other_port"), client.local_address().value().port());
+    EXPECT_EQ(text(joined->event.entries.at("ip")), "127.0.0.1");
+    const double client_slot = joined->event.number("socket");
+    EXPECT_NE(client_slot, server);
+
+    send(std::string("hello"));
+    ASSERT_TRUE(until_event(3));
+    EXPECT_EQ(first_of(seen, 3)->bytes, "hello");
+    EXPECT_EQ(first_of(seen, 3)->event.number("id"), client_slot);
+
+    client.close();
+    ASSERT_TRUE(until_event(2));
+    EXPECT_EQ(first_of(seen, 2)->event.number("socket"), client_slot);
+    EXPECT_EQ(SocketAt(static_cast<int32_t>(client_slot)), nullptr);  // its slot is free again
+}
+
+TEST_F(Server, WebSocketUpgradeAnswersWithTheAcceptKey) {
+    open_server(6);
+    upgrade();
+    EXPECT_EQ(from_server,
+              "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n");
+}
+
+TEST_F(Server, FragmentsJoinPingIsAnsweredAndCloseEnds) {
+    open_server(6);
+    upgrade();
+    from_server.clear();
+    std::vector<uint8_t> three = client_frame(host::ws::Opcode::Text, false, "ab");
+    const auto mid = client_frame(host::ws::Opcode::Continuation, false, "cd");
+    const auto last = client_frame(host::ws::Opcode::Continuation, true, "ef");
+    three.insert(three.end(), mid.begin(), mid.end());
+    three.insert(three.end(), last.begin(), last.end());
+    send(three);
+    ASSERT_TRUE(until_event(3));
+    EXPECT_EQ(first_of(seen, 3)->bytes, "abcdef");
+    EXPECT_EQ(first_of(seen, 3)->event.number("message_type"), 1);
+
+    send(client_frame(host::ws::Opcode::Ping, true, "hi"));
+    host::ws::Frame frame;
+    std::string payload;
+    ASSERT_TRUE(next_frame(frame, payload));
+    EXPECT_EQ(frame.opcode, host::ws::Opcode::Pong);
+    EXPECT_FALSE(frame.masked);
+    EXPECT_EQ(payload, "hi");
+
+    send(client_frame(host::ws::Opcode::Close, true, std::string("\x03\xe8", 2)));
+    ASSERT_TRUE(next_frame(frame, payload));
+    EXPECT_EQ(frame.opcode, host::ws::Opcode::Close);
+    EXPECT_EQ(payload, std::string("\x03\xe8", 2));
+    ASSERT_TRUE(until_event(2));
+    EXPECT_TRUE(until([&] { return peer_closed; }));
+}
+
+TEST_F(Server, SeventyThousandByteFrameIsOneEvent) {
+    open_server(6);
+    upgrade();
+    std::string big(70000, 'x');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    send(client_frame(host::ws::Opcode::Binary, true, big));
+    ASSERT_TRUE(until_event(3));
+    EXPECT_EQ(first_of(seen, 3)->event.number("size"), 70000);
+    EXPECT_EQ(first_of(seen, 3)->event.number("message_type"), 2);
+    EXPECT_EQ(first_of(seen, 3)->bytes, big);
+}
+
+TEST_F(Server, AnnouncedSizeOverTheCapDisconnects) {
+    open_server(6);
+    upgrade();
+    // Binary, masked, 64-bit length of 1 TiB: refused from the header alone.
+    send(std::string("\x82\xff\x00\x00\x01\x00\x00\x00\x00\x00\x11\x22\x33\x44", 14));
+    ASSERT_TRUE(until_event(2));
+    EXPECT_TRUE(until([&] { return peer_closed; }));
+    EXPECT_EQ(first_of(seen, 3), nullptr);
+}
+
+TEST_F(Server, ForeignOriginIsRefusedWithoutAnEvent) {
+    open_server(6);
+    connect();
+    send(std::string("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Key: a2V5\r\nOrigin: https://example.com\r\n\r\n"));
+    ASSERT_TRUE(until([&] { return peer_closed; }));
+    EXPECT_EQ(from_server.rfind("HTTP/1.1 403", 0), 0u);
+    EXPECT_EQ(first_of(seen, 1), nullptr);
+    EXPECT_EQ(first_of(seen, 2), nullptr);
+}
+
+TEST_F(Server, ClientLimitsAreChecked) {
+    EXPECT_EQ(raised(F_NetworkCreateServerRaw, {real(0), real(0), real(1015)}),
+              "Maximum number of clients for server must be less than 1014 on this platform");
+    EXPECT_EQ(raised(F_NetworkCreateServerRaw, {real(0), real(0), real(0)}),
+              "Maximum number of clients for server cannot be less than 1");
+    EXPECT_EQ(raised(F_NetworkCreateServerRaw, {real(7), real(0), real(1)}), "Error: WSS not yet implemented");
+}
+
+TEST_F(Server, ClientOverTheLimitIsToldByeAndGetsNoSlot) {
+    const int32_t server = static_cast<int32_t>(num(call(F_NetworkCreateServerRaw, {real(0), real(0), real(1)})));
+    port = static_cast<uint16_t>(SocketAt(server)->port);
+    connect();
+    ASSERT_TRUE(until_event(1));
+    host::net::Socket second = std::move(host::net::Socket::connect_tcp(host::net::Address::loopback_v4(port)).value());
+    std::string bye;
+    bool closed = false;
+    for (int round = 0; round < MAX_ROUNDS && !closed; ++round) {
+        step();
+        uint8_t buf[64];
+        auto got = second.receive(buf);
+        if (got.is_error()) break;
+        bye.append(reinterpret_cast<const char*>(buf), got.value().size);
+        closed = got.value().closed;
+    }
+    EXPECT_EQ(bye, "VT:BYE");
+    EXPECT_TRUE(closed);
+    size_t joined = 0;
+    for (const Seen& s : seen) joined += s.event.number("type") == 1;
+    EXPECT_EQ(joined, 1u);
+}
