@@ -9,6 +9,26 @@
 bool g_VariableNotFoundObject = false;
 ZBObjectBase* g_CurrentSlotReadObject = nullptr;
 
+RValue* ObjectOwnSlot(ZBObjectBase* obj, int32_t id) {
+    RValue* cell = nullptr;
+    if (obj->slots != nullptr)
+        cell = id >= 0 && static_cast<uint32_t>(id) < obj->slotCount ? &obj->slots[id] : nullptr;
+    else
+        cell = obj->FindMapMember(id);
+    return cell != nullptr && KindOf(*cell) != VALUE_UNSET ? cell : nullptr;
+}
+
+RValue* ObjectOwnOrPrototypeSlot(ZBObjectBase* obj, int32_t id) {
+    if (RValue* cell = ObjectOwnSlot(obj, id)) return cell;
+    return obj->prototype != nullptr ? ObjectOwnSlot(obj->prototype, id) : nullptr;
+}
+
+RValue* ObjectOwnSlotForWrite(ZBObjectBase* obj, int32_t id) {
+    if (obj->slots != nullptr)
+        return id >= 0 && static_cast<uint32_t>(id) < obj->slotCount ? &obj->slots[id] : nullptr;
+    return obj->GetOrAddMapMember(id);
+}
+
 namespace {
 
 // [SECTION] Slots
@@ -19,28 +39,6 @@ bool is_instance_builtin(const ZBObjectBase* obj, int32_t id) {
     return id >= 0 && id <= MAX_BUILTIN_VARIABLE_ID && is_instance(obj) && id < FirstGlobalBuiltinIndex;
 }
 
-// The object's own cell for id; nothing is made. Unset cells count as absent.
-RValue* own_slot(ZBObjectBase* obj, int32_t id) {
-    RValue* cell = nullptr;
-    if (obj->slots != nullptr)
-        cell = id >= 0 && static_cast<uint32_t>(id) < obj->slotCount ? &obj->slots[id] : nullptr;
-    else
-        cell = obj->FindMapMember(id);
-    return cell != nullptr && KindOf(*cell) != VALUE_UNSET ? cell : nullptr;
-}
-
-RValue* own_or_prototype_slot(ZBObjectBase* obj, int32_t id) {
-    if (RValue* cell = own_slot(obj, id)) return cell;
-    return obj->prototype != nullptr ? own_slot(obj->prototype, id) : nullptr;
-}
-
-// A cell to write: the own one, made when missing. Null when a slot array
-// has no slot for id.
-RValue* own_slot_for_write(ZBObjectBase* obj, int32_t id) {
-    if (obj->slots != nullptr)
-        return id >= 0 && static_cast<uint32_t>(id) < obj->slotCount ? &obj->slots[id] : nullptr;
-    return obj->GetOrAddMapMember(id);
-}
 
 bool holds_reference_object(const RValue& v) {
     const uint32_t kind = KindOf(v);
@@ -75,9 +73,9 @@ bool read_cell(ZBObjectBase* obj, RValue* cell, int32_t index, RValue* result, b
 bool read_member(ZBObjectBase* obj, int32_t id, int32_t index, RValue* result, bool create, bool flag2) {
     if (is_instance_builtin(obj, id))
         return GetBuiltinVariable(static_cast<CInstance*>(obj), id, index, result);
-    if (RValue* cell = own_or_prototype_slot(obj, id)) return read_cell(obj, cell, index, result, create, flag2);
+    if (RValue* cell = ObjectOwnOrPrototypeSlot(obj, id)) return read_cell(obj, cell, index, result, create, flag2);
     if (!create) return false;
-    RValue* cell = own_slot_for_write(obj, id);
+    RValue* cell = ObjectOwnSlotForWrite(obj, id);
     if (cell == nullptr) return false;
     RefDynamicArrayOfRValue* array = SetArrayValue(cell, 0);
     GCWriteBarrier(obj, array);
@@ -154,7 +152,7 @@ bool read_of_id(int32_t target, int32_t id, int32_t index, RValue* result, bool 
         bool found = false;
         for (CInstance* inst : world.active) {
             if (inst->IsExcluded()) continue;
-            if (is_instance_builtin(inst, id) || own_or_prototype_slot(inst, id) != nullptr)
+            if (is_instance_builtin(inst, id) || ObjectOwnOrPrototypeSlot(inst, id) != nullptr)
                 found = read_member(inst, id, index, result, false, flag2) || found;
         }
         return found;
@@ -257,7 +255,7 @@ namespace {
 
 bool write_own_member(ZBObjectBase* obj, int32_t id, int32_t index, const RValue* value) {
     PushGCRoot(obj);
-    RValue* cell = own_slot_for_write(obj, id);
+    RValue* cell = ObjectOwnSlotForWrite(obj, id);
     if (cell != nullptr) {
         WriteSlotValue(cell, value, obj, index);
         if (holds_reference_object(*value)) GCWriteBarrier(obj, value->obj);
@@ -279,8 +277,8 @@ bool SetInstanceMember(ZBObjectBase* obj, int32_t id, int32_t index, const RValu
         RValue copy = *value;  // setters take a mutable value; they copy what they keep
         return SetBuiltinVariable(static_cast<CInstance*>(obj), id, index, &copy);
     }
-    if (own_slot(obj, id) == nullptr && obj->prototype != nullptr) {
-        RValue* inherited = own_slot(obj->prototype, id);
+    if (ObjectOwnSlot(obj, id) == nullptr && obj->prototype != nullptr) {
+        RValue* inherited = ObjectOwnSlot(obj->prototype, id);
         if (inherited != nullptr && KindOf(*inherited) == VALUE_OBJECT && inherited->obj != nullptr &&
             inherited->obj->objectKind == OBJECT_KIND_PROPERTY) {
             PushGCRoot(obj);

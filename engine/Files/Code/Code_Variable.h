@@ -20,6 +20,14 @@
 
 constexpr int32_t FIRST_INSTANCE_ID = 100000;
 
+// An object's own cell for a variable id, nothing made; unset cells count
+// as absent. The prototype form looks one prototype up.
+RValue* ObjectOwnSlot(ZBObjectBase* obj, int32_t id);
+RValue* ObjectOwnOrPrototypeSlot(ZBObjectBase* obj, int32_t id);
+// The own cell to write, made when missing; null when a slot array has no
+// slot for the id.
+RValue* ObjectOwnSlotForWrite(ZBObjectBase* obj, int32_t id);
+
 // [SECTION] Lookup state
 // Set when an object target had no instance; plain lookups clear it first.
 extern bool g_VariableNotFoundObject;

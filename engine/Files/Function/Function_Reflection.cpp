@@ -80,27 +80,6 @@ ZBObjectBase* target_object(const RValue& arg, CInstance* self, CInstance* other
     return found;
 }
 
-// The object's own cell for id, nothing made; unset cells count as absent.
-RValue* own_cell(ZBObjectBase* obj, int32_t id) {
-    RValue* cell = nullptr;
-    if (obj->slots != nullptr)
-        cell = id >= 0 && static_cast<uint32_t>(id) < obj->slotCount ? &obj->slots[id] : nullptr;
-    else
-        cell = obj->FindMapMember(id);
-    return cell != nullptr && KindOf(*cell) != VALUE_UNSET ? cell : nullptr;
-}
-
-RValue* own_or_prototype_cell(ZBObjectBase* obj, int32_t id) {
-    if (RValue* cell = own_cell(obj, id)) return cell;
-    return obj->prototype != nullptr ? own_cell(obj->prototype, id) : nullptr;
-}
-
-// The own cell, made when missing; null when a slot array has no slot for id.
-RValue* own_cell_for_write(ZBObjectBase* obj, int32_t id) {
-    if (obj->slots != nullptr)
-        return id >= 0 && static_cast<uint32_t>(id) < obj->slotCount ? &obj->slots[id] : nullptr;
-    return obj->GetOrAddMapMember(id);
-}
 
 void unset_to_undefined(RValue& v) {
     if (KindOf(v) == VALUE_UNSET) v = MakeUndefined();
@@ -116,10 +95,10 @@ bool object_has(ZBObjectBase* obj, int32_t id, const char* name) {
         FreeValue(&probe);
         return has;
     }
-    if (own_or_prototype_cell(obj, id) != nullptr) return true;
+    if (ObjectOwnOrPrototypeSlot(obj, id) != nullptr) return true;
     // A name that is also a built-in may still be an ordinary member of a struct.
     const int32_t plain = FindVariableId(name);
-    return plain >= 0 && plain != id && own_or_prototype_cell(obj, plain) != nullptr;
+    return plain >= 0 && plain != id && ObjectOwnOrPrototypeSlot(obj, plain) != nullptr;
 }
 
 // The value of id in obj into result (released first); undefined when unset.
@@ -128,7 +107,7 @@ void read_variable(ZBObjectBase* obj, int32_t id, RValue& result) {
     result = MakeUnset();
     if (obj == GCGlobalStruct() || !is_direct_id(id)) {
         GetMemberById(obj, id, ARRAY_NO_INDEX, &result, false, false);
-    } else if (RValue* cell = own_or_prototype_cell(obj, id)) {
+    } else if (RValue* cell = ObjectOwnOrPrototypeSlot(obj, id)) {
         ReadSlotValue(&result, cell, obj, ARRAY_NO_INDEX, false, false);
     }
     unset_to_undefined(result);
@@ -145,7 +124,7 @@ void set_variable(RValue& result, CInstance* self, CInstance* other, const RValu
     if (obj == nullptr) return;
     const int32_t id = find_or_add_id(name);
     const RValue* value = &args[2];
-    RValue* cell = obj != GCGlobalStruct() && is_direct_id(id) ? own_cell_for_write(obj, id) : nullptr;
+    RValue* cell = obj != GCGlobalStruct() && is_direct_id(id) ? ObjectOwnSlotForWrite(obj, id) : nullptr;
     if (cell != nullptr) {
         // A collection during the store must not lose the object.
         PushGCRoot(obj);
@@ -218,7 +197,7 @@ void F_variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* a) {
     ZBObjectBase* global = GCGlobalStruct();
     const int32_t id = find_or_add_id(name);
     if (global == nullptr || is_instance_builtin_id(id)) return;
-    RValue* cell = is_builtin_id(id) ? nullptr : own_cell_for_write(global, id);
+    RValue* cell = is_builtin_id(id) ? nullptr : ObjectOwnSlotForWrite(global, id);
     if (cell == nullptr) {
         SetInstanceMember(global, id, ARRAY_NO_INDEX, &a[1]);
         return;
