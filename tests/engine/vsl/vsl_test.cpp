@@ -4,10 +4,12 @@
 #include "engine/vsl/vsl.h"
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_register.h"
+#include "engine/vsl/vsl_vars.h"
 #include "host/file.h"
 
 #include "engine/Files/Code/GateTestSupport.h"
@@ -152,6 +154,34 @@ TEST_F(FacadeTest, VariableLinksTakeProgramVariableIdentifiers) {
     vsl::ResolveVariableLinks();
     EXPECT_GE(vsl::vars::vsl_test_var.id, FIRST_PROGRAM_VARIABLE_ID);
     EXPECT_EQ(vsl::vars::vsl_test_var.id, FindVariableId("vsl_test_var"));
+}
+
+VSL_SCRIPT(vsl_test_twice) {
+    ReleaseValue(&result);
+    result = MakeReal(argc > 0 ? args[0]->real * 2 : -1);
+    return result;
+}
+
+TEST_F(FacadeTest, GlobalsAndMembersByLinkAndDirectScriptCalls) {
+    vsl::ResolveVariableLinks();
+    EXPECT_TRUE(vsl::global(vsl::vars::vsl_test_var).is_undefined());  // no global struct yet
+    Value globals = value_test::new_struct();
+    GCAttachGlobals(globals.raw().obj);
+    EXPECT_TRUE(vsl::global(vsl::vars::vsl_test_var).is_undefined());
+    vsl::set_global(vsl::vars::vsl_test_var, "kept");
+    EXPECT_EQ(vsl::global(vsl::vars::vsl_test_var).as_string(), "kept");
+    vsl::set_global(vsl::vars::vsl_test_var, 3.5);
+    EXPECT_EQ(vsl::global(vsl::vars::vsl_test_var).as_real(), 3.5);
+
+    Value s = value_test::new_struct();
+    ZBObjectBase* obj = s.raw().obj;
+    EXPECT_TRUE(vsl::member(obj, vsl::vars::vsl_test_var).is_undefined());
+    vsl::set_member(obj, vsl::vars::vsl_test_var, int32_t{9});
+    EXPECT_EQ(vsl::member(obj, vsl::vars::vsl_test_var).as_real(), 9.0);
+    EXPECT_EQ(vsl::global(vsl::vars::vsl_test_var).as_real(), 3.5);
+
+    EXPECT_EQ(vsl::run_script(vsl_Script_vsl_test_twice, 21).as_real(), 42.0);
+    EXPECT_EQ(vsl::run_script(vsl_Script_vsl_test_twice).as_real(), -1.0);
 }
 
 TEST_F(FacadeTest, ManifestListsRowsObjectsEventsScriptsAndVariables) {

@@ -1,0 +1,27 @@
+#include "engine/vsl/vsl_vars.h"
+
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Variable.h"
+
+namespace vsl {
+
+Value global(const VariableLink& var) { return member(GCGlobalStruct(), var); }
+
+void set_global(const VariableLink& var, const Arg& value) {
+    set_member(GCGlobalStruct(), var, value);
+}
+
+Value member(ZBObjectBase* target, const VariableLink& var) {
+    Value result;
+    if (target == nullptr || !GetMemberById(target, var.id, ARRAY_NO_INDEX, result.out(), false, false))
+        return Value{};
+    return result;
+}
+
+void set_member(ZBObjectBase* target, const VariableLink& var, const Arg& value) {
+    if (target == nullptr) return;
+    SetInstanceMember(target, var.id, ARRAY_NO_INDEX, &value.raw());
+}
+
+}  // namespace vsl

@@ -1,0 +1,41 @@
+#pragma once
+// Reading and writing variables by their link, and calling another script of
+// the application with the current self and other. Application code reaches
+// globals and instance variables only through these, so JSON, the variable
+// built-ins and the viewer see the same cells by name.
+//
+//     VSL_VAR(json_count);
+//     vsl::set_global(vsl::vars::json_count, -1);
+//     Value n = vsl::global(vsl::vars::json_count);
+//     Value hex = vsl::run_script(vsl_Script_scr_dig_to_hex, 255);
+
+#include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/vsl/vsl.h"
+#include "engine/vsl/vsl_register.h"
+
+namespace vsl {
+
+// Undefined when the global has never been set.
+Value global(const VariableLink& var);
+void set_global(const VariableLink& var, const Arg& value);
+
+// A member of an instance or struct (the global struct included); undefined
+// when it has none.
+Value member(ZBObjectBase* target, const VariableLink& var);
+void set_member(ZBObjectBase* target, const VariableLink& var, const Arg& value);
+
+template <class... Args>
+Value run_script(TCompiledFunction script, const Args&... args) {
+    constexpr size_t COUNT = sizeof...(Args);
+    constexpr size_t SLOTS = COUNT > 0 ? COUNT : 1;
+    [[maybe_unused]] RValue values[SLOTS];
+    [[maybe_unused]] Value keep[SLOTS];
+    RValue* pointers[SLOTS];
+    size_t i = 0;
+    ((detail::set_arg(values[i], keep[i], args), pointers[i] = &values[i], ++i), ...);
+    Value result;
+    script(CurrentSelf(), CurrentOther(), *result.out(), static_cast<int>(COUNT), pointers);
+    return result;
+}
+
+}  // namespace vsl
