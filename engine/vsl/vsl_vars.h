@@ -24,6 +24,10 @@ void set_global(const VariableLink& var, const Arg& value);
 Value member(ZBObjectBase* target, const VariableLink& var);
 void set_member(ZBObjectBase* target, const VariableLink& var, const Arg& value);
 
+// The first instance of the named object, whose variables `object.name`
+// reads and writes; null when the object or its instance does not exist.
+ZBObjectBase* first_instance_of(const char* objectName);
+
 template <class... Args>
 Value run_script(TCompiledFunction script, const Args&... args) {
     constexpr size_t COUNT = sizeof...(Args);
