@@ -110,7 +110,9 @@ Value token_value(std::string_view token, const TokenParts& p, const Value& name
         const std::string zone = text(vsl::run_script(vsl_Script_src_get_timezone_str));
         return Value::string(date_support::copy(zone, 1, 3) + date_support::copy(zone, 5, 2));
     }
-    if (token == "X") return real(std::nearbyint(number(vsl::run_script(vsl_Script_unix_timestamp2, p.date))));
+    // Every engine value sits half a second into its second; rounding that
+    // half to even would write odd seconds one late, so take the whole second.
+    if (token == "X") return real(std::floor(number(vsl::run_script(vsl_Script_unix_timestamp2, p.date)) + 1e-6));
     return Value{};
 }
 

@@ -95,6 +95,9 @@ TEST_F(DateTest, OffsetAndTimestampTokens) {
     EXPECT_EQ(token_text(utcNewYear, "X"), "1704067200");
     vsl::date_set_timezone(1);
     EXPECT_EQ(token_text(utcNewYear, "X"), "1704067200");
+    // Odd seconds too: the half second every value carries is not rounded up.
+    EXPECT_EQ(token_text(date(2024, 1, 1, 0, 0, 1), "X"), "1704067201");
+    EXPECT_EQ(token_text(date(2024, 2, 29, 7, 59, 3), "X"), "1709193543");
 }
 
 TEST_F(DateTest, Ordinals) {
