@@ -1,6 +1,5 @@
 #pragma once
-// Facade entries of the date built-ins. Values are days since 1899-12-30
-// with the time of day as the fraction; parts follow the date time-zone setting.
+// Facade entries of the date and time built-ins.
 
 #include "engine/vsl/vsl.h"
 
@@ -41,8 +40,12 @@ VSL_BUILTIN_LINK(date_inc_second);
 inline Value date_inc_second(const Arg& date, const Arg& amount) { return call(link_date_inc_second, date, amount); }
 VSL_BUILTIN_LINK(date_inc_year);
 inline Value date_inc_year(const Arg& date, const Arg& amount) { return call(link_date_inc_year, date, amount); }
+VSL_BUILTIN_LINK(date_second_span);
+inline Value date_second_span(const Arg& date1, const Arg& date2) { return call(link_date_second_span, date1, date2); }
 VSL_BUILTIN_LINK(date_set_timezone);
 inline Value date_set_timezone(const Arg& zone) { return call(link_date_set_timezone, zone); }
+VSL_BUILTIN_LINK(get_timer);
+inline Value get_timer() { return call(link_get_timer); }
 // clang-format on
 
 }  // namespace vsl

@@ -11,8 +11,14 @@ VSL_BUILTIN_LINK(debug_get_callstack);
 inline Value debug_get_callstack() { return call(link_debug_get_callstack); }
 inline Value debug_get_callstack(int32_t maxFrames) { return call(link_debug_get_callstack, maxFrames); }
 
+VSL_BUILTIN_LINK(object_get_name);
+inline Value object_get_name(const Arg& index) { return call(link_object_get_name, index); }
+VSL_BUILTIN_LINK(show_debug_message);
+inline Value show_debug_message(const Arg& value) { return call(link_show_debug_message, value); }
 VSL_BUILTIN_LINK(variable_struct_get);
 inline Value variable_struct_get(const Arg& target, const Arg& name) { return call(link_variable_struct_get, target, name); }
+VSL_BUILTIN_LINK(variable_struct_get_names);
+inline Value variable_struct_get_names(const Arg& target) { return call(link_variable_struct_get_names, target); }
 VSL_BUILTIN_LINK(variable_struct_names_count);
 inline Value variable_struct_names_count(const Arg& target) { return call(link_variable_struct_names_count, target); }
 VSL_BUILTIN_LINK(variable_struct_set);

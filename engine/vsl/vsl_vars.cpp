@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Variable.h"
+#include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Object/Object_Iterator.h"
 #include "engine/Files/Object/Object_Resource.h"
 
@@ -25,6 +26,12 @@ Value member(ZBObjectBase* target, const VariableLink& var) {
 void set_member(ZBObjectBase* target, const VariableLink& var, const Arg& value) {
     if (target == nullptr) return;
     SetInstanceMember(target, var.id, ARRAY_NO_INDEX, &value.raw());
+}
+
+Value builtin(const VariableLink& var) {
+    Value result;
+    if (!GetBuiltinVariable(CurrentSelf(), var.id, ARRAY_NO_INDEX, result.out())) return Value{};
+    return result;
 }
 
 ZBObjectBase* first_instance_of(const char* objectName) {

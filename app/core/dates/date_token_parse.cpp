@@ -211,7 +211,7 @@ Value read_timestamp(const Value& record, std::string_view input, std::string_vi
     }
     if (digits.empty()) return Value{};
     set_member(record, "length", n);
-    const Value date = vsl::run_script(vsl_Script_date_from_timestamp, std::string_view(digits));
+    const Value date = vsl::run_script(vsl_Script_date_from_timestamp, vsl::real(std::string_view(digits)));
     const date_support::Parts p = date_support::parts_of(date);
     set_member(record, "year", p.year);
     set_member(record, "month", p.month);

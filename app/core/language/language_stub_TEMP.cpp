@@ -1,30 +1,51 @@
-// TEMPORARY least form of the text lookup, with the English texts the
-// hashing code needs, until the localisation area lands; delete when merging
-// it.
+// TEMPORARY stand-in for the text lookup until the language tables are in:
+// the built-in English texts the utilities use, placeholders filled in
+// order. Delete when the real lookup arrives.
+#include <string>
+#include <string_view>
 
 #include "app/core/language/language.h"
-
-#include "app/core/hashing/script_args.h"
+#include "app/core/script_values.h"
 #include "engine/vsl/vsl_string.h"
 
-#include <string>
+namespace {
+
+struct Text {
+    const char* key;
+    const char* english;
+};
+constexpr Text ENGLISH[] = {
+    {"arrayIntoArray", "Array inside arrays aren't currently supported."},
+    {"objectNotFound", "Object not found."},
+    {"objectIncorrectFormat", "Object incorrectly formatted."},
+    {"settingsIniProtected", "The settings.ini file can't be edited"},
+    {"jsonWrong", "JSON string is wrong in button {buttonID}, command {commandName} (#{commandPos})"},
+    {"bufferNotExists", "Buffer {bufferName} doesn't exist. In button {buttonID}, command {commandName} (#{commandPos})"},
+    {"readOutsideBuffer", "Attempting to read outside buffer (offset + size = {offsetSize}, buffer size = {bufferSize})"},
+};
+
+}  // namespace
 
 VSL_SCRIPT(src_lan_message) {
-    const std::string key = script_args::text_of(script_args::arg(argc, args, 1));
-    std::string text = key == "bufferNotExists"
-                           ? "Buffer {bufferName} doesn't exist. In button {buttonID}, command {commandName} (#{commandPos})"
-                       : key == "readOutsideBuffer"
-                           ? "Attempting to read outside buffer (offset + size = {offsetSize}, buffer size = {bufferSize})"
-                           : key;
+    const std::string key(vsl::string(app::arg_value(argc, args, 1)).as_string());
+    std::string text = key;
+    for (const Text& t : ENGLISH)
+        if (key == t.key) text = t.english;
+    std::string out;
     int next = 2;
-    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open)) {
-        const size_t close = text.find('}', open);
-        if (close == std::string::npos) break;
-        const std::string value =
-            next < argc ? std::string(vsl::string(script_args::arg(argc, args, next)).as_string()) : "*";
-        ++next;
-        text.replace(open, close - open + 1, value);
-        open += value.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+        if (close == std::string::npos) {
+            out += text[i];
+            continue;
+        }
+        const RValue& v = app::arg(argc, args, next++);
+        const uint32_t kind = KindOf(v);
+        if (kind == VALUE_UNDEFINED || kind == VALUE_PTR)
+            out += "*";
+        else
+            out += vsl::string(Value::copy_of(v)).as_string();
+        i = close;
     }
-    return script_args::give(result, Value::string(text));
+    return app::give(result, out);
 }

@@ -1,0 +1,27 @@
+#pragma once
+// Facade entries of the file, text-file and INI built-ins.
+
+#include "engine/vsl/vsl.h"
+
+namespace vsl {
+
+// clang-format off
+VSL_BUILTIN_LINK(file_delete);
+inline Value file_delete(const Arg& path) { return call(link_file_delete, path); }
+VSL_BUILTIN_LINK(file_exists);
+inline Value file_exists(const Arg& path) { return call(link_file_exists, path); }
+VSL_BUILTIN_LINK(file_rename);
+inline Value file_rename(const Arg& from, const Arg& to) { return call(link_file_rename, from, to); }
+VSL_BUILTIN_LINK(ini_close);
+inline Value ini_close() { return call(link_ini_close); }
+VSL_BUILTIN_LINK(ini_open);
+inline Value ini_open(const Arg& path) { return call(link_ini_open, path); }
+VSL_BUILTIN_LINK(ini_read_string);
+inline Value ini_read_string(const Arg& section, const Arg& key, const Arg& fallback) { return call(link_ini_read_string, section, key, fallback); }
+VSL_BUILTIN_LINK(ini_write_real);
+inline Value ini_write_real(const Arg& section, const Arg& key, const Arg& value) { return call(link_ini_write_real, section, key, value); }
+VSL_BUILTIN_LINK(ini_write_string);
+inline Value ini_write_string(const Arg& section, const Arg& key, const Arg& value) { return call(link_ini_write_string, section, key, value); }
+// clang-format on
+
+}  // namespace vsl
