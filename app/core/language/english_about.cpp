@@ -47,11 +47,13 @@ std::span<const EnglishText> ls_about_window_texts() { return LS_ABOUT_WINDOW; }
 namespace {
 constexpr EnglishText LS_ABOUT_TAGS[] = {
     {"tag1", "Totally didn't borrow this from that one block game"},
+    {"tag2", "Sam broke it again"},
     {"tag3", "I can't believe it's not butter"},
     {"tag4", "Hello mum!"},
     {"tag5", " A mega pint?"},
     {"tag6", "In the middle of my backswing?"},
     {"tag7", "My dog stepped on a bee"},
+    {"tag8", "BAN ROBIN"},
     {"tag9", "My App is crashing, what shall I do?"},
     {"tag10", "Have you tried turning it off and on again"},
     {"tag11", "If (true) {toggle} else {toggle}"},
@@ -69,7 +71,9 @@ constexpr EnglishText LS_ABOUT_TAGS[] = {
     {"tag23", "Coming soon to Mixer!"},
     {"tag24", "Don't take photos of your screen!"},
     {"tag25", "Well, that never happened in any of the simulations"},
+    {"tag26", "Look busy, Kim is watching"},
     {"tag27", "the cake is a lie"},
+    {"tag28", "Alex? Alex?! ALEX!!! Oh, you are Jordan. Jordan? Jordan?! JORDAN!!!"},
     {"tag29", "To unlock the secret menu just press ALT+F4"},
     {"tag30", "Bowties are cool!"},
 };

@@ -52,6 +52,7 @@ constexpr EnglishText LS_OBS[] = {
     {"OBSPwWrong", "OBS {OBSName} password is incorrect."},
     {"noInstanceFound", "No OBS Instance with the name {OBSName} found. Please configure it in OBS Connections menu."},
     {"alreadyConnected", "OBS {OBSName} is already connected"},
+    {"generalInfo", "Here you can set up your KOVLA to OBS Connections. We recommend protocol OBSws5 for OBS 28 and later, as it comes with OBS 28.\n\nThe ports in this window must match the OBS WebSocket ports.\nPlease leave the default values untouched unless absolutely necessary."},
     {"defaults", "Defaults:"},
     {"sendObsRequestDefault", "Choose a OBS Request template by\nclicking on the dropdown arrow to the right!"},
 };

@@ -35,6 +35,7 @@ std::span<const EnglishText> ls_variable_viewer_texts() { return LS_VARIABLE_VIE
 namespace {
 constexpr EnglishText LS_INIT_VARIABLES[] = {
     {"enablePersistent", "Enable Persistent Variables"},
+    {"jsonExample", "JSON is a format to write down\ndata or variables.\n\nThe variables written here are loaded\ninto the button before it is\ntriggered for the first time.\nExample\n\\{\n  \"variable\":1234,\n  \"anothervariable\":\"Some text\"\n}"},
     {"invalidFormat", "Invalid format. Proper JSON syntax is required."},
     {"invalidFormatExt2", "Invalid JSON format for default variables in button {buttonId}, deck {deckName}. Please correct them."},
     {"persitentDisabled", "Persistent Variables must be enabled in the button settings to use this feature."},

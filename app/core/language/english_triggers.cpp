@@ -28,7 +28,7 @@ constexpr EnglishText LS_TRIGGERS[] = {
     {"caseSensitive", "Case Sensitive"},
     {"allowWildcard", "Allow empty Wildcard"},
     {"broadcaster", "Broadcaster"},
-    {"mod", "Mod"},
+    {"mod", "Moderator"},
     {"sponsor", "Member"},
     {"verified", "Verified"},
     {"tierOne", "Tier 1"},

@@ -48,6 +48,7 @@ constexpr EnglishText LS_TWITCH[] = {
     {"eventsubRevoked", "Revoked Eventsub subscription for {userId}"},
     {"eventsubUsingDefaultVersions", "Warning: Unable to retrieve current Eventsub subscription versions. Using defaults."},
     {"eventsubConnectRefresh", "Twitch Eventsub: Refreshing connection. No action required."},
+    {"twitchChatConnectFailed", "Failed to connect to Twitch chat. Will try again in 10 seconds."},
 };
 }  // namespace
 std::span<const EnglishText> ls_twitch_texts() { return LS_TWITCH; }
@@ -113,6 +114,7 @@ constexpr EnglishText LS_TWITCH_CONNECTIONS[] = {
     {"edit", "Edit Rewards"},
     {"autoConnect", "Auto connect to Twitch"},
     {"polls", "Polls"},
+    {"exposedTokenTwo", "WARNING\rWhen you open this URL in your browser and allow KOVLA to have access.\rYour access token will be visible in the URL bar of your browser, so hide your screen if you are streaming, or do not show it when recording a video.\rContinue?"},
     {"disconnectTwitch", "Disconnect Twitch"},
     {"joinChat", "Join chat under this name"},
     {"listenEvents", "Listen to Twitch Events"},
@@ -120,6 +122,7 @@ constexpr EnglishText LS_TWITCH_CONNECTIONS[] = {
     {"copyURL", "Copy URL"},
     {"expires", "Expires on: "},
     {"scopesWindow", "Twitch Connections - Scopes"},
+    {"scopesNotice", "In this screen, you can customise which scopes are included in your Twitch token.\nWithout the predefined scopes of the previous screen we cannot guarantee that every Twitch command works; if you change your scopes and run into problems, please mention that you use custom scopes in your crash comment, bug report or Discord post. (This page is not synced with the streamer scopes.)"},
     {"scopesLinkAccount", "Link Account"},
     {"linkStreamerAccount", "Link Streamer Account"},
     {"copyStreamerAccountURL", "Copy Streamer URL"},
@@ -130,6 +133,7 @@ constexpr EnglishText LS_TWITCH_CONNECTIONS[] = {
     {"followerCount", "Follower Count"},
     {"subscriberCount", "Subscriber Count"},
     {"joinChannel", "Join Channel"},
+    {"portInUseCannotLinkAccount", "Warning: Port 29521, required for linking Twitch accounts, is currently in use.\r\rIf you plan to link a Twitch account, close other instances of KOVLA or any application using this port, then reopen this settings window."},
     {"receiveEvents", "Receive Events From:"},
     {"sendMessages", "Send Messages As:"},
     {"accountHover", "Left Click to Open Token in Browser\nRight Click to Copy Token Link"},

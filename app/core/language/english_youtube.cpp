@@ -19,6 +19,8 @@ constexpr EnglishText LS_YOUTUBE_CONNECTION[] = {
     {"subscribers", "Subscribers"},
     {"videos", "Videos"},
     {"enterRefreshToken", "Enter your Refresh Token here and click Link to link your YouTube account."},
+    {"serverRequired_r1", "This service requires a server to work, which the KOVLA developer team is providing\nto users for free. Many thanks to Alex for the API schema."},
+    {"additionalInfo", "To get started you need to obtain a \"Refresh Token\"\nPress the button on the right to obtain a token and authenticate KOVLA for Youtube.\n\nPut the refresh token from our website into the box below and press the \"Link\" button.\nYour account's information will then be shown at the top of this window."},
 };
 }  // namespace
 std::span<const EnglishText> ls_youtube_connection_texts() { return LS_YOUTUBE_CONNECTION; }

@@ -6,6 +6,7 @@
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/vsl/vsl.h"
+#include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_vars.h"
 
