@@ -77,8 +77,83 @@ void CRoom::LoadFromRecord(const RoomEntryRecord& record) {
     height = record.height;
     speed = record.speed;
     persistent = record.persistent;
+    colour = record.colour;
+    showColour = record.showColour;
     creationCode = record.creationCode;
+    viewsEnabled = (record.flags & 1u) != 0;
+    clearViewBackground = (record.flags & 2u) != 0;
+    clearDisplayBuffer = (record.flags & 4u) == 0;
+    physicsEnabled = record.physics;
+    physicsGravityX = static_cast<int32_t>(record.gravityX);
+    physicsGravityY = static_cast<int32_t>(record.gravityY);
+    physicsPixelsToMetres = record.pixelsToMetres;
+    level = record.level;
+    LoadBackgroundsAndViews(record, backgrounds, views, width, height);
     instances = record.instances;
+    tileEntries = record.tiles;
+    if (level >= 2) LoadLayers(record, layers);
+}
+
+void CRoom::Clear() {
+    lastTileIndex = -1;
+    caption.clear();
+    speed = 30;
+    width = 640;
+    height = 480;
+    persistent = false;
+    colour = 0xC0C0C0;
+    showColour = true;
+    for (RoomBackground& b : backgrounds) b = RoomBackground{};
+    viewsEnabled = clearViewBackground = clearDisplayBuffer = false;
+    for (RoomView& v : views) {
+        // The view's surface outlives a clear.
+        const int32_t surface = v.surfaceId;
+        v = RoomView{};
+        v.surfaceId = surface;
+    }
+    physicsEnabled = false;
+    createdInstanceIds.clear();
+    tiles.clear();
+    layers.Clear();
+    sequenceElementIds.clear();
+}
+
+void CRoom::ScrollBackgrounds() {
+    for (RoomBackground& b : backgrounds) {
+        b.x += b.hspeed;
+        b.y += b.vspeed;
+    }
+}
+
+void CRoom::SortTilesByDepth() {
+    if (std::is_sorted(tiles.begin(), tiles.end(), [](const RoomTile& a, const RoomTile& b) { return a.depth > b.depth; }))
+        return;
+    // Stable: a tile passes only predecessors of smaller depth.
+    for (size_t i = 1; i < tiles.size(); ++i) {
+        RoomTile moving = tiles[i];
+        size_t j = i;
+        while (j > 0 && moving.depth > tiles[j - 1].depth) {
+            tiles[j] = tiles[j - 1];
+            --j;
+        }
+        tiles[j] = moving;
+    }
+}
+
+int32_t CRoom::AddRoomInstanceEntry(float x, float y, int32_t objectIndex) {
+    RoomInstanceRecord entry;
+    entry.x = static_cast<int32_t>(x);
+    entry.y = static_cast<int32_t>(y);
+    entry.objectIndex = objectIndex;
+    entry.id = NextInstanceId();
+    instances.push_back(entry);
+    return entry.id;
+}
+
+void CRoom::CreateTilesFromEntries() {
+    tiles.clear();
+    tiles.reserve(tileEntries.size());
+    for (const auto& entry : tileEntries) tiles.push_back(TileFromEntry(entry));
 }
 
 CInstance* CRoom::CreateInstanceWithId(float x, float y, int32_t id, int32_t objectIndex) {
@@ -263,6 +338,7 @@ void RoomCreateFromTemplate(int32_t index) {
     auto copy = std::make_unique<CRoom>(*source);
     copy->index = index;
     copy->createdInstanceIds.clear();
+    copy->CreateTilesFromEntries();
     CRoom* room = copy.get();
     g_storage[static_cast<size_t>(index)] = std::move(copy);
     set_current(index, room);

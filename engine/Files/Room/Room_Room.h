@@ -5,6 +5,9 @@
 // [SECTION] CRoom
 // [SECTION] Room table
 
+#include "engine/Files/Room/Room_Record.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,12 +40,45 @@ public:
     // The placement with this instance id, or null.
     const RoomInstanceRecord* FindPlacement(int32_t id) const;
 
+    // Settings and drawing state back to an empty room's; the instance
+    // lists are left to the callers.
+    void Clear();
+    void ScrollBackgrounds();
+    void SortTilesByDepth();
+    // Places a new entry in the room's data; the id comes from the global counter.
+    int32_t AddRoomInstanceEntry(float x, float y, int32_t objectIndex);
+    // Tiles made from the tile entries (working copies).
+    void CreateTilesFromEntries();
+    void RoomAddFXLayer(int32_t id) { IdListAddUnique(effectLayerIds, id); }
+    void RoomRemoveFXLayer(int32_t id) { IdListRemoveSwap(effectLayerIds, id); }
+    void RoomClearFXLayers() { effectLayerIds.clear(); }
+    void RoomAddSequenceElement(int32_t id) { sequenceElementIds.push_back(id); }
+    void RoomRemoveSequenceElement(int32_t id) { IdListRemoveSwap(sequenceElementIds, id); }
+
     int32_t index = -1;
+    int32_t lastTileIndex = -1;
     std::string name, caption;
-    int32_t width = 1024, height = 768, speed = 30;
+    int32_t width = 640, height = 480, speed = 30;
     bool persistent = false;
+    uint32_t colour = 0xC0C0C0;
+    bool showColour = true;
+    std::array<RoomBackground, ROOM_BACKGROUND_COUNT> backgrounds{};
+    bool viewsEnabled = false;
+    bool clearViewBackground = false;
+    bool clearDisplayBuffer = false;
+    std::array<RoomView, ROOM_VIEW_COUNT> views{};
     int32_t creationCode = -1;
+    bool physicsEnabled = false;
+    int32_t physicsGravityX = 0, physicsGravityY = 0;
+    float physicsPixelsToMetres = 0;
+    uint16_t level = 1;
     std::vector<RoomInstanceRecord> instances;
+    // Tile entries of the room data, and the tiles of a working copy.
+    std::vector<std::array<uint32_t, 12>> tileEntries;
+    std::vector<RoomTile> tiles;
+    RoomLayerList layers;
+    std::vector<int32_t> sequenceElementIds;
+    std::vector<int32_t> effectLayerIds;
     // Ids placed by a working copy whose creation events are still due.
     std::vector<int32_t> createdInstanceIds;
 };
