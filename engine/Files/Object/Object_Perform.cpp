@@ -222,3 +222,13 @@ const char* GetEventName(int32_t eventType, int32_t eventNumber) {
     default: return "<Unknown Event>";
     }
 }
+
+void EventPerformDirect(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
+    PerformInstanceEvent(self, other, type, subtype);
+}
+
+void EventInheritedDirect(CInstance* self, CInstance* other) {
+    const ObjectResource* owner = ObjectTableGet(g_EventContext.ownerIndex);
+    if (self == nullptr || owner == nullptr || owner->parent == nullptr) return;
+    PerformEvent(self, other, owner->parent->index, g_EventContext.eventType, g_EventContext.eventNumber);
+}

@@ -62,6 +62,7 @@ struct CLayer {
     float x = 0, y = 0, hspeed = 0, vspeed = 0;
     bool visible = true;
     bool effectEnabled = false;
+    bool runtime = false;  // made while the game runs, not by the room data
     std::string effectType;
     // Instances on the layer, by id.
     std::vector<int32_t> instanceIds;

@@ -79,6 +79,8 @@ public:
     RoomLayerList layers;
     std::vector<int32_t> sequenceElementIds;
     std::vector<int32_t> effectLayerIds;
+    // A stored persistent room's instances while another room runs.
+    std::vector<CInstance*> storedActive, storedInactive;
     // Ids placed by a working copy whose creation events are still due.
     std::vector<int32_t> createdInstanceIds;
 };
@@ -97,6 +99,12 @@ int32_t GetRoomCount();
 int32_t FindRoomByName(const char* text);
 int32_t GetFirstRoom();
 int32_t GetLastRoom();
+// The entry after the last occurrence of `room` in the order (before the
+// first one, for the previous room); -1 at the order's edge, for a room not
+// in it and for an order of fewer than two rooms.
+int32_t GetNextRoom(int32_t room);
+int32_t GetPreviousRoom(int32_t room);
+int32_t CountRooms();
 const std::vector<int32_t>& RoomOrder();
 void SetRoomOrder(std::vector<int32_t> order);
 void SetLastInstanceId(int32_t id);
@@ -127,3 +135,25 @@ void DeleteAllRoomRecords();
 void MarkSkipCreation(int32_t id);
 bool HasSkipCreationMark(int32_t id);
 void ClearSkipCreationMark(int32_t id);
+
+// [SECTION] Persistent rooms and instances
+// Room end: the persistent instances that are neither destroyed nor
+// deactivated, with the names of their layers, are kept for the next room.
+void CollectPersistentInstances();
+// The carried instances leave the current room's lists (a persistent room
+// must not store them); they stay in the id map and their objects' lists.
+void RemoveCarriedInstancesFromRoom();
+// The current persistent room keeps its instances in its record, out of
+// the id map and their objects' lists; no room is current afterwards.
+void StoreRoomAway();
+// The stored record selected for the room gets its instances back.
+void ReenterStoredRoom();
+// The carried instances join the new room in list order; one whose id the
+// room already placed replaces that placement. Each skips creation events.
+void BringInPersistentInstances();
+const std::vector<CInstance*>& PersistentInstances();
+// The carried instances that never joined a room are freed.
+void ClearPersistentLists();
+// Shutdown.
+void FreeAllInstances();
+void FreePersistentInstances();
