@@ -8,6 +8,7 @@
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_Scratch.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Services/Services_Shell.h"
 
@@ -233,31 +234,31 @@ bool CRoom::RemoveDestroyedInstances(bool) {
     // TODO(objects): rollback-managed destructions join the sweep with the rollback frame.
     const bool dropTree = g_DestroyedInstanceCount > SWEEP_TREE_REBUILD_LIMIT;
     InstanceWorld& world = GetInstanceWorld();
-    std::vector<CInstance*> doomed;
-    for (CInstance* inst : world.active)
-        if ((inst->flags & INSTANCE_FLAG_DESTROYED) != 0) doomed.push_back(inst);
-    for (CInstance* inst : world.inactive)
-        if ((inst->flags & INSTANCE_FLAG_DESTROYED) != 0) doomed.push_back(inst);
-    for (CInstance* inst : doomed) forget_instance(inst);
+    for (const std::vector<CInstance*>* list : {&world.active, &world.inactive}) {
+        const ScratchInstanceList snapshot(*list);
+        for (CInstance* inst : snapshot)
+            if ((inst->flags & INSTANCE_FLAG_DESTROYED) != 0) {
+                take_off_layer(this, inst);
+                forget_instance(inst);
+            }
+    }
     g_DestroyedInstanceCount = 0;
     return dropTree;
 }
 
 void CRoom::UpdateActiveLists() {
     InstanceWorld& world = GetInstanceWorld();
-    std::vector<CInstance*> waking;
-    for (CInstance* inst : world.inactive)
-        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) == 0) waking.push_back(inst);
-    for (CInstance* inst : waking) {
+    const ScratchInstanceList inactive(world.inactive);
+    for (CInstance* inst : inactive) {
+        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) != 0) continue;
         unlink_from(world.inactive, inst);
         InsertByDepth(world.active, inst);
         inst->flags &= ~INSTANCE_FLAG_IN_INACTIVE_LIST;
         if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectAddInstance(object, inst);
     }
-    std::vector<CInstance*> sleeping;
-    for (CInstance* inst : world.active)
-        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) != 0) sleeping.push_back(inst);
-    for (CInstance* inst : sleeping) {
+    const ScratchInstanceList active(world.active);
+    for (CInstance* inst : active) {
+        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) == 0) continue;
         unlink_from(world.active, inst);
         world.inactive.push_back(inst);
         if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectRemoveInstance(object, inst);
