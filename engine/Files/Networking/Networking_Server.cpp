@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-bool g_server_loopback_only = false;
+bool g_network_server_all_interfaces = false;
 
 namespace {
 
@@ -34,6 +34,7 @@ struct ServerClient {
     int32_t other_port = 0;
     std::vector<uint8_t> inbox;     // bytes not yet parsed
     std::vector<uint8_t> assembly;  // fragments of one message
+    std::vector<uint8_t> frame_out; // reused for pongs and close answers
     bool is_text = false;
 };
 
@@ -44,6 +45,7 @@ struct zbServer {
     bool raw = true;
     zbSocket* listener = nullptr;  // owned by the server's slot
     std::vector<ServerClient> clients;
+    std::vector<uint8_t> chunk;    // one client's read, reused every poll
 };
 
 std::map<int32_t, std::unique_ptr<zbServer>>& servers() {
@@ -92,6 +94,7 @@ void accept_clients(zbServer& server) {
         auto* socket = new zbSocket;
         socket->kind = server.kind;
         socket->slot = slot;
+        socket->server_slot = server.slot;
         socket->os = std::move(os);
         // Small answers (pong, close) must not wait on the peer's delayed ACK.
         (void)socket->os.set_no_delay(true);
@@ -140,9 +143,9 @@ Step handle_upgrade(zbServer& server, ServerClient& client) {
 }
 
 void send_frame(ServerClient& client, host::ws::Opcode opcode, std::span<const uint8_t> payload) {
-    std::vector<uint8_t> out;
-    host::ws::append_frame(out, opcode, true, payload);
-    (void)client.socket->os.send(out);
+    client.frame_out.clear();
+    host::ws::append_frame(client.frame_out, opcode, true, payload);
+    (void)client.socket->os.send(client.frame_out);
 }
 
 // Every whole frame in the inbox: data posted, pings answered, close ends.
@@ -158,16 +161,16 @@ Step handle_frames(ServerClient& client) {
             print("Socket(%d): bad WebSocket frame (%s), disconnecting\n", client.slot, frame.error ? frame.error : "");
             return Step::Leave;
         }
-        std::vector<uint8_t> payload(frame.payload.size());
-        host::ws::unmask(frame, payload);
+        // Unmasked in place: the inbox is ours and the frame is consumed here.
+        std::span<uint8_t> payload(client.inbox.data() + pos + frame.header_length, frame.payload.size());
+        if (frame.masked) host::ws::apply_mask(payload, frame.mask);
         pos += frame.consumed;
         using host::ws::Opcode;
         if (frame.opcode == Opcode::Ping) { send_frame(client, Opcode::Pong, payload); continue; }
         if (frame.opcode == Opcode::Pong) continue;
         if (frame.opcode == Opcode::Close) {
             // Echo the status code only, as RFC 6455 asks of the answer.
-            payload.resize(std::min<size_t>(payload.size(), 2));
-            send_frame(client, Opcode::Close, payload);
+            send_frame(client, Opcode::Close, payload.first(std::min<size_t>(payload.size(), 2)));
             step = Step::Leave;
             break;
         }
@@ -176,7 +179,7 @@ Step handle_frames(ServerClient& client) {
             client.assembly.clear();
         }
         if (frame.fin && frame.opcode != Opcode::Continuation) {
-            PostDataEvent(client.socket, payload.size(), payload.data(), client.is_text ? 1 : 2);
+            PostDataEvent(client.socket, payload.size(), payload.data(), client.is_text ? 2 : 1);
             continue;
         }
         if (client.assembly.size() + payload.size() > MAX_WS_CLIENT_MESSAGE) {
@@ -185,7 +188,7 @@ Step handle_frames(ServerClient& client) {
         }
         client.assembly.insert(client.assembly.end(), payload.begin(), payload.end());
         if (frame.fin) {
-            PostDataEvent(client.socket, client.assembly.size(), client.assembly.data(), client.is_text ? 1 : 2);
+            PostDataEvent(client.socket, client.assembly.size(), client.assembly.data(), client.is_text ? 2 : 1);
             client.assembly.clear();
         }
     }
@@ -225,10 +228,9 @@ Step serve_client(zbServer& server, ServerClient& client, std::vector<uint8_t>& 
 
 void poll_server(zbServer& server) {
     accept_clients(server);
-    std::vector<uint8_t> chunk;
     for (size_t i = 0; i < server.clients.size();) {
         ServerClient& client = server.clients[i];
-        const Step step = serve_client(server, client, chunk);
+        const Step step = serve_client(server, client, server.chunk);
         if (step == Step::Keep) { ++i; continue; }
         if (step == Step::Leave) print("Client(%d) Disconnected: %s\n", client.slot, client.socket->ip.c_str());
         // A client that never finished its upgrade was never announced.
@@ -242,8 +244,8 @@ void poll_server(zbServer& server) {
 int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
     MutexGuard lock(SocketMutex());
     if (kind != eSocketType_tcp && kind != eSocketType_ws) return -1;
-    const auto at = g_server_loopback_only ? host::net::Address::loopback_v4(static_cast<uint16_t>(port))
-                                           : host::net::Address::any_v4(static_cast<uint16_t>(port));
+    const auto at = g_network_server_all_interfaces ? host::net::Address::any_v4(static_cast<uint16_t>(port))
+                                                    : host::net::Address::loopback_v4(static_cast<uint16_t>(port));
     auto listening = host::net::Socket::listen_tcp(at, 5);
     if (listening.is_error()) {
         if (g_DebugConsole != nullptr) g_DebugConsole->Output("cannot bind port %d\n", port);
@@ -268,6 +270,20 @@ int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
     server->listener = listener;
     servers()[slot] = std::move(server);
     return slot;
+}
+
+int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, bool text) {
+    MutexGuard lock(SocketMutex());
+    auto found = servers().find(socket->server_slot);
+    if (found == servers().end() || found->second->kind != eSocketType_ws) return -1;
+    for (ServerClient& client : found->second->clients) {
+        if (client.socket != socket) continue;
+        if (client.state != ClientState::Connected) return -1;
+        client.frame_out.clear();
+        host::ws::append_frame(client.frame_out, text ? host::ws::Opcode::Text : host::ws::Opcode::Binary, true, bytes);
+        return socket->os.send(client.frame_out).is_error() ? -1 : static_cast<int32_t>(bytes.size());
+    }
+    return -1;
 }
 
 void PollServers() {

@@ -245,7 +245,12 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     const int32_t handle = ArgInt32(args, 1);
     if (socket == nullptr || GetBuffer(handle) == nullptr) return;
-    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) return;  // no WebSocket client here
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) {
+        // One message per call; binary unless the text option is given.
+        const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
+        if (socket->server_slot >= 0) result = MakeReal(SendToWebSocketClient(socket, bytes, (options & 2) != 0));
+        return;
+    }
     if (options & 1)
         ReportRuntimeErrorText("network_send_raw() - Invalid use of network_send_binary option with non-WebSocket socket");
     if (options & 2)

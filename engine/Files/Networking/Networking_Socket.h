@@ -40,6 +40,7 @@ struct zbSocket {
     std::vector<uint8_t> pending;  // a packet whose tail has not come yet
     std::string ip;                // connected-to address, or last sender
     int32_t port = 0;
+    int32_t server_slot = -1;  // the server that accepted it, if any
     bool connecting = false;
     bool opening = false;
     bool handshaking = false;
