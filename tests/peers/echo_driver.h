@@ -48,7 +48,7 @@ public:
             if (slot.in_use && slot.socket != nullptr && slot.socket->os.is_open()) m_sockets.push_back(&slot.socket->os);
         }
         m_ready.resize(m_sockets.size());
-        (void)host::net::poll_sockets(m_sockets, m_ready, wait_ms);
+        (void)host::net::poll_sockets(m_sockets, m_ready, wait_ms, host::net::PollInterest::ReadsAndPendingWrites);
         PollSockets();
         RequestListLock lock;
         while (HTTP_REQ_CONTEXT* context = TakeNextFinishedRequest(nullptr, nullptr))

@@ -4,6 +4,7 @@
 // test can keep the engine's poll running while the peer talks to it.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,6 +70,11 @@ public:
         }
     }
     bool ended() const { return m_ended; }
+    // Waits until the peer writes or ends its output.
+    static void wait_readable(const PeerProcess& peer) {
+        pollfd one{peer.m_out, POLLIN, 0};
+        (void)::poll(&one, 1, -1);
+    }
     const std::string& output() const { return m_output; }
     // Complete lines written so far.
     std::vector<std::string> lines() const {
