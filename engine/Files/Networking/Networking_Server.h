@@ -43,7 +43,9 @@ private:
 
 // One message to a client a WebSocket server accepted: the size, or -1
 // when the socket is not such a client or the send failed.
-int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, bool text);
+// With `header` the bytes go behind an engine header, in the same message.
+int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, bool text, bool header = false);
 
+void F_NetworkCreateServer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NetworkCreateServerRaw(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void RegisterServerBuiltins(BuiltinRegistrar reg);
