@@ -28,6 +28,7 @@
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
@@ -70,7 +71,7 @@ const std::string& GameDataImage() { return LoadedGameDataImage(); }
 
 #define KOVLA_DEFINE_EMPTY_STEP(name) \
     void RunServices::name() {}
-KOVLA_RUN_SERVICE_STEPS(KOVLA_DEFINE_EMPTY_STEP)
+KOVLA_RUN_SERVICE_EMPTY_STEPS(KOVLA_DEFINE_EMPTY_STEP)
 #undef KOVLA_DEFINE_EMPTY_STEP
 
 // [SECTION] Instances, objects and events
@@ -134,6 +135,9 @@ bool RunServices::GraphicsInit(int32_t width, int32_t height, uint32_t) {
     host::show_window();
     return true;
 }
+
+void RunServices::RoomRenderPass() { ::DrawRoom(); }
+void RunServices::FitApplicationSurfaceToRoom() { ::FitApplicationSurfaceToRoom(); }
 
 void RunServices::GraphicsBeginScene() { ::GraphicsBeginScene(); }
 void RunServices::GraphicsEndFrame(bool present) { ::GraphicsEndFrame(present); }

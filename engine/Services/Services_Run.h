@@ -53,7 +53,7 @@ enum class CreatedInstanceState {
 
 // Neighbour steps that take nothing and answer nothing, in the order the
 // shell uses them. Each is one virtual method of RunServices.
-#define KOVLA_RUN_SERVICE_STEPS(X)                                             \
+#define KOVLA_RUN_SERVICE_EMPTY_STEPS(X)                                           \
     /* engine start-up */                                                      \
     X(RegisterBuiltinImages) X(ClearPointerRecords) X(FindTempFolder)          \
     X(BuildCircleTable) X(ResetDisplayState) X(ResetParticleTables)            \
@@ -91,7 +91,7 @@ enum class CreatedInstanceState {
     X(CollisionEvents)                                                         \
     X(UpdateParticleSystems)                                                   \
     /* drawing */                                                              \
-    X(RoomRenderPass) X(VideoStep)                        \
+    X(VideoStep)                                                               \
     /* room end */                                                             \
     X(CameraManagerRoomEnd)                                                    \
     X(ParticleSystemsLeaveRoom) X(ClearVirtualKeys)                            \
@@ -99,7 +99,7 @@ enum class CreatedInstanceState {
     /* room start */                                                           \
     X(ClearEffectParticles)                               \
     X(EnsureCollisionTree) X(CameraManagerRoomStart) X(RoomLayerSetup)         \
-    X(ParticleSystemsEnterRoom) X(FitApplicationSurfaceToRoom)                 \
+    X(ParticleSystemsEnterRoom)                                                \
     /* game start, end and restart */                                          \
     X(GamepadAnnounceAll) X(DebugRearmBreakpoints) X(LoadPendingGame)          \
     X(InitLayerEffects) X(StateManagerPopPushState)                            \
@@ -107,6 +107,11 @@ enum class CreatedInstanceState {
     X(StateManagerReset) X(ResetCollisionTree) X(ResetEffects)                 \
     X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)         \
     X(ApplyOptionInterpolation)
+
+// Steps with a body of their own: the room's drawing.
+#define KOVLA_RUN_SERVICE_DRAW_STEPS(X) X(RoomRenderPass) X(FitApplicationSurfaceToRoom)
+
+#define KOVLA_RUN_SERVICE_STEPS(X) KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X)
 
 class RunServices {
 public:
