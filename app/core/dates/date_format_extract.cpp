@@ -57,7 +57,8 @@ VSL_SCRIPT(src_format_date) {
         if (start > end) continue;
         const std::string token = copy(t, start + 1, end - start - 1);
         if (token.find('{') != std::string::npos) continue;
-        const Value value = vsl::run_script(vsl_Script_src_date_replace_token, std::string_view(token), date, previousDay);
+        const Value value =
+            vsl::run_script(vsl_Script_src_date_replace_token, std::string_view(token), date, previousDay);
         if (value.is_undefined()) return result;
         t = text(vsl::string_replace(std::string_view(t), std::string_view("{" + token + "}"), value));
     }

@@ -130,7 +130,8 @@ VSL_SCRIPT(scr_duration_output) {
             write(s, d);
             // No unit below seconds: the list lookup past its end raises the
             // engine's own index error.
-            vsl::array_get(vsl::array_create(static_cast<double>(FACTORS.size()), 0), static_cast<double>(FACTORS.size()));
+            const auto size = static_cast<double>(FACTORS.size());
+            vsl::array_get(vsl::array_create(size, 0), size);
             return result;
         }
         d.v[i + 1] += d.v[i] * FACTORS[i + 1];

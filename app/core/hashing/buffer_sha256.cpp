@@ -14,6 +14,7 @@
 #include "engine/vsl/vsl_vars.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr int32_t BUFFER_U32 = 5;
 
 [[noreturn]] void raise_localised(const Value& message) {
     RaiseScriptError(std::string(message.as_string()).c_str(), true, false);
-    throw;  // not reached: the raise above throws the script exception
+    std::abort();  // not reached: the raise above throws the script exception
 }
 
 std::vector<uint8_t> read_range(const Value& buffer, int64_t offset, int64_t size) {
@@ -84,6 +85,7 @@ VSL_SCRIPT(buffer_sha256) {
 VSL_SCRIPT(string_sha256) {
     const Value text = arg(argc, args, 0);
     const bool hex = is_missing(argc, args, 1) || script_args::truthy(arg(argc, args, 1));
-    const std::string bytes = text.is_string() ? std::string(text.as_string()) : std::string(vsl::string(text).as_string());
+    const std::string bytes =
+        text.is_string() ? std::string(text.as_string()) : std::string(vsl::string(text).as_string());
     return give(result, digest_result(hashing::sha256_words(bytes), hex));
 }

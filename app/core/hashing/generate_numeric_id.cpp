@@ -10,7 +10,8 @@
 #include <string>
 
 VSL_SCRIPT(generate_numeric_id) {
-    const double length = script_args::is_missing(argc, args, 0) ? 12.0 : script_args::real_of(script_args::arg(argc, args, 0));
+    const double length =
+        script_args::is_missing(argc, args, 0) ? 12.0 : script_args::real_of(script_args::arg(argc, args, 0));
     std::string id;
     for (double count = 0; count < length; count += 1) id += vsl::string(vsl::irandom(9)).as_string();
     return script_args::give(result, Value::string(id));

@@ -125,7 +125,8 @@ VSL_SCRIPT(core_sha256) {
     text.reserve(64);
     for (uint32_t word : h)
         for (int n = 0; n < 4; ++n) {
-            const Value hex = vsl::run_script(vsl_Script_scr_dig_to_hex, static_cast<double>((word >> (24 - 8 * n)) & 0xFF));
+            const auto byte = static_cast<double>((word >> (24 - 8 * n)) & 0xFF);
+            const Value hex = vsl::run_script(vsl_Script_scr_dig_to_hex, byte);
             text += hex.as_string();
         }
     return give(result, Value::string(text));
