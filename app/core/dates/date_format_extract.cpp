@@ -14,8 +14,8 @@
 using date_support::copy;
 using date_support::number;
 using date_support::text;
-using script_args::arg;
-using script_args::give;
+static Value arg(int argc, RValue** args, int i) { return app::arg_value(argc, args, i); }
+using app::give;
 
 namespace {
 
@@ -46,7 +46,7 @@ Value make_date(const Value& record) {
 VSL_SCRIPT(src_format_date) {
     const Value templateValue = arg(argc, args, 0);
     const Value date = arg(argc, args, 1);
-    const Value previousDay = script_args::is_missing(argc, args, 2) ? Value::boolean(false) : arg(argc, args, 2);
+    const Value previousDay = app::is_missing(argc, args, 2) ? Value::boolean(false) : arg(argc, args, 2);
     std::string t = text(vsl::string(templateValue));
     const double passes = number(vsl::string_count("{", std::string_view(t)));
     double p = 0;

@@ -37,12 +37,12 @@ constexpr Format STANDARDS[] = {
 }  // namespace
 
 VSL_SCRIPT(src_date_localized_formats) {
-    const Value format = script_args::arg(argc, args, 0);
+    const Value format = app::arg_value(argc, args, 0);
     if (format.is_string())
         for (const Format& f : PRESETS)
-            if (format.as_string() == f.name) return script_args::give(result, Value::string(f.pattern));
+            if (format.as_string() == f.name) return app::give(result, Value::string(f.pattern));
     const std::string lowered = date_support::text(vsl::string_lower(format));
     for (const Format& f : STANDARDS)
-        if (lowered == f.name) return script_args::give(result, Value::string(f.pattern));
-    return script_args::give(result, format);
+        if (lowered == f.name) return app::give(result, Value::string(f.pattern));
+    return app::give(result, format);
 }

@@ -61,11 +61,11 @@ Value subtract(const Value& date, double amount, std::string_view unit) {
 }  // namespace
 
 VSL_SCRIPT(src_math_date) {
-    const Value date = script_args::arg(argc, args, 0);
-    const double amount = number(script_args::arg(argc, args, 1));
-    const std::string unit = date_support::text(vsl::string_lower(script_args::arg(argc, args, 2)));
+    const Value date = app::arg_value(argc, args, 0);
+    const double amount = number(app::arg_value(argc, args, 1));
+    const std::string unit = date_support::text(vsl::string_lower(app::arg_value(argc, args, 2)));
     try {
-        return script_args::give(result, amount >= 0 ? increment(unit, date, amount) : subtract(date, amount, unit));
+        return app::give(result, amount >= 0 ? increment(unit, date, amount) : subtract(date, amount, unit));
     } catch (const ZBVSLException&) {
         return result;  // a value the calendar cannot hold (before 1970)
     }

@@ -3,7 +3,7 @@
 // members by name, and text helpers over the string built-ins (positions
 // count characters, as scripts see them).
 
-#include "app/core/hashing/script_args.h"
+#include "app/core/script_values.h"
 #include "engine/vsl/vsl_date.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_string.h"
@@ -25,7 +25,7 @@ double member_real(const Value& target, std::string_view name);
 void set_member(const Value& target, std::string_view name, const vsl::Arg& value);
 
 inline std::string text(const Value& v) { return std::string(v.as_string()); }
-inline double number(const Value& v) { return script_args::real_of(v); }
+inline double number(const Value& v) { return app::real_of(v); }
 // string_copy from a 1-based position; a negative count copies nothing.
 std::string copy(std::string_view s, double position, double count);
 double length(std::string_view s);

@@ -24,7 +24,7 @@ std::string ordinal(const Value& n) {
     const std::string t = text(vsl::string(n));
     const double whole = number(vsl::real(std::string_view(t)));
     if (std::trunc(whole / 10) == 1) return t + "th";
-    const int64_t rest = script_args::int64_of(n) % 10;
+    const int64_t rest = app::int64_of(n) % 10;
     return t + (rest == 1 ? "st" : rest == 2 ? "nd" : rest == 3 ? "rd" : "th");
 }
 
@@ -119,14 +119,14 @@ Value token_value(std::string_view token, const TokenParts& p, const Value& name
 }  // namespace
 
 VSL_SCRIPT(src_format_ordinal) {
-    return script_args::give(result, Value::string(ordinal(script_args::arg(argc, args, 0))));
+    return app::give(result, Value::string(ordinal(app::arg_value(argc, args, 0))));
 }
 
 VSL_SCRIPT(src_date_replace_token) {
     const Value names = vsl::run_script(vsl_Script_src_date_format_init);
-    const Value token = script_args::arg(argc, args, 0);
+    const Value token = app::arg_value(argc, args, 0);
     if (!token.is_string()) return result;
-    const Value date = script_args::arg(argc, args, 1);
-    const bool previousDay = script_args::truthy(script_args::arg(argc, args, 2));
-    return script_args::give(result, token_value(token.as_string(), read_parts(date, previousDay), names));
+    const Value date = app::arg_value(argc, args, 1);
+    const bool previousDay = app::truthy(app::arg_value(argc, args, 2));
+    return app::give(result, token_value(token.as_string(), read_parts(date, previousDay), names));
 }

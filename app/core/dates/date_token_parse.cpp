@@ -26,8 +26,8 @@ using date_support::lower;
 using date_support::number;
 using date_support::set_member;
 using date_support::text;
-using script_args::arg;
-using script_args::give;
+static Value arg(int argc, RValue** args, int i) { return app::arg_value(argc, args, i); }
+using app::give;
 
 namespace {
 

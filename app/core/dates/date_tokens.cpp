@@ -37,5 +37,5 @@ VSL_SCRIPT(src_date_format_init) {
     Value record = date_support::new_struct();
     date_support::set_member(record, "months", names_array(date_tokens::MONTH_NAMES));
     date_support::set_member(record, "days", names_array(date_tokens::DAY_NAMES));
-    return script_args::give(result, std::move(record));
+    return app::give(result, std::move(record));
 }

@@ -108,16 +108,16 @@ void months_to_days(Duration& d) {
 }  // namespace
 
 VSL_SCRIPT(scr_normalization_duration) {
-    const Value s = script_args::arg(argc, args, 0);
+    const Value s = app::arg_value(argc, args, 0);
     Duration d = read(s);
     normalise(d);
     write(s, d);
-    return script_args::give(result, s);
+    return app::give(result, s);
 }
 
 VSL_SCRIPT(scr_duration_output) {
-    const Value s = script_args::arg(argc, args, 0);
-    const std::string unit = date_support::text(script_args::arg(argc, args, 1));
+    const Value s = app::arg_value(argc, args, 0);
+    const std::string unit = date_support::text(app::arg_value(argc, args, 1));
     Duration d = read(s);
     for (size_t i = 0; i < UNITS.size(); ++i) {
         if (UNITS[i] == unit) break;
@@ -138,5 +138,5 @@ VSL_SCRIPT(scr_duration_output) {
         d.v[i] = 0;
     }
     write(s, d);
-    return script_args::give(result, s);
+    return app::give(result, s);
 }

@@ -28,16 +28,16 @@ double seconds_since_2020(double year, double month, double day, double hour, do
 
 VSL_SCRIPT(scr_time_since_2020) {
     const date_support::Parts now = date_support::parts_of(vsl::date_current_datetime());
-    return script_args::give(
+    return app::give(
         result, Value::real(dates::seconds_since_2020(now.year, now.month, now.day, now.hour, now.minute, now.second)));
 }
 
 VSL_SCRIPT(iso8601_to_unix) {
-    const std::string stamp = date_support::text(vsl::string(script_args::arg(argc, args, 0)));
+    const std::string stamp = date_support::text(vsl::string(app::arg_value(argc, args, 0)));
     const auto field = [&stamp](double position, double count) {
         return vsl::real(std::string_view(date_support::copy(stamp, position, count)));
     };
     const Value date = vsl::date_create_datetime(field(1, 4), field(6, 2), field(9, 2), field(12, 2), field(15, 2),
                                                  field(18, 2));
-    return script_args::give(result, vsl::run_script(vsl_Script_unix_timestamp, date));
+    return app::give(result, vsl::run_script(vsl_Script_unix_timestamp, date));
 }

@@ -3,7 +3,7 @@
 
 #include "app/core/hashing/hashing.h"
 
-#include "app/core/hashing/script_args.h"
+#include "app/core/script_values.h"
 #include "app/core/hashing/sha256_core.h"
 #include "engine/vsl/vsl_string.h"
 
@@ -18,7 +18,7 @@ std::string bytes_of(const Value& v) {
 }  // namespace
 
 VSL_SCRIPT(hmac_sha256) {
-    const std::string key = bytes_of(script_args::arg(argc, args, 0));
-    const std::string message = bytes_of(script_args::arg(argc, args, 1));
-    return script_args::give(result, Value::string(hashing::sha256_hex(hashing::hmac_sha256_words(key, message))));
+    const std::string key = bytes_of(app::arg_value(argc, args, 0));
+    const std::string message = bytes_of(app::arg_value(argc, args, 1));
+    return app::give(result, Value::string(hashing::sha256_hex(hashing::hmac_sha256_words(key, message))));
 }

@@ -3,7 +3,7 @@
 
 #include "app/core/hashing/hashing.h"
 
-#include "app/core/hashing/script_args.h"
+#include "app/core/script_values.h"
 #include "engine/vsl/vsl_math.h"
 #include "engine/vsl/vsl_string.h"
 
@@ -11,8 +11,8 @@
 
 VSL_SCRIPT(generate_numeric_id) {
     const double length =
-        script_args::is_missing(argc, args, 0) ? 12.0 : script_args::real_of(script_args::arg(argc, args, 0));
+        app::is_missing(argc, args, 0) ? 12.0 : app::real_of(app::arg_value(argc, args, 0));
     std::string id;
     for (double count = 0; count < length; count += 1) id += vsl::string(vsl::irandom(9)).as_string();
-    return script_args::give(result, Value::string(id));
+    return app::give(result, Value::string(id));
 }

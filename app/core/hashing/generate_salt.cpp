@@ -4,8 +4,8 @@
 
 #include "app/core/hashing/hashing.h"
 
-#include "app/core/hashing/script_args.h"
-#include "app/core/hashing/system_random.h"
+#include "app/core/script_values.h"
+#include "engine/vsl/vsl_system.h"
 
 #include <cstdint>
 #include <string>
@@ -13,9 +13,9 @@
 VSL_SCRIPT(generateSalt) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     uint8_t bytes[40];
-    hashing::system_random_bytes(bytes, sizeof bytes);
+    vsl::system_random_bytes(bytes, sizeof bytes);
     std::string salt;
     salt.reserve(40);
     for (uint8_t b : bytes) salt += HEX[b & 0xF];
-    return script_args::give(result, Value::string(salt));
+    return app::give(result, Value::string(salt));
 }

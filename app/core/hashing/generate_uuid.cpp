@@ -3,7 +3,7 @@
 
 #include "app/core/hashing/hashing.h"
 
-#include "app/core/hashing/script_args.h"
+#include "app/core/script_values.h"
 #include "engine/vsl/vsl_math.h"
 
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 
 void append_digits(std::string& out, int count) {
     static constexpr char HEX[] = "0123456789ABCDEF";
-    for (int i = 0; i < count; ++i) out += HEX[script_args::int64_of(vsl::irandom_range(0, 15)) & 0xF];
+    for (int i = 0; i < count; ++i) out += HEX[app::int64_of(vsl::irandom_range(0, 15)) & 0xF];
 }
 
 }  // namespace
@@ -28,5 +28,5 @@ VSL_SCRIPT(generate_uuid) {
     append_digits(id, 3);
     id += "-";
     append_digits(id, 12);
-    return script_args::give(result, Value::string(id));
+    return app::give(result, Value::string(id));
 }

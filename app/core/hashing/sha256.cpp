@@ -9,7 +9,7 @@
 
 #include "app/core/hashing/hashing.h"
 
-#include "app/core/hashing/script_args.h"
+#include "app/core/script_values.h"
 #include "app/core/hashing/sha256_core.h"
 #include "app/core/utils/utils.h"
 #include "engine/vsl/vsl_array.h"
@@ -22,8 +22,8 @@
 VSL_VAR(chrsz);
 VSL_VAR(reinit);
 
-using script_args::arg;
-using script_args::give;
+static Value arg(int argc, RValue** args, int i) { return app::arg_value(argc, args, i); }
+using app::give;
 
 namespace {
 
@@ -32,13 +32,13 @@ constexpr std::string_view EMPTY_DIGEST = "e3b0c44298fc1c149afbf4c8996fb92427ae4
 // [SECTION] Main object flag
 bool reinit_is_on() {
     ZBObjectBase* main = vsl::first_instance_of("obj_main");
-    return main != nullptr && script_args::truthy(vsl::member(main, vsl::vars::reinit));
+    return main != nullptr && app::truthy(vsl::member(main, vsl::vars::reinit));
 }
 
 // Bits per character; 8 unless start-up set something else.
 int64_t bits_per_char() {
     const Value v = vsl::global(vsl::vars::chrsz);
-    return v.is_undefined() ? 8 : script_args::int64_of(v);
+    return v.is_undefined() ? 8 : app::int64_of(v);
 }
 
 bool takes_suffix(std::string_view text, bool reinitOn) {
@@ -49,7 +49,7 @@ std::string text_or_string_form(const Value& v) {
     return v.is_string() ? std::string(v.as_string()) : std::string(vsl::string(v).as_string());
 }
 
-int64_t word_arg(int argc, RValue** args, int i) { return script_args::int64_of(arg(argc, args, i)); }
+int64_t word_arg(int argc, RValue** args, int i) { return app::int64_of(arg(argc, args, i)); }
 
 uint32_t low32(int64_t x) { return static_cast<uint32_t>(static_cast<uint64_t>(x)); }
 
@@ -100,13 +100,13 @@ VSL_SCRIPT(str2binb) {
 
 VSL_SCRIPT(core_sha256) {
     const Value array = arg(argc, args, 0);
-    const int64_t bits = script_args::int64_of(arg(argc, args, 1));
+    const int64_t bits = app::int64_of(arg(argc, args, 1));
     std::vector<uint32_t> words;
     if (array.is_array()) {
         const auto count = static_cast<size_t>(vsl::array_length(array).as_real());
         words.reserve(count + 16);
         for (size_t i = 0; i < count; ++i)
-            words.push_back(low32(script_args::int64_of(vsl::array_get(array, static_cast<double>(i)))));
+            words.push_back(low32(app::int64_of(vsl::array_get(array, static_cast<double>(i)))));
     }
     // The 1 bit after the message, then the 64-bit bit count at the end of the
     // last block; everything in between stays 0.

@@ -1,11 +1,11 @@
-#include "app/core/hashing/system_random.h"
+#include "host/random.h"
 
 #include <sys/random.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-namespace hashing {
+namespace host {
 
 void system_random_bytes(uint8_t* out, size_t count) {
     size_t done = 0;
@@ -19,4 +19,4 @@ void system_random_bytes(uint8_t* out, size_t count) {
     }
 }
 
-}  // namespace hashing
+}  // namespace host
