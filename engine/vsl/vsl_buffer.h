@@ -10,6 +10,8 @@ VSL_BUILTIN_LINK(buffer_base64_decode);
 inline Value buffer_base64_decode(const Arg& text) { return call(link_buffer_base64_decode, text); }
 VSL_BUILTIN_LINK(buffer_base64_encode);
 inline Value buffer_base64_encode(const Arg& buffer, const Arg& offset, const Arg& size) { return call(link_buffer_base64_encode, buffer, offset, size); }
+VSL_BUILTIN_LINK(buffer_copy);
+inline Value buffer_copy(const Arg& source, const Arg& offset, const Arg& size, const Arg& destination, const Arg& destinationOffset) { return call(link_buffer_copy, source, offset, size, destination, destinationOffset); }
 VSL_BUILTIN_LINK(buffer_crc32);
 inline Value buffer_crc32(const Arg& buffer, const Arg& offset, const Arg& size) { return call(link_buffer_crc32, buffer, offset, size); }
 VSL_BUILTIN_LINK(buffer_create);
@@ -30,6 +32,8 @@ VSL_BUILTIN_LINK(buffer_read);
 inline Value buffer_read(const Arg& buffer, const Arg& type) { return call(link_buffer_read, buffer, type); }
 VSL_BUILTIN_LINK(buffer_seek);
 inline Value buffer_seek(const Arg& buffer, const Arg& base, const Arg& offset) { return call(link_buffer_seek, buffer, base, offset); }
+VSL_BUILTIN_LINK(buffer_sha1);
+inline Value buffer_sha1(const Arg& buffer, const Arg& offset, const Arg& size) { return call(link_buffer_sha1, buffer, offset, size); }
 VSL_BUILTIN_LINK(buffer_tell);
 inline Value buffer_tell(const Arg& buffer) { return call(link_buffer_tell, buffer); }
 VSL_BUILTIN_LINK(buffer_write);

@@ -18,6 +18,10 @@ VSL_BUILTIN_LINK(file_find_next);
 inline Value file_find_next() { return call(link_file_find_next); }
 VSL_BUILTIN_LINK(file_rename);
 inline Value file_rename(const Arg& from, const Arg& to) { return call(link_file_rename, from, to); }
+VSL_BUILTIN_LINK(filename_ext);
+inline Value filename_ext(const Arg& path) { return call(link_filename_ext, path); }
+VSL_BUILTIN_LINK(filename_name);
+inline Value filename_name(const Arg& path) { return call(link_filename_name, path); }
 VSL_BUILTIN_LINK(ini_close);
 inline Value ini_close() { return call(link_ini_close); }
 VSL_BUILTIN_LINK(ini_key_delete);

@@ -13,6 +13,8 @@ inline Value debug_get_callstack(int32_t maxFrames) { return call(link_debug_get
 
 VSL_BUILTIN_LINK(game_end);
 inline Value game_end() { return call(link_game_end); }
+VSL_BUILTIN_LINK(instanceof);
+inline Value instanceof(const Arg& value) { return call(link_instanceof, value); }
 VSL_BUILTIN_LINK(is_struct);
 inline Value is_struct(const Arg& value) { return call(link_is_struct, value); }
 VSL_BUILTIN_LINK(object_get_name);
