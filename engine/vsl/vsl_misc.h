@@ -27,12 +27,16 @@ VSL_BUILTIN_LINK(show_question);
 inline Value show_question(const Arg& text) { return call(link_show_question, text); }
 VSL_BUILTIN_LINK(url_open);
 inline Value url_open(const Arg& address) { return call(link_url_open, address); }
+VSL_BUILTIN_LINK(variable_struct_exists);
+inline Value variable_struct_exists(const Arg& target, const Arg& name) { return call(link_variable_struct_exists, target, name); }
 VSL_BUILTIN_LINK(variable_struct_get);
 inline Value variable_struct_get(const Arg& target, const Arg& name) { return call(link_variable_struct_get, target, name); }
 VSL_BUILTIN_LINK(variable_struct_get_names);
 inline Value variable_struct_get_names(const Arg& target) { return call(link_variable_struct_get_names, target); }
 VSL_BUILTIN_LINK(variable_struct_names_count);
 inline Value variable_struct_names_count(const Arg& target) { return call(link_variable_struct_names_count, target); }
+VSL_BUILTIN_LINK(variable_struct_remove);
+inline Value variable_struct_remove(const Arg& target, const Arg& name) { return call(link_variable_struct_remove, target, name); }
 VSL_BUILTIN_LINK(variable_struct_set);
 inline Value variable_struct_set(const Arg& target, const Arg& name, const Arg& value) { return call(link_variable_struct_set, target, name, value); }
 

@@ -10,5 +10,11 @@ VSL_DECLARE_SCRIPT(Promise);
 // FormData(): a multipart/form-data body under construction.
 VSL_DECLARE_SCRIPT(FormData);
 
+// Shell commands: execute_shell_async(prog, arg, context) gives a Promise;
+// shell_request_finished(async_load) settles it when the process ended.
+VSL_DECLARE_SCRIPT(execute_shell_async);
+VSL_DECLARE_SCRIPT(shell_request_finished);
+VSL_DECLARE_SCRIPT(dll_ExecuteShell);
+
 VSL_DECLARE_SCRIPT(form_get_bound_safe_char);
 VSL_DECLARE_SCRIPT(get_mime_from_extension);
