@@ -6,6 +6,8 @@
 namespace vsl {
 
 // clang-format off
+VSL_BUILTIN_LINK(array_get);
+inline Value array_get(const Arg& array, const Arg& index) { return call(link_array_get, array, index); }
 VSL_BUILTIN_LINK(array_length);
 inline Value array_length(const Arg& array) { return call(link_array_length, array); }
 // clang-format on

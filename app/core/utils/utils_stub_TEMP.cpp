@@ -28,7 +28,7 @@ bool spells_number(const std::string& text, double& out) {
     if (text.empty()) return false;
     for (char c : text)
         if (std::isalpha(static_cast<unsigned char>(c))) return false;
-    const size_t dot = text.size() <= 6 ? 0 : text.size() - 6;
+    const size_t dot = text.size() <= 7 ? 0 : text.size() - 7;  // character at length minus 6, 1-based
     if (text[dot] != '.') return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
