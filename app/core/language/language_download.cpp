@@ -17,9 +17,6 @@
 #include <string>
 
 VSL_VAR(allow_click);
-VSL_VAR(context);
-VSL_VAR(restart);
-VSL_VAR(url);
 
 namespace {
 

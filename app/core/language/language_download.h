@@ -8,6 +8,10 @@
 #include <string_view>
 
 VSL_VAR(updateRepo);
+// Members of the download context and of the response record.
+VSL_VAR(context);
+VSL_VAR(restart);
+VSL_VAR(url);
 
 // (response) handlers of the download: the response struct carries the
 // download context {restart, url} as its member `context`.
