@@ -1,5 +1,5 @@
 #pragma once
-// Facade entries of the file, file-search, INI and archive built-ins.
+// Facade entries of the file, text-file, file-search, INI and archive built-ins.
 
 #include "engine/vsl/vsl.h"
 
@@ -20,6 +20,8 @@ VSL_BUILTIN_LINK(file_find_first);
 inline Value file_find_first(const Arg& mask, const Arg& attributes) { return call(link_file_find_first, mask, attributes); }
 VSL_BUILTIN_LINK(file_find_next);
 inline Value file_find_next() { return call(link_file_find_next); }
+VSL_BUILTIN_LINK(file_rename);
+inline Value file_rename(const Arg& from, const Arg& to) { return call(link_file_rename, from, to); }
 VSL_BUILTIN_LINK(ini_close);
 inline Value ini_close() { return call(link_ini_close); }
 VSL_BUILTIN_LINK(ini_key_delete);
@@ -28,6 +30,8 @@ VSL_BUILTIN_LINK(ini_open);
 inline Value ini_open(const Arg& path) { return call(link_ini_open, path); }
 VSL_BUILTIN_LINK(ini_read_string);
 inline Value ini_read_string(const Arg& section, const Arg& key, const Arg& fallback) { return call(link_ini_read_string, section, key, fallback); }
+VSL_BUILTIN_LINK(ini_write_real);
+inline Value ini_write_real(const Arg& section, const Arg& key, const Arg& value) { return call(link_ini_write_real, section, key, value); }
 VSL_BUILTIN_LINK(ini_write_string);
 inline Value ini_write_string(const Arg& section, const Arg& key, const Arg& value) { return call(link_ini_write_string, section, key, value); }
 VSL_BUILTIN_LINK(zip_unzip);
