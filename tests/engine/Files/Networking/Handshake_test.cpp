@@ -434,3 +434,55 @@ TEST_F(ReliableUdp, UnacknowledgedDataIsSentAgainAfterThreeSeconds) {
     // The engine acknowledges the peer's acknowledgement, but never resends the data.
     while (auto got = peer.receive_from(buf).value()) EXPECT_NE(buf[4], RELIABLE_DATA);
 }
+
+namespace {
+
+std::vector<std::string>* g_split_sink = nullptr;
+
+// The data events SplitPackets posted for `in`, fed whole or byte by byte.
+std::vector<std::string> split(const Bytes& in, bool byte_by_byte) {
+    zbSocket socket;
+    if (byte_by_byte)
+        for (const uint8_t& b : in) SplitPackets(&socket, std::span<const uint8_t>(&b, 1), -1);
+    else
+        SplitPackets(&socket, in, -1);
+    std::vector<std::string> got;
+    g_split_sink = &got;
+    PumpState state;
+    state.onEvent = [](PumpState& s) {
+        const IBuffer* b = GetBuffer(static_cast<int32_t>(s.fired.back().number("buffer")));
+        g_split_sink->push_back(b != nullptr && b->size > 0 ? std::string(reinterpret_cast<const char*>(b->data), size_t(b->size)) : "");
+    };
+    pump(state);
+    return got;
+}
+
+}  // namespace
+
+TEST_F(EngineNet, StreamBytesAreCutAtEngineHeaders) {
+    Bytes short_header = packet("abc");
+    WriteU32LE(short_header.data() + 4, 11);
+    Bytes unfinished = packet("later");
+    unfinished.pop_back();
+    auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    // Packets come out the same however the reads cut them; bare bytes are
+    // one event per read, so those cases run whole only.
+    struct Case { const char* name; Bytes in; std::vector<std::string> events; bool packets_only; };
+    const Case CASES[] = {
+        {"plain bytes are one event", bytes_of("hello"), {"hello"}, false},
+        {"two packets in one read", join({packet("a"), packet("bc")}), {"a", "bc"}, true},
+        {"an empty packet, then another", join({packet(""), packet("xyz")}), {"", "xyz"}, true},
+        {"an empty packet, then plain bytes", join({packet(""), bytes_of("xyz")}), {"", "xyz"}, false},
+        {"header size 11 is no header", short_header, {text_of(short_header)}, false},
+        {"a packet still on its way", unfinished, {}, true},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(split(c.in, false), c.events);
+        if (c.packets_only) EXPECT_EQ(split(c.in, true), c.events) << "byte by byte";
+    }
+}
