@@ -46,11 +46,12 @@ void drop_peer(zbSocket* socket) {
 }  // namespace
 
 void SplitPackets(zbSocket* socket, std::span<const uint8_t> chunk, int32_t messageType) {
-    std::vector<uint8_t> joined;
     if (!socket->pending.empty()) {
-        joined.swap(socket->pending);
-        joined.insert(joined.end(), chunk.begin(), chunk.end());
-        chunk = joined;
+        // Both vectors keep their storage from call to call.
+        socket->joined.swap(socket->pending);
+        socket->pending.clear();
+        socket->joined.insert(socket->joined.end(), chunk.begin(), chunk.end());
+        chunk = socket->joined;
     }
     size_t pos = 0;
     while (pos < chunk.size()) {

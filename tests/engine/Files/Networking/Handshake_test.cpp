@@ -486,3 +486,26 @@ TEST_F(EngineNet, StreamBytesAreCutAtEngineHeaders) {
         if (c.packets_only) EXPECT_EQ(split(c.in, true), c.events) << "byte by byte";
     }
 }
+
+TEST_F(EngineNet, SocketsMadeWithAPortUseIt) {
+    auto listener = std::move(host::net::Socket::listen_tcp(host::net::Address::loopback_v4(0)).value());
+    const uint16_t taken = listener.local_address().value().port();
+    // A free port: bound once by us, then given back.
+    auto probe = std::move(host::net::Socket::bind_tcp(host::net::Address::any_v4(0)).value());
+    const uint16_t free_port = probe.local_address().value().port();
+    probe.close();
+
+    const int32_t tcp = create(F_NetworkCreateSocketExt, {real(eSocketType_tcp), real(free_port)});
+    ASSERT_GE(tcp, 0);
+    EXPECT_EQ(SocketAt(tcp)->os.local_address().value().port(), free_port);
+    EXPECT_EQ(num(call(F_NetworkConnectRaw, {real(tcp), str("127.0.0.1"), real(taken)})), 0);
+    std::optional<std::pair<host::net::Socket, host::net::Address>> peer;
+    ASSERT_TRUE(until([&] { peer = std::move(listener.accept().value()); return peer.has_value(); }));
+    EXPECT_EQ(peer->second.port(), free_port);  // the peer sees the chosen port
+
+    // A port a listener holds cannot be had; the slot is given back.
+    const int32_t before = AllocSocketSlot();
+    FreeSocket(before);
+    EXPECT_EQ(create(F_NetworkCreateSocketExt, {real(eSocketType_tcp), real(taken)}), -1);
+    EXPECT_EQ(SocketAt(before), nullptr);
+}
