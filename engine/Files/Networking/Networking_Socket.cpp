@@ -354,6 +354,7 @@ void F_NetworkSendPacket(RValue& result, CInstance*, CInstance*, int, RValue* ar
         return;
     }
     if (!socket->os.is_open() || socket->connecting) return;
+    DumpNetworkBytes("WRI : ", bytes);
     socket->send_buffer.clear();
     AppendEnginePacket(socket->send_buffer, bytes);
     if (!socket->os.send(socket->send_buffer).is_error()) result = MakeReal(static_cast<double>(socket->send_buffer.size()));

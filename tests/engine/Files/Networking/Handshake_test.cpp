@@ -2,6 +2,7 @@
 // packet header, engine and UDP servers, datagrams with headers, the
 // remaining built-ins' checks, and reliable UDP.
 #include "engine/Files/Buffer/BufferTestSupport.h"
+#include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/Files/Networking/Networking_Handshake.h"
 #include "engine/Files/Networking/Networking_Reliable.h"
 #include "host/clock.h"
@@ -167,7 +168,9 @@ TEST_F(EngineNet, ClientHandshakeFailsOnAnyMismatchOrSilence) {
         }));
         EXPECT_EQ(driver.nth(4, 0)->number("succeeded"), c.succeeded);
         EXPECT_NE(debug.text.find(c.console), std::string::npos) << debug.text;
-        if (!c.bad_greeting) EXPECT_TRUE(IsHandshakeReply(heard));
+        if (!c.bad_greeting) {
+            EXPECT_TRUE(IsHandshakeReply(heard));
+        }
         FreeSocket(sock);
     }
 }
@@ -483,7 +486,9 @@ TEST_F(EngineNet, StreamBytesAreCutAtEngineHeaders) {
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(split(c.in, false), c.events);
-        if (c.packets_only) EXPECT_EQ(split(c.in, true), c.events) << "byte by byte";
+        if (c.packets_only) {
+            EXPECT_EQ(split(c.in, true), c.events) << "byte by byte";
+        }
     }
 }
 
@@ -508,4 +513,27 @@ TEST_F(EngineNet, SocketsMadeWithAPortUseIt) {
     FreeSocket(before);
     EXPECT_EQ(create(F_NetworkCreateSocketExt, {real(eSocketType_tcp), real(taken)}), -1);
     EXPECT_EQ(SocketAt(before), nullptr);
+}
+
+TEST_F(EngineNet, NetworkDebugDumpsReceivedBytes) {
+    bool& on = GetCommandLineSettings().networkDebug;
+    const bool saved = on;
+    struct Case { const char* name; bool debug; std::string bytes; const char* dump; };
+    const Case CASES[] = {
+        {"off", false, "ab", ""},
+        {"letters, digits and others", true, std::string("a1 \x01", 4), "RCV : 00000000 ::  61 31 20 01\t a 1 . .\n"},
+        {"a second line after 16 bytes", true, std::string(17, 'x'),
+         "RCV : 00000000 ::  78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78\t x x x x x x x x x x x x x x x x\n"
+         "00000010 ::  78\t x\n"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        on = c.debug;
+        debug.text.clear();
+        zbSocket socket;
+        PostDataEvent(&socket, c.bytes.size(), reinterpret_cast<const uint8_t*>(c.bytes.data()), -1);
+        EXPECT_EQ(debug.text, c.dump);
+        pump();
+    }
+    on = saved;
 }
