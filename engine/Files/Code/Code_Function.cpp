@@ -14,6 +14,7 @@
 #include "engine/Files/Function/Function_Reflection.h"
 #include "engine/Files/Function/Function_String.h"
 #include "engine/Files/Function/Function_Type.h"
+#include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
@@ -173,6 +174,7 @@ void collect_module_handlers() {
     RegisterStringBuiltins(provide_handler);
     RegisterReflectionBuiltins(provide_handler);
     RegisterNetworkBuiltins(provide_handler);
+    RegisterHttpBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {
