@@ -161,9 +161,9 @@ zbSocket* connect_target(const RValue* args) {
     return socket;
 }
 
-// Kinds 6 and 7 connect through a WebSocket client this build lacks.
 int32_t connect_raw(zbSocket* socket, const char* address, int32_t port) {
-    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) return -1;
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss)
+        return ConnectWebSocket(socket, address, port, false);
     return RawConnect(socket, address, port);
 }
 
@@ -245,7 +245,11 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     const int32_t handle = ArgInt32(args, 1);
     if (socket == nullptr || GetBuffer(handle) == nullptr) return;
-    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) return;  // no WebSocket client here
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) {
+        const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
+        result = MakeReal(SendWebSocketMessage(socket, bytes.data(), bytes.size(), (options & 2) != 0));
+        return;
+    }
     if (options & 1)
         ReportRuntimeErrorText("network_send_raw() - Invalid use of network_send_binary option with non-WebSocket socket");
     if (options & 2)

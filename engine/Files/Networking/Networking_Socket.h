@@ -9,9 +9,11 @@
 // [SECTION] Built-ins
 
 #include "engine/Files/Code/Code_Builtin.h"
+#include "engine/Files/Networking/Networking_WsClient.h"
 #include "host/net_socket.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ struct zbSocket {
     bool handshaking = false;
     bool handshake_wanted = false;
     int64_t start_time = 0;  // microseconds
+    std::unique_ptr<WebSocketClient> ws_client;  // kinds 6 and 7 once connected
 };
 
 // [SECTION] The table
