@@ -4,7 +4,7 @@
 #include "host/net_socket.h"
 #include "host/tls_trust.h"
 #include "host/ws_client.h"
-#include "support/peer_process.h"
+#include "peers/peer_helpers.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -59,14 +59,14 @@ protected:
 
     uint16_t start(const std::string& script, bool tls)
     {
-        std::vector<std::string> argv { "/usr/bin/python3", peer_script(script) };
+        std::vector<std::string> argv { "/usr/bin/python3", peers::script(script.c_str()) };
         if (tls) {
-            if (!m_certificate) m_certificate = make_test_certificate(folder.path());
+            if (!m_certificate) m_certificate = peers::make_test_certificate(folder.path());
             EXPECT_TRUE(m_certificate);
             argv.insert(argv.end(), { "--tls", folder / "cert.pem", folder / "key.pem" });
         }
-        m_peers.push_back(std::make_unique<PeerProcess>(argv));
-        const std::string port = m_peers.back()->line();
+        m_peers.push_back(std::make_unique<peers::PeerProcess>(argv));
+        const std::string port = peers::first_line(*m_peers.back());
         EXPECT_FALSE(port.empty());
         return port.empty() ? 0 : static_cast<uint16_t>(std::stoi(port));
     }
@@ -86,7 +86,7 @@ protected:
 
 private:
     bool m_certificate = false;
-    std::vector<std::unique_ptr<PeerProcess>> m_peers;
+    std::vector<std::unique_ptr<peers::PeerProcess>> m_peers;
 };
 
 }
@@ -97,7 +97,7 @@ TEST_F(WsClient, ExchangesMessagesOverWsAndWss)
 {
     for (const bool secure : { false, true }) {
         SCOPED_TRACE(secure ? "wss" : "ws");
-        const uint16_t port = start("ws_peer.py", secure);
+        const uint16_t port = start("ws_server_peer.py", secure);
         if (secure) host::tls::set_test_ca_bundle(folder / "cert.pem");
 
         auto echo = client(port, "/echo", secure);
@@ -130,7 +130,7 @@ TEST_F(WsClient, ExchangesMessagesOverWsAndWss)
 // After the server's close frame nothing more is sent, and the log says so.
 TEST_F(WsClient, ServerCloseEndsSending)
 {
-    const uint16_t port = start("ws_peer.py", false);
+    const uint16_t port = start("ws_server_peer.py", false);
     auto c = client(port, "/close", false);
     ASSERT_EQ(c->wait_open(WAIT_MS), host::ws::ClientStatus::Open);
     ASSERT_TRUE(c->send(bytes_of("bye"), true));
@@ -145,7 +145,7 @@ TEST_F(WsClient, ServerCloseEndsSending)
 TEST_F(WsClient, BadServersFailOrCloseWithALogLine)
 {
     const uint16_t bad = start("ws_bad_peer.py", false);
-    const uint16_t tls_echo = start("ws_peer.py", true);  // its certificate is not trusted here
+    const uint16_t tls_echo = start("ws_server_peer.py", true);  // its certificate is not trusted here
     struct Case {
         const char* name;
         uint16_t port;

@@ -8,6 +8,7 @@
 #include "engine/Files/Function/Function_Array.h"
 #include "engine/Files/Function/Function_Date.h"
 #include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Function/Function_Graphics.h"
 #include "engine/Files/Function/Function_Ini.h"
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_Math.h"
@@ -174,6 +175,7 @@ void collect_module_handlers() {
     RegisterStringBuiltins(provide_handler);
     RegisterReflectionBuiltins(provide_handler);
     RegisterNetworkBuiltins(provide_handler);
+    RegisterGraphicsBuiltins(provide_handler);
     RegisterHttpBuiltins(provide_handler);
 }
 

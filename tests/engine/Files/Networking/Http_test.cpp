@@ -7,7 +7,7 @@
 #include "host/http_client.h"
 #include "host/net_socket.h"
 #include "host/tls_trust.h"
-#include "support/peer_process.h"
+#include "peers/peer_helpers.h"
 
 #include <filesystem>
 #include <fstream>
@@ -112,19 +112,19 @@ protected:
 
     // The HTTP peer, plain or over TLS with a certificate made now.
     std::string start_peer(bool tls) {
-        std::vector<std::string> argv{"/usr/bin/python3", peer_script("http_peer.py")};
+        std::vector<std::string> argv{"/usr/bin/python3", peers::script("http_peer.py")};
         if (tls) {
-            EXPECT_TRUE(make_test_certificate(folder.path()));
+            EXPECT_TRUE(peers::make_test_certificate(folder.path()));
             argv.insert(argv.end(), {"--tls", folder / "cert.pem", folder / "key.pem"});
         }
-        m_peer = std::make_unique<PeerProcess>(argv);
-        const std::string port = m_peer->line();
+        m_peer = std::make_unique<peers::PeerProcess>(argv);
+        const std::string port = peers::first_line(*m_peer);
         EXPECT_FALSE(port.empty());
         return std::string(tls ? "https" : "http") + "://127.0.0.1:" + port;
     }
 
 private:
-    std::unique_ptr<PeerProcess> m_peer;
+    std::unique_ptr<peers::PeerProcess> m_peer;
 };
 
 // The map of every answer, over plain HTTP and over TLS with a trusted test
@@ -279,9 +279,9 @@ TEST_F(Http, AnswersIntoFilesAndBuffers) {
 TEST_F(Http, FilesFromPythonsHttpServer) {
     std::filesystem::create_directories(folder / "site");
     std::ofstream(folder / "site/page.txt") << "static page";
-    PeerProcess server({"/usr/bin/python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
+    peers::PeerProcess server({"/usr/bin/python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
                         folder / "site"});
-    const std::string banner = server.line();  // "Serving HTTP on 127.0.0.1 port N (...) ..."
+    const std::string banner = peers::first_line(server);  // "Serving HTTP on 127.0.0.1 port N (...) ..."
     const size_t at = banner.find(" port ");
     ASSERT_NE(at, std::string::npos) << banner;
     const std::string base = "http://127.0.0.1:" + std::to_string(std::stoi(banner.substr(at + 6)));

@@ -6,7 +6,7 @@
 #include "engine/Files/Networking/Networking_WsClient.h"
 #include "host/net_socket.h"
 #include "host/tls_trust.h"
-#include "support/peer_process.h"
+#include "peers/peer_helpers.h"
 
 #include <functional>
 #include <memory>
@@ -131,13 +131,13 @@ protected:
     }
 
     uint16_t start(const std::string& script, bool tls) {
-        std::vector<std::string> argv{"/usr/bin/python3", peer_script(script)};
+        std::vector<std::string> argv{"/usr/bin/python3", peers::script(script.c_str())};
         if (tls) {
-            EXPECT_TRUE(make_test_certificate(folder.path()));
+            EXPECT_TRUE(peers::make_test_certificate(folder.path()));
             argv.insert(argv.end(), {"--tls", folder / "cert.pem", folder / "key.pem"});
         }
-        m_peers.push_back(std::make_unique<PeerProcess>(argv));
-        const std::string port = m_peers.back()->line();
+        m_peers.push_back(std::make_unique<peers::PeerProcess>(argv));
+        const std::string port = peers::first_line(*m_peers.back());
         EXPECT_FALSE(port.empty());
         return port.empty() ? 0 : static_cast<uint16_t>(std::stoi(port));
     }
@@ -148,15 +148,15 @@ protected:
     }
 
 private:
-    std::vector<std::unique_ptr<PeerProcess>> m_peers;
+    std::vector<std::unique_ptr<peers::PeerProcess>> m_peers;
 };
 
 // ws with the waiting connect, wss with the asynchronous one (and a ws URL
 // that a kind-7 socket upgrades): messages go out as sent and come back as
 // Networking events with their message type.
 TEST_F(WsSocket, MessagesRoundTripOverWsAndWss) {
-    const uint16_t ws_port = start("ws_peer.py", false);
-    const uint16_t wss_port = start("ws_peer.py", true);
+    const uint16_t ws_port = start("ws_server_peer.py", false);
+    const uint16_t wss_port = start("ws_server_peer.py", true);
     host::tls::set_test_ca_bundle(folder / "cert.pem");
 
     const int32_t ws = create(eSocketType_ws);
@@ -235,7 +235,7 @@ TEST_F(WsSocket, FailedOpeningsReportAndNeverHang) {
 
 // After the server's close frame the socket stays, but sends are refused.
 TEST_F(WsSocket, SendingAfterTheServerClosedIsRefused) {
-    const uint16_t port = start("ws_peer.py", false);
+    const uint16_t port = start("ws_server_peer.py", false);
     const int32_t s = create(eSocketType_ws);
     const std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/close";
     ASSERT_EQ(num(call(F_NetworkConnectRaw, {real(s), str(url.c_str()), real(0)})), 0);
