@@ -172,7 +172,10 @@ void StepConnection(zbSocket* socket) {
     const int32_t step = ProcessVTSHandshake(socket);
     if (step == HANDSHAKE_IN_PROGRESS) return;
     socket->handshaking = false;
-    if (step == HANDSHAKE_FAILED) socket->os.close();
+    if (step == HANDSHAKE_FAILED) {
+        socket->os.close();
+        socket->ws_client.reset();
+    }
     PostConnectResult(socket->slot, step == HANDSHAKE_COMPLETED);
 }
 

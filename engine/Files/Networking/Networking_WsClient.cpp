@@ -1,6 +1,7 @@
 #include "engine/Files/Networking/Networking_WsClient.h"
 
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Networking/Networking_Handshake.h"
 #include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
@@ -8,6 +9,7 @@
 #include "host/ws_client.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -149,6 +151,23 @@ std::unique_ptr<WebSocketClient> CreateWebSocketClient(int32_t slot, const WebSo
 
 // [SECTION] Socket operations
 
+namespace {
+
+// The engine handshake over the open client; a server of this same program
+// must get to answer, so the servers are polled between the steps.
+bool wait_for_handshake(zbSocket* socket) {
+    socket->handshake_state = HANDSHAKE_START;
+    for (;;) {
+        const int32_t step = ProcessVTSHandshake(socket);
+        if (step == HANDSHAKE_COMPLETED) return true;
+        if (step == HANDSHAKE_FAILED) return false;
+        PollServers();
+        socket->ws_client->WaitActivity(5);
+    }
+}
+
+}  // namespace
+
 int32_t ConnectWebSocket(zbSocket* socket, const char* address, int32_t port, bool handshake) {
     const char* text = address != nullptr ? address : "";
     WebSocketURL url;
@@ -191,6 +210,10 @@ int32_t ConnectWebSocket(zbSocket* socket, const char* address, int32_t port, bo
         socket->ws_client.reset();
         return -1;
     }
+    if (handshake && !wait_for_handshake(socket)) {
+        socket->ws_client.reset();
+        return -1;
+    }
     if (g_DebugConsole != nullptr) g_DebugConsole->Output("Socket(%d): Synchronous connection completed\n", socket->slot);
     return 0;
 }
@@ -206,8 +229,25 @@ void StepWebSocketOpening(zbSocket* socket) {
                                    static_cast<long long>(socket->start_time), static_cast<long long>(now));
     }
     socket->opening = false;
+    if (status == WS_OPEN && socket->handshake_wanted) {
+        // The poll's handshake step takes over from the next frame.
+        socket->handshake_state = HANDSHAKE_START;
+        socket->handshaking = true;
+        return;
+    }
     if (status != WS_OPEN) socket->ws_client.reset();
     PostConnectResult(socket->slot, status == WS_OPEN);
+}
+
+int32_t ReadWebSocketExact(zbSocket* socket, uint8_t* out, size_t n) {
+    if (socket->ws_client == nullptr) return 0;
+    const uint8_t* bytes = nullptr;
+    size_t count = 0;
+    bool text = false;
+    if (!socket->ws_client->Receive(&bytes, &count, &text)) return 1;
+    if (count != n) return 0;
+    std::memcpy(out, bytes, n);
+    return 2;
 }
 
 bool ReceiveWebSocketMessages(zbSocket* socket) {

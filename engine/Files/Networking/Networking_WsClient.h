@@ -65,5 +65,8 @@ int32_t ConnectWebSocket(zbSocket* socket, const char* address, int32_t port, bo
 void StepWebSocketOpening(zbSocket* socket);
 // Posts every complete message as a type-3 event; true when one came.
 bool ReceiveWebSocketMessages(zbSocket* socket);
+// The engine handshake's read: 2 when the next message was exactly n bytes
+// (copied to out), 1 while none has come, 0 for a message of another length.
+int32_t ReadWebSocketExact(zbSocket* socket, uint8_t* out, size_t n);
 // One message from a buffer's bytes: the count, or -1.
 int32_t SendWebSocketMessage(zbSocket* socket, const uint8_t* bytes, size_t count, bool text);

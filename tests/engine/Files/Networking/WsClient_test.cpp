@@ -2,10 +2,12 @@
 // the poll, against the websockets library's server and a misbehaving one.
 #include "engine/Files/Buffer/BufferTestSupport.h"
 #include "engine/Files/Networking/Networking_Poll.h"
+#include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Networking/Networking_WsClient.h"
 #include "host/net_socket.h"
 #include "host/tls_trust.h"
+#include "peers/echo_driver.h"
 #include "peers/peer_helpers.h"
 
 #include <functional>
@@ -246,4 +248,32 @@ TEST_F(WsSocket, SendingAfterTheServerClosedIsRefused) {
     EXPECT_EQ(send(s, "again", 2), -1);
     EXPECT_NE(debug.text.find("Lost connection to 127.0.0.1"), std::string::npos) << debug.text;
     EXPECT_NE(debug.text.find("Attempted to send packet on closed WebSocket\n"), std::string::npos);
+}
+
+// network_connect on a WebSocket client: the engine handshake runs over
+// WebSocket messages with a server of this same program, and packets then
+// travel both ways.
+TEST_F(WsSocket, EngineHandshakeAndPacketsOverAWebSocketClient) {
+    peers::EchoDriver driver;
+    const int32_t server = static_cast<int32_t>(num(call(F_NetworkCreateServer, {real(eSocketType_ws), real(0), real(4)})));
+    ASSERT_GE(server, 0);
+    const std::string url = "ws://127.0.0.1:" + std::to_string(SocketAt(server)->os.local_address().value().port()) + "/";
+    const int32_t client = create(eSocketType_ws);
+    ASSERT_EQ(num(call(F_NetworkConnect, {real(client), str(url.c_str()), real(0)})), 0) << debug.text;
+    EXPECT_NE(debug.text.find("Handshake completed"), std::string::npos) << debug.text;
+
+    EXPECT_EQ(num(call(F_NetworkSendPacket, {real(client), real(buffer_with("hello")), real(5)})), 5);
+    auto echoed = [&] {
+        for (const peers::NetEvent& e : driver.events)
+            if (e.number("type") == 3 && e.number("id") == client) return true;
+        return false;
+    };
+    for (int round = 0; round < 200 && !echoed(); ++round) driver.frame(20);
+    ASSERT_TRUE(echoed());
+    EXPECT_EQ(driver.count(1), 1u);  // the server saw its client connect
+    for (const peers::NetEvent& e : driver.events) {
+        if (e.number("type") == 3) {
+            EXPECT_EQ(e.bytes, "hello");
+        }
+    }
 }
