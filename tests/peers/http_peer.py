@@ -8,6 +8,7 @@ With --tls CERT KEY it serves HTTPS. Routes:
   GET  /empty      200 with an empty body
   GET  /big?n=N    N bytes of 'b'
   any  /echo       "METHOD|Content-Length|Content-Type|body" of the request
+  GET  /slow       announces 10 bytes, sends 4, the rest after a /release
   GET  /hold       held until /release; answers its arrival number
   GET  /await?n=N  answers once N requests are held
   GET  /release    lets one held request go
@@ -61,6 +62,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             seen = "%s|%s|%s|" % (self.command, self.headers.get("Content-Length", ""),
                                   self.headers.get("Content-Type", ""))
             return self.answer(200, seen.encode() + body)
+        if url.path == "/slow":
+            self.send_response(200)
+            self.send_header("Content-Length", "10")
+            self.end_headers()
+            self.wfile.write(b"0123")
+            self.wfile.flush()
+            with state:
+                state.wait_for(lambda: releases > 0)
+                releases -= 1
+            self.wfile.write(b"456789")
+            return None
         if url.path == "/hold":
             with state:
                 arrivals += 1
@@ -86,9 +98,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = route
 
 
+class Server(http.server.ThreadingHTTPServer):
+    request_queue_size = 64  # the queue test opens a dozen connections at once
+    daemon_threads = True
+
+
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), Handler)
     if len(sys.argv) == 4 and sys.argv[1] == "--tls":
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(sys.argv[2], sys.argv[3])

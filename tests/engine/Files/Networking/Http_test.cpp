@@ -9,6 +9,7 @@
 #include "host/tls_trust.h"
 #include "peers/peer_helpers.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using namespace buffer_test;
 
@@ -302,6 +304,43 @@ TEST_F(Http, FilesFromPythonsHttpServer) {
     call(F_HttpGet, {str((base + "/absent.txt").c_str())});
     a = one_answer();
     EXPECT_EQ(a.event.number("http_status"), 404);
+}
+
+// While the answer comes in, the pump sees the request receiving, with the
+// announced length and the bytes so far.
+TEST_F(Http, ReceivingRequestShowsItsProgress) {
+    const std::string base = start_peer(false);
+    const double id = num(call(F_HttpGet, {str((base + "/slow").c_str())}));
+    struct Progress {
+        int32_t id = -1;
+        int32_t contentLength = -1;
+        int32_t received = 0;
+    } seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    // The worker gives no signal for partial bytes, so the pump's own view is
+    // read until the first four arrive.
+    while (seen.received < 4 && std::chrono::steady_clock::now() < deadline) {
+        EXPECT_EQ(TakeNextFinishedRequest(
+                      [](HTTP_REQ_CONTEXT* c, void* user) {
+                          *static_cast<Progress*>(user) = {c->id, c->content_length.load(), c->received.load()};
+                      },
+                      &seen),
+                  nullptr);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(seen.id, id);
+    EXPECT_EQ(seen.contentLength, 10);
+    EXPECT_EQ(seen.received, 4);
+
+    struct Drop final : host::http::Sink {
+        void headers(int32_t, std::string_view, int64_t) override {}
+        bool body(std::span<const uint8_t>) override { return true; }
+    } drop;
+    const std::string release = base + "/release";
+    host::http::Request r;
+    r.url = release;
+    ASSERT_TRUE(host::http::perform(r, drop).ok);
+    EXPECT_EQ(one_answer().text("result"), "0123456789");
 }
 
 // A ninth request waits for a worker; the oldest waiting one goes first.
