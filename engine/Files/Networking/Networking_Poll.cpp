@@ -9,6 +9,7 @@
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
+#include "engine/Files/Networking/Networking_WsClient.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Lock.h"
 #include "host/clock.h"
@@ -188,7 +189,10 @@ void StepConnection(zbSocket* socket) {
     const int32_t step = ProcessVTSHandshake(socket);
     if (step == HANDSHAKE_IN_PROGRESS) return;
     socket->handshaking = false;
-    if (step == HANDSHAKE_FAILED) socket->os.close();
+    if (step == HANDSHAKE_FAILED) {
+        socket->os.close();
+        socket->ws_client.reset();
+    }
     PostConnectResult(socket->slot, step == HANDSHAKE_COMPLETED);
 }
 
@@ -199,7 +203,12 @@ void PollSockets() {
         if (!slot.in_use || slot.socket == nullptr) continue;
         zbSocket* socket = slot.socket;
         StepConnection(socket);
+        StepWebSocketOpening(socket);
         if (slot.server_owned || socket->connecting || socket->opening || socket->handshaking) continue;
+        if (socket->ws_client != nullptr) {
+            ReceiveWebSocketMessages(socket);
+            continue;
+        }
         if (!socket->os.is_open() || socket->receive.empty()) continue;
         // What a send could not hand the OS goes out as room frees up.
         if (socket->os.queued() > 0) (void)socket->os.flush();

@@ -168,8 +168,9 @@ int32_t RawConnect(zbSocket* socket, const char* address, int32_t port) {
 }
 
 int32_t ConnectWrap(zbSocket* socket, const char* address, int32_t port, bool handshake) {
-    // Kinds 6 and 7 connect through the WebSocket client, not here.
-    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss || socket->kind == eSocketType_udp) return -1;
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss)
+        return ConnectWebSocket(socket, address, port, handshake);
+    if (socket->kind == eSocketType_udp) return -1;
     socket->handshake_wanted = handshake;
     socket->start_time = host::clock().now_us();
     const int32_t made = RawConnect(socket, address, port);
@@ -350,7 +351,15 @@ void F_NetworkSendPacket(RValue& result, CInstance*, CInstance*, int, RValue* ar
     if (socket == nullptr || GetBuffer(handle) == nullptr) return;
     const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
     if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) {
-        if (socket->server_slot >= 0) result = MakeReal(SendToWebSocketClient(socket, bytes, false, true));
+        if (socket->server_slot >= 0) {
+            result = MakeReal(SendToWebSocketClient(socket, bytes, false, true));
+        } else {
+            // The engine packet travels as one binary message.
+            socket->send_buffer.clear();
+            AppendEnginePacket(socket->send_buffer, bytes);
+            const int32_t sent = SendWebSocketMessage(socket, socket->send_buffer.data(), socket->send_buffer.size(), false);
+            result = MakeReal(sent < 0 ? -1.0 : static_cast<double>(bytes.size()));
+        }
         return;
     }
     if (!socket->os.is_open() || socket->connecting) return;
@@ -410,6 +419,7 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
         // One message per call; binary unless the text option is given.
         const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
         if (socket->server_slot >= 0) result = MakeReal(SendToWebSocketClient(socket, bytes, (options & 2) != 0));
+        else result = MakeReal(SendWebSocketMessage(socket, bytes.data(), bytes.size(), (options & 2) != 0));
         return;
     }
     if (options & 1)

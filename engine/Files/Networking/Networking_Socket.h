@@ -9,9 +9,11 @@
 // [SECTION] Built-ins
 
 #include "engine/Files/Code/Code_Builtin.h"
+#include "engine/Files/Networking/Networking_WsClient.h"
 #include "host/net_socket.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,6 +59,7 @@ struct zbSocket {
     int32_t write_timeout_ms = 120;
     host::net::Socket broadcast;       // made on the first broadcast
     std::vector<uint8_t> send_buffer;  // header and payload, reused
+    std::unique_ptr<WebSocketClient> ws_client;  // kinds 6 and 7 once connected
 };
 
 // [SECTION] The table
