@@ -3,6 +3,9 @@
 
 #include "engine/vsl/vsl.h"
 
+#include <string>
+#include <string_view>
+
 namespace vsl {
 
 // clang-format off
@@ -39,5 +42,13 @@ inline Value buffer_tell(const Arg& buffer) { return call(link_buffer_tell, buff
 VSL_BUILTIN_LINK(buffer_write);
 inline Value buffer_write(const Arg& buffer, const Arg& type, const Arg& value) { return call(link_buffer_write, buffer, type, value); }
 // clang-format on
+
+// Whole byte ranges for application code that speaks wire protocols, where
+// one gate call per byte would not do. The range is clipped to the buffer;
+// the bytes are appended to `out` (which keeps its capacity between calls).
+void buffer_bytes(int32_t buffer, int32_t offset, int32_t count, std::string& out);
+// Writes the bytes at the buffer's position, as a run of one-byte writes
+// would (a grow buffer grows); false when there is no such buffer.
+bool buffer_write_bytes(int32_t buffer, std::string_view bytes);
 
 }  // namespace vsl
