@@ -22,6 +22,12 @@ VSL_BUILTIN_LINK(file_find_next);
 inline Value file_find_next() { return call(link_file_find_next); }
 VSL_BUILTIN_LINK(file_rename);
 inline Value file_rename(const Arg& from, const Arg& to) { return call(link_file_rename, from, to); }
+VSL_BUILTIN_LINK(file_text_close);
+inline Value file_text_close(const Arg& file) { return call(link_file_text_close, file); }
+VSL_BUILTIN_LINK(file_text_open_append);
+inline Value file_text_open_append(const Arg& path) { return call(link_file_text_open_append, path); }
+VSL_BUILTIN_LINK(file_text_write_string);
+inline Value file_text_write_string(const Arg& file, const Arg& text) { return call(link_file_text_write_string, file, text); }
 VSL_BUILTIN_LINK(filename_ext);
 inline Value filename_ext(const Arg& path) { return call(link_filename_ext, path); }
 VSL_BUILTIN_LINK(filename_name);

@@ -11,6 +11,7 @@
 #include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
+#include "app/servers/bridge.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_math.h"
@@ -64,10 +65,25 @@ Value new_buffer() { return vsl::buffer_create(256, BUFFER_GROW, 1); }
 // An integer drawn uniformly from 0 to 1 999 999 999.
 double draw_connection_id() { return std::floor(app::real_of(vsl::random(2000000000.0))); }
 
+// A global's number, or -2 (no socket or port has it) while it is unset.
+double number_of(const Value& v) { return v.is_real() ? v.as_real() : -2; }
+
 double now_ms() { return app::real_of(vsl::builtin(vsl::vars::current_time)); }
 
 void alert(const char* section, const char* key) {
     app::call_neighbour(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key));
+}
+
+// The challenge and its answer; the OBS area's own routine when it is there.
+void fill_challenge(int32_t record, const Value& password, const Value& salt) {
+    if (vsl_Script_generateChallengeAndEnigma != nullptr) {
+        vsl::run_script(vsl_Script_generateChallengeAndEnigma, Value::real(record), password, salt);
+        return;
+    }
+    const std::string challenge = bridge::make_challenge();
+    vsl::ds_list_set(record, CHALLENGE, challenge);
+    vsl::ds_list_set(record, ENIGMA,
+                     bridge::expected_answer(app::text_of(password.raw()), app::text_of(salt.raw()), challenge));
 }
 
 void fill(int32_t record, std::initializer_list<Value> values) {
@@ -98,23 +114,21 @@ VSL_SCRIPT(scr_connection_accepted) {
         vsl::ds_list_set(record, ORIGIN, TOKEN_PAGE_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, TOKEN_PAGE_CLIENT);
     }
-    if (server == app::real_of(vsl::global(vsl::vars::bridge_socket))) {
+    if (server == number_of(vsl::global(vsl::vars::bridge_socket))) {
         vsl::ds_list_set(record, ORIGIN, BRIDGE_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, BRIDGE_CLIENT);
         app::call_neighbour(vsl_Script_scr_add_priority_queue, TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
-        app::call_neighbour(vsl_Script_generateChallengeAndEnigma, record, vsl::global(vsl::vars::bridge_password),
-                            vsl::global(vsl::vars::bridge_salt));
+        fill_challenge(record, vsl::global(vsl::vars::bridge_password), vsl::global(vsl::vars::bridge_salt));
     }
-    if (portNumber == app::real_of(vsl::global(vsl::vars::apiServerPort))) {
+    if (portNumber == number_of(vsl::global(vsl::vars::apiServerPort))) {
         vsl::ds_list_set(record, ORIGIN, API_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, API_CLIENT);
     }
-    if (portNumber == app::real_of(vsl::global(vsl::vars::panelPort))) {
+    if (portNumber == number_of(vsl::global(vsl::vars::panelPort))) {
         vsl::ds_list_set(record, ORIGIN, DECK_APP_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, DECK_APP_PENDING);
         app::call_neighbour(vsl_Script_scr_add_priority_queue, TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
-        app::call_neighbour(vsl_Script_generateChallengeAndEnigma, record, vsl::global(vsl::vars::panelPassword),
-                            vsl::global(vsl::vars::panelSalt));
+        fill_challenge(record, vsl::global(vsl::vars::panelPassword), vsl::global(vsl::vars::panelSalt));
         // The deck app's hello belongs to the deck-app server.
     }
     return app::give(result, Value::real(record));

@@ -11,6 +11,9 @@
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/vsl/vsl_ds.h"
+#include "engine/vsl/vsl_string.h"
+
+#include <gtest/gtest.h>
 #include "engine/vsl/vsl_vars.h"
 
 namespace app_test {
@@ -35,7 +38,14 @@ public:
     }
 
 private:
-    static void dispatch(int32_t, void* user) { static_cast<NetDriver*>(user)->handle(); }
+    // A script error would end the test without its text: report it here.
+    static void dispatch(int32_t, void* user) {
+        try {
+            static_cast<NetDriver*>(user)->handle();
+        } catch (const ZBVSLException& e) {
+            ADD_FAILURE() << "script error: " << vsl::string(app::get_member(Value::copy_of(e.value()), "message")).as_string();
+        }
+    }
 
     Value get(const char* key) const { return vsl::ds_map_find_value(m_asyncLoad, key); }
 
