@@ -16,5 +16,15 @@ VSL_DECLARE_SCRIPT(execute_shell_async);
 VSL_DECLARE_SCRIPT(shell_request_finished);
 VSL_DECLARE_SCRIPT(dll_ExecuteShell);
 
+// HTTP: http_get_async(url, json, data), http_request_async(url, reqMethod,
+// header, body, json, data, raw), http_get_file_async(url, target, data)
+// give Promises; http_request_finished(async_load) settles them and says
+// whether the event was theirs. http_struct files nothing.
+VSL_DECLARE_SCRIPT(http_get_async);
+VSL_DECLARE_SCRIPT(http_request_async);
+VSL_DECLARE_SCRIPT(http_get_file_async);
+VSL_DECLARE_SCRIPT(http_request_finished);
+VSL_DECLARE_SCRIPT(http_struct);
+
 VSL_DECLARE_SCRIPT(form_get_bound_safe_char);
 VSL_DECLARE_SCRIPT(get_mime_from_extension);

@@ -97,7 +97,7 @@ VSL_SCRIPT(shell_request_finished) {
         }
         // What the crash report says about the work in hand.
         Value errorData = vsl::ds_map_create();
-        vsl::ds_map_set(errorData, "id", key);
+        vsl::ds_map_set(errorData, "uuid", key);
         vsl::set_global(vsl::vars::error_type, ERROR_SHELL_RESULT);
         vsl::set_global(vsl::vars::error_data, errorData);
 
