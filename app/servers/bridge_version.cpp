@@ -41,7 +41,7 @@ std::string version_in(std::string_view bytes) {
 VSL_SCRIPT(scr_get_bridge_version) {
     Value path = app::arg_value(argc, args, 0);
     if (path.is_undefined()) path = vsl::global(vsl::vars::bridge_path);
-    if (app::truthy(vsl::file_exists(path))) {
+    if (path.is_string() && app::truthy(vsl::file_exists(path))) {
         const Value buffer = vsl::buffer_load(path);
         std::string bytes;
         vsl::buffer_bytes(static_cast<int32_t>(app::real_of(buffer)), 0,
@@ -49,7 +49,8 @@ VSL_SCRIPT(scr_get_bridge_version) {
         vsl::buffer_delete(buffer);
         return app::give(result, version_in(bytes));
     }
-    if (app::truthy(vsl::file_exists(vsl::global(vsl::vars::zorezuzaruz_path))))
+    const Value older = vsl::global(vsl::vars::zorezuzaruz_path);
+    if (older.is_string() && app::truthy(vsl::file_exists(older)))
         return app::give(result, Value::string("Not Supported"));
     return app::give(result, Value::string("Missing"));
 }

@@ -156,6 +156,12 @@ size_t executed_process_count() {
     return t.processes.size();
 }
 
+std::string redact_secrets(std::string_view text) {
+    std::string out;
+    RedactSecrets(text, out);
+    return out;
+}
+
 void system_random_bytes(uint8_t* out, size_t count) { host::system_random_bytes(out, count); }
 
 }  // namespace vsl

@@ -32,6 +32,10 @@ void dllraw_ExecuteShell(std::string_view file, std::string_view parameters, std
 // Handles not yet released, for tests and the end of the game.
 size_t executed_process_count();
 
+// The text with the values of passwords, OAuth tokens, bearer and
+// Authorization headers and token fields replaced by "***".
+std::string redact_secrets(std::string_view text);
+
 // Random bytes from the system, for salts and identifiers that act as
 // secrets (the script generator is seeded and predictable).
 void system_random_bytes(uint8_t* out, size_t count);
