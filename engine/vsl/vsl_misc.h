@@ -31,6 +31,8 @@ VSL_BUILTIN_LINK(show_debug_message);
 inline Value show_debug_message(const Arg& value) { return call(link_show_debug_message, value); }
 VSL_BUILTIN_LINK(show_message);
 inline Value show_message(const Arg& text) { return call(link_show_message, text); }
+VSL_BUILTIN_LINK(show_message_async);
+inline Value show_message_async(const Arg& text) { return call(link_show_message_async, text); }
 VSL_BUILTIN_LINK(show_question);
 inline Value show_question(const Arg& text) { return call(link_show_question, text); }
 VSL_BUILTIN_LINK(url_open);

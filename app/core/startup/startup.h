@@ -4,6 +4,8 @@
 // single-instance check, operating-system detection, the crash handler and
 // the update check.
 
+#include <string_view>
+
 #include "engine/vsl/vsl_register.h"
 
 VSL_DECLARE_SCRIPT(init_general_variables);
@@ -15,3 +17,14 @@ VSL_DECLARE_SCRIPT(get_os);
 VSL_DECLARE_SCRIPT(init_error_log_variables);
 VSL_DECLARE_SCRIPT(scr_error_message);
 VSL_DECLARE_SCRIPT(scr_crash_handler);
+// scr_get_version(startup): the update check; off while updateRepo is empty.
+VSL_DECLARE_SCRIPT(scr_get_version);
+// scr_init_update(entry, force)
+VSL_DECLARE_SCRIPT(scr_init_update);
+
+namespace update {
+
+// Whether `latest` is newer than `current`: their digits compared as text.
+bool is_newer(std::string_view latest, std::string_view current);
+
+}  // namespace update
