@@ -42,9 +42,11 @@ TCompiledFunction g_router = nullptr;
 
 int32_t handle_of(const Value& v) { return static_cast<int32_t>(app::real_of(v)); }
 
-// Scratch texts reused from call to call.
-std::string& scratch(int n) {
-    static std::string texts[3];
+// Scratch texts reused from call to call, so reading and sending allocate
+// nothing once warmed up. One per use; none is handed to another.
+enum Scratch { HEAD, BODY, EVENT, PIECE, HELD, MESSAGE, SCRATCH_COUNT };
+std::string& scratch(Scratch n) {
+    static std::string texts[SCRATCH_COUNT];
     texts[n].clear();
     return texts[n];
 }
@@ -67,12 +69,12 @@ int32_t header_buffer() {
 void send_masked(int32_t socket, uint8_t opcode, int32_t payload, int32_t length) {
     uint8_t mask[4];
     random_mask(mask);
-    std::string& head = scratch(0);
+    std::string& head = scratch(HEAD);
     app::ws::append_masked_head(head, opcode, static_cast<uint64_t>(length), mask);
     const int32_t headBuffer = header_buffer();
     vsl::buffer_seek(headBuffer, 0, 0);
     vsl::buffer_write_bytes(headBuffer, head);
-    std::string& body = scratch(1);
+    std::string& body = scratch(BODY);
     vsl::buffer_bytes(payload, 0, length, body);
     app::ws::apply_mask(body.data(), body.size(), mask);
     vsl::buffer_seek(payload, 0, 0);
@@ -180,7 +182,7 @@ bool starts_like_a_frame(std::string_view bytes) {
 // False when the connection was closed.
 bool take_upgrade_answer(double socket, int32_t record, int32_t event, int32_t size) {
     vsl::ds_list_set(record, HANDSHAKE_DONE, 1);
-    std::string& in = scratch(2);
+    std::string& in = scratch(EVENT);
     vsl::buffer_bytes(event, 0, size, in);
     const std::string expected(vsl::ds_list_find_value(record, static_cast<int32_t>(EXPECTED_ACCEPT)).as_string());
     const std::string_view text(in.data(), std::min(in.find('\0'), in.size()));
@@ -251,7 +253,7 @@ Outcome take_message(double socket, int32_t record, int32_t payload, std::string
         (void)app::ws::parse_frame_head(bytes.substr(at), head);  // checked whole by find_message_end
         std::string_view data = bytes.substr(at + head.header, static_cast<size_t>(head.length));
         at += head.header + static_cast<size_t>(head.length);
-        std::string& piece = scratch(1);
+        std::string& piece = scratch(PIECE);
         piece.assign(data);
         if (head.masked) app::ws::apply_mask(piece.data(), piece.size(), head.mask);
         switch (head.opcode) {
@@ -285,16 +287,16 @@ VSL_SCRIPT(scr_websocket_parse) {
         if (!take_upgrade_answer(socket, record, event, size)) return result;
         if (!still_open(socket, record) || app::real_of(vsl::buffer_tell(receive)) == 0) return result;
     } else {
-        std::string& in = scratch(2);
+        std::string& in = scratch(EVENT);
         vsl::buffer_bytes(event, 0, size, in);
         vsl::buffer_write_bytes(receive, in);
     }
 
     // Everything held, from a frame boundary.
-    std::string held;
+    std::string& held = scratch(HELD);
     vsl::buffer_bytes(receive, 0, static_cast<int32_t>(app::real_of(vsl::buffer_tell(receive))), held);
     const int32_t payload = handle_of(vsl::buffer_create(1024, BUFFER_GROW, 1));
-    std::string message;
+    std::string& message = scratch(MESSAGE);
     size_t at = 0;
     while (at < held.size()) {
         size_t end = 0;
