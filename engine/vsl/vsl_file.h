@@ -22,6 +22,8 @@ VSL_BUILTIN_LINK(ini_write_real);
 inline Value ini_write_real(const Arg& section, const Arg& key, const Arg& value) { return call(link_ini_write_real, section, key, value); }
 VSL_BUILTIN_LINK(ini_write_string);
 inline Value ini_write_string(const Arg& section, const Arg& key, const Arg& value) { return call(link_ini_write_string, section, key, value); }
+VSL_BUILTIN_LINK(parameter_string);
+inline Value parameter_string(const Arg& index) { return call(link_parameter_string, index); }
 // clang-format on
 
 }  // namespace vsl

@@ -23,3 +23,20 @@ VSL_DECLARE_SCRIPT(scr_hex_to_num);
 VSL_DECLARE_SCRIPT(scr_real);
 VSL_DECLARE_SCRIPT(scr_remap);
 VSL_DECLARE_SCRIPT(swap_hex_digits);
+
+// Container trees.
+VSL_DECLARE_SCRIPT(arrayToList);
+VSL_DECLARE_SCRIPT(arrayToNumList);
+VSL_DECLARE_SCRIPT(destroyOriginalObjectOrArray);
+VSL_DECLARE_SCRIPT(ds_list_reverse);
+VSL_DECLARE_SCRIPT(map_to_struct);
+VSL_DECLARE_SCRIPT(scr_copy_json);
+VSL_DECLARE_SCRIPT(struct_to_map);
+
+// JSON text decoder.
+VSL_DECLARE_SCRIPT(json_validate_bool);
+VSL_DECLARE_SCRIPT(scr_json_decode);
+
+// Timed action queue (the begin step drains it through timer_actions.h).
+VSL_DECLARE_SCRIPT(scr_add_priority_queue);
+VSL_DECLARE_SCRIPT(scr_sleep);
