@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"

@@ -15,7 +15,11 @@ VSL_BUILTIN_LINK(object_get_name);
 inline Value object_get_name(const Arg& index) { return call(link_object_get_name, index); }
 VSL_BUILTIN_LINK(show_debug_message);
 inline Value show_debug_message(const Arg& value) { return call(link_show_debug_message, value); }
+VSL_BUILTIN_LINK(variable_struct_get);
+inline Value variable_struct_get(const Arg& target, const Arg& name) { return call(link_variable_struct_get, target, name); }
 VSL_BUILTIN_LINK(variable_struct_get_names);
 inline Value variable_struct_get_names(const Arg& target) { return call(link_variable_struct_get_names, target); }
+VSL_BUILTIN_LINK(window_handle);
+inline Value window_handle() { return call(link_window_handle); }
 
 }  // namespace vsl
