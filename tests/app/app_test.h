@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/core/language/language.h"
 #include "engine/Files/Buffer/Buffer_Services.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
@@ -16,6 +17,7 @@
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Files/Variable/Variable_Table.h"
 #include "engine/vsl/vsl_register.h"
+#include "engine/vsl/vsl_vars.h"
 #include "support/temp_dir.h"
 
 class AppTest : public ds_test::DsTest {
@@ -31,6 +33,7 @@ protected:
         m_globals = Value();
         SetStructValue(m_globals.out());
         GCAttachGlobals(m_globals.raw().obj);
+        vsl::run_script(vsl_Script_src_lan_default);  // the built-in English texts, as at start-up
         SandboxPlaces places;
         places.workingFolder = places.gameDataFolder = places.gameFolder = places.saveArea = folder.path();
         places.sandboxOff = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_test.h"
+#include "app/core/language/language.h"
 #include "app/core/script_values.h"
 #include "app/core/utils/utils.h"
 #include "engine/Files/Code/ValueTestSupport.h"
@@ -105,25 +106,34 @@ TEST_F(ApiChecksTest, JsonTextChecks) {
         EXPECT_EQ(answer(vsl::run_script(vsl_Script_is_array_object, text)), c.isJson);
     }
 
+    // The alerts carry the looked-up texts with the fixed placeholders.
+    auto lookup = [](const char* key) {
+        return std::string(
+            vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", key, "Current Button", "Send OBS Request", 3)
+                .as_string());
+    };
+    const std::string wrong = lookup("jsonWrong");
+    const std::string trailing = lookup("jsonTrailingCommas");
+    EXPECT_EQ(wrong, "JSON string is wrong in button Current Button, command Send OBS Request (#3)");
     struct Verify {
         const char* text;
         bool ok;
-        const char* alert;
+        const std::string* alert;
     };
     const Verify verify[] = {
         {"[1, 2]", true, nullptr},
-        {"{\"a\":\",}\"}", false, "jsonTrailingCommas"},
-        {"{\"a\":\"x, ]\"}", false, "jsonTrailingCommas"},
-        {"{\"a\":\"x ,]\"}", false, "jsonTrailingCommas"},
+        {"{\"a\":\",}\"}", false, &trailing},
+        {"{\"a\":\"x, ]\"}", false, &trailing},
+        {"{\"a\":\"x ,]\"}", false, &trailing},
         {"{\"a\":\"x,  }\"}", true, nullptr},
-        {"", false, "JSON string is wrong in button Current Button, command Send OBS Request (#3)"},
-        {"{oops", false, "JSON string is wrong in button Current Button, command Send OBS Request (#3)"},
+        {"{oops", false, &wrong},
+        {"", false, &wrong},
     };
     for (const Verify& v : verify) {
         SCOPED_TRACE(v.text);
         g_alerts.clear();
         EXPECT_EQ(answer(vsl::run_script(vsl_Script_verifyJson, v.text, 3)), v.ok);
-        EXPECT_EQ(g_alerts, v.alert ? std::vector<std::string>{v.alert} : std::vector<std::string>{});
+        EXPECT_EQ(g_alerts, v.alert ? std::vector<std::string>{*v.alert} : std::vector<std::string>{});
     }
 }
 
