@@ -14,6 +14,8 @@ VSL_BUILTIN_LINK(game_end);
 inline Value game_end() { return call(link_game_end); }
 VSL_BUILTIN_LINK(is_struct);
 inline Value is_struct(const Arg& value) { return call(link_is_struct, value); }
+VSL_BUILTIN_LINK(method);
+inline Value method(const Arg& target, const Arg& function) { return call(link_method, target, function); }
 VSL_BUILTIN_LINK(object_get_name);
 inline Value object_get_name(const Arg& index) { return call(link_object_get_name, index); }
 VSL_BUILTIN_LINK(os_get_language);

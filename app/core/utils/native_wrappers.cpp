@@ -3,6 +3,7 @@
 // keeps, and passes the block's address and length to the library function.
 // The library's functions are reached by name; while no library declares
 // them (no extension loaded) a call does nothing and answers undefined.
+#include "app/core/global_functions.h"
 #include "app/core/script_values.h"
 #include "app/core/utils/utils.h"
 #include "engine/Files/Code/Code_Function.h"
@@ -13,6 +14,17 @@
 
 VSL_VAR(__file_dropper_buffer);
 VSL_VAR(__gamepad_force_focus_buffer);
+VSL_VAR(file_dropper_init);
+VSL_VAR(file_dropper_prepare_buffer);
+VSL_VAR(file_dropper_set_allow);
+VSL_VAR(file_dropper_set_default_allow);
+VSL_VAR(file_dropper_set_default_effect);
+VSL_VAR(file_dropper_set_effect);
+VSL_VAR(gamepad_force_focus);
+VSL_VAR(gamepad_force_focus_prepare_buffer);
+
+#define BIND(name) \
+    app::GlobalFunction { vsl::vars::name, "vsl_Script_" #name }
 
 namespace {
 
@@ -66,13 +78,23 @@ Value file_dropper_effect(int argc, RValue** args, const char* function) {
 
 }  // namespace
 
-// Both globals start undefined when the script files' bodies run.
+// Both buffer globals start undefined when the script files' bodies run.
+// and the wrappers are bound under their names.
 VSL_GLOBAL_SCRIPT(file_dropper) {
     vsl::set_global(vsl::vars::__file_dropper_buffer, Value{});
+    app::bind_global_functions({
+        BIND(file_dropper_prepare_buffer),
+        BIND(file_dropper_init),
+        BIND(file_dropper_set_allow),
+        BIND(file_dropper_set_effect),
+        BIND(file_dropper_set_default_allow),
+        BIND(file_dropper_set_default_effect),
+    });
     return result;
 }
 VSL_GLOBAL_SCRIPT(gamepad_force_focus) {
     vsl::set_global(vsl::vars::__gamepad_force_focus_buffer, Value{});
+    app::bind_global_functions({BIND(gamepad_force_focus_prepare_buffer), BIND(gamepad_force_focus)});
     return result;
 }
 
