@@ -22,6 +22,12 @@ inline const RValue& arg(int argc, RValue** args, int i) {
 }
 inline Value arg_value(int argc, RValue** args, int i) { return Value::copy_of(arg(argc, args, i)); }
 inline bool is_undefined(const RValue& v) { return KindOf(v) == VALUE_UNDEFINED; }
+// Missing and undefined take an optional argument's default alike.
+inline bool is_missing(int argc, RValue** args, int i) { return is_undefined(arg(argc, args, i)); }
+
+inline bool truthy(const Value& v) { return ValueToBool(v.raw()); }
+inline double real_of(const Value& v) { return ValueToReal(v.raw()); }
+inline int64_t int64_of(const Value& v) { return ValueToInt64(v.raw()); }
 inline bool is_string(const RValue& v) { return KindOf(v) == VALUE_STRING; }
 inline bool is_struct(const RValue& v) { return KindOf(v) == VALUE_OBJECT && v.obj != nullptr; }
 

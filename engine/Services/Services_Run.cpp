@@ -18,6 +18,7 @@
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Socket.h"
@@ -215,6 +216,7 @@ void RunServices::GCForgetGlobals() { ::GCDetachGlobals(); }
 
 // Pending requests and async groups refer to maps and buffers: they go first.
 void RunServices::FreeDataStructures() {
+    StopAllHttpWorkers();
     FreeAllRequests();
     ResetBufferAsyncGroups();
     DestroyAllDataStructures();

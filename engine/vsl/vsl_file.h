@@ -6,6 +6,10 @@
 namespace vsl {
 
 // clang-format off
+VSL_BUILTIN_LINK(directory_destroy);
+inline Value directory_destroy(const Arg& path) { return call(link_directory_destroy, path); }
+VSL_BUILTIN_LINK(file_copy);
+inline Value file_copy(const Arg& source, const Arg& destination) { return call(link_file_copy, source, destination); }
 VSL_BUILTIN_LINK(file_delete);
 inline Value file_delete(const Arg& path) { return call(link_file_delete, path); }
 VSL_BUILTIN_LINK(file_exists);

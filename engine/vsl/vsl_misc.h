@@ -30,6 +30,8 @@ VSL_BUILTIN_LINK(variable_struct_get);
 inline Value variable_struct_get(const Arg& target, const Arg& name) { return call(link_variable_struct_get, target, name); }
 VSL_BUILTIN_LINK(variable_struct_get_names);
 inline Value variable_struct_get_names(const Arg& target) { return call(link_variable_struct_get_names, target); }
+VSL_BUILTIN_LINK(variable_struct_names_count);
+inline Value variable_struct_names_count(const Arg& target) { return call(link_variable_struct_names_count, target); }
 VSL_BUILTIN_LINK(variable_struct_set);
 inline Value variable_struct_set(const Arg& target, const Arg& name, const Arg& value) { return call(link_variable_struct_set, target, name, value); }
 VSL_BUILTIN_LINK(window_handle);

@@ -118,7 +118,7 @@ void accept_clients(zbServer& server) {
             client.state = ClientState::AwaitingLogin;
             if (socket->os.send(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(VTS_GREETING), VTS_GREETING_SIZE))
                     .is_error()) {
-                print("send error%s", 0, "");
+                if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", "send error");
                 FreeSocket(slot);
                 continue;
             }
@@ -142,7 +142,7 @@ void send_frame(ServerClient& client, host::ws::Opcode opcode, std::span<const u
 // client announced; anything else ends it without an event.
 Step handle_login(zbServer& server, ServerClient& client, std::span<const uint8_t> reply) {
     if (!IsHandshakeReply(reply)) {
-        print("ERROR: login failed\n%s", 0, "");
+        if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", "ERROR: login failed\n");
         return Step::Drop;
     }
     const auto answer = HandshakeAnswer();

@@ -126,9 +126,15 @@ int32_t RawConnect(zbSocket* socket, const char* address, int32_t port) {
     if (!to) return -1;
     socket->ip = to->text();
     socket->port = port;
-    auto made = host::net::Socket::connect_tcp(*to);
-    if (made.is_error()) return -1;
-    socket->os = std::move(made.value());
+    if (socket->bound_for_connect && socket->os.is_open()) {
+        // The local port chosen at creation is kept.
+        socket->bound_for_connect = false;
+        if (socket->os.connect(*to).is_error()) return -1;
+    } else {
+        auto made = host::net::Socket::connect_tcp(*to);
+        if (made.is_error()) return -1;
+        socket->os = std::move(made.value());
+    }
     (void)socket->os.set_no_delay(true);
     socket->start_time = host::clock().now_us();
 
@@ -162,8 +168,9 @@ int32_t RawConnect(zbSocket* socket, const char* address, int32_t port) {
 }
 
 int32_t ConnectWrap(zbSocket* socket, const char* address, int32_t port, bool handshake) {
-    // Kinds 6 and 7 connect through the WebSocket client, not here.
-    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss || socket->kind == eSocketType_udp) return -1;
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss)
+        return ConnectWebSocket(socket, address, port, handshake);
+    if (socket->kind == eSocketType_udp) return -1;
     socket->handshake_wanted = handshake;
     socket->start_time = host::clock().now_us();
     const int32_t made = RawConnect(socket, address, port);
@@ -256,15 +263,28 @@ int32_t create_socket(int32_t kind, bool bind_at_once, int32_t port) {
         MutexGuard lock(SocketMutex());
         SocketSlotAt(index).socket = socket;
     }
+    if (bind_at_once && (port < 0 || port > 65535)) {
+        FreeSocket(index);
+        return -1;
+    }
+    const uint16_t at = bind_at_once ? static_cast<uint16_t>(port) : 0;
     if (kind == eSocketType_udp) {
         // A UDP socket can receive at once; _ext binds the given port.
-        const uint16_t at = bind_at_once && port > 0 && port <= 65535 ? static_cast<uint16_t>(port) : 0;
         auto bound = host::net::Socket::bind_udp(host::net::Address::any_v4(at));
         if (bound.is_error()) {
             FreeSocket(index);
             return -1;
         }
         socket->os = std::move(bound.value());
+    } else if (bind_at_once && kind == eSocketType_tcp) {
+        // Connects from the given local port later.
+        auto bound = host::net::Socket::bind_tcp(host::net::Address::any_v4(at));
+        if (bound.is_error()) {
+            FreeSocket(index);
+            return -1;
+        }
+        socket->os = std::move(bound.value());
+        socket->bound_for_connect = true;
     }
     return index;
 }
@@ -277,8 +297,6 @@ void F_NetworkCreateSocket(RValue& result, CInstance*, CInstance*, int, RValue* 
     result = MakeReal(create_socket(ArgInt32(args, 0), false, 0));
 }
 
-// TODO(networking): only UDP sockets are bound to the port here; a TCP
-// socket bound before its connect needs a bind-then-connect in host::net.
 void F_NetworkCreateSocketExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
     result = MakeReal(create_socket(ArgInt32(args, 0), true, ArgInt32(args, 1)));
@@ -333,10 +351,19 @@ void F_NetworkSendPacket(RValue& result, CInstance*, CInstance*, int, RValue* ar
     if (socket == nullptr || GetBuffer(handle) == nullptr) return;
     const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
     if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) {
-        if (socket->server_slot >= 0) result = MakeReal(SendToWebSocketClient(socket, bytes, false, true));
+        if (socket->server_slot >= 0) {
+            result = MakeReal(SendToWebSocketClient(socket, bytes, false, true));
+        } else {
+            // The engine packet travels as one binary message.
+            socket->send_buffer.clear();
+            AppendEnginePacket(socket->send_buffer, bytes);
+            const int32_t sent = SendWebSocketMessage(socket, socket->send_buffer.data(), socket->send_buffer.size(), false);
+            result = MakeReal(sent < 0 ? -1.0 : static_cast<double>(bytes.size()));
+        }
         return;
     }
     if (!socket->os.is_open() || socket->connecting) return;
+    DumpNetworkBytes("WRI : ", bytes);
     socket->send_buffer.clear();
     AppendEnginePacket(socket->send_buffer, bytes);
     if (!socket->os.send(socket->send_buffer).is_error()) result = MakeReal(static_cast<double>(socket->send_buffer.size()));
@@ -392,6 +419,7 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
         // One message per call; binary unless the text option is given.
         const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
         if (socket->server_slot >= 0) result = MakeReal(SendToWebSocketClient(socket, bytes, (options & 2) != 0));
+        else result = MakeReal(SendWebSocketMessage(socket, bytes.data(), bytes.size(), (options & 2) != 0));
         return;
     }
     if (options & 1)
