@@ -30,18 +30,57 @@ void step_room(int32_t direction, const char* message) {
 uint64_t GetEventStamp() { return g_stamp; }
 uint64_t TakeEventStamp() { return g_stamp++; }
 
-CInstance* CreateInstance(int32_t objectIndex, float x, float y, float depth, ZBObjectBase*, ZBObjectBase*) {
+namespace {
+
+// The creation events of an instance already in the room.
+CInstance* run_creation(CInstance* inst) {
+    PerformInstanceEvent(inst, inst, EVENT_PRE_CREATE, 0);
+    PerformInstanceEvent(inst, inst, EVENT_CREATE, 0);
+    inst->flags |= INSTANCE_FLAG_CREATED;
+    return inst;
+}
+
+CRoom* room_for_creation(int32_t objectIndex) {
     CRoom* room = CurrentRoom();
     if (room == nullptr) return nullptr;
     if (!ObjectExists(objectIndex)) {
         ReportRuntimeError("Creating instance for non-existing object: %d", objectIndex);
         return nullptr;
     }
-    CInstance* inst = room->CreateInstanceAtDepth(x, y, depth, objectIndex);
-    PerformInstanceEvent(inst, inst, EVENT_PRE_CREATE, 0);
-    PerformInstanceEvent(inst, inst, EVENT_CREATE, 0);
-    inst->flags |= INSTANCE_FLAG_CREATED;
-    return inst;
+    return room;
+}
+
+}  // namespace
+
+CInstance* CreateInstance(int32_t objectIndex, float x, float y, float depth, ZBObjectBase*, ZBObjectBase*) {
+    CRoom* room = room_for_creation(objectIndex);
+    if (room == nullptr) return nullptr;
+    return run_creation(room->CreateInstanceAtDepth(x, y, depth, objectIndex));
+}
+
+CInstance* CreateInstanceOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId, ZBObjectBase*,
+                                   ZBObjectBase*) {
+    CRoom* room = room_for_creation(objectIndex);
+    if (room == nullptr) return nullptr;
+    CLayer* layer = room->layers.Find(layerId);
+    if (layer == nullptr) {
+        if (g_DebugConsole != nullptr) g_DebugConsole->Output("Specified layer does not exist\n");
+        return nullptr;
+    }
+    return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex));
+}
+
+CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, const char* layerName, ZBObjectBase*,
+                                     ZBObjectBase*) {
+    CRoom* room = room_for_creation(objectIndex);
+    if (room == nullptr) return nullptr;
+    CLayer* layer = room->layers.FindByName(layerName);
+    if (layer == nullptr) {
+        ReportRuntimeError("instance_create_layer :: specified layer \"%s\" does not exist",
+                           layerName != nullptr ? layerName : "");
+        return nullptr;
+    }
+    return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex));
 }
 
 void CInstance::DestroyWithEvent() {

@@ -19,6 +19,12 @@ uint64_t TakeEventStamp();
 // TODO(objects): the variables struct is not applied yet; pass null.
 CInstance* CreateInstance(int32_t objectIndex, float x, float y, float depth, ZBObjectBase* creator,
                           ZBObjectBase* variables);
+// On the layer of that id ("Specified layer does not exist" on the debug
+// console and null when there is none) or of that name (a runtime error).
+CInstance* CreateInstanceOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId, ZBObjectBase* creator,
+                                   ZBObjectBase* variables);
+CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
+                                     ZBObjectBase* creator, ZBObjectBase* variables);
 void ChangeInstanceObject(CInstance* inst, int32_t objectIndex, bool performEvents);
 void GotoRoom(int32_t roomIndex);
 void GotoNextRoom();

@@ -219,6 +219,12 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t o
     return inst;
 }
 
+CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex) {
+    CInstance* inst = CreateInstanceAtDepth(x, y, layer.depth, objectIndex);
+    put_on_layer(inst, layer);
+    return inst;
+}
+
 void CRoom::RemoveInstance(CInstance* inst) {
     take_off_layer(this, inst);
     forget_instance(inst);

@@ -28,6 +28,8 @@ public:
 
     // No events run in these; the callers run them.
     CInstance* CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex);
+    // At the layer's depth, on the layer.
+    CInstance* CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex);
     // The instance keeps its id (room placements carry theirs).
     CInstance* CreateInstanceWithId(float x, float y, int32_t id, int32_t objectIndex);
     void RemoveInstance(CInstance* inst);

@@ -213,6 +213,8 @@ TEST_F(ObjectFrameTest, MissingTargetsRaiseTheirErrors) {
          ROOM_NONE},
         {"Asking to change into non-existing object: 42", [] { ChangeInstanceObject(GetInstanceById(1), 42, true); },
          ROOM_NONE},
+        {"instance_create_layer :: specified layer \"Nowhere\" does not exist",
+         [] { CreateInstanceOnLayerName(0, 0, 0, "Nowhere", nullptr, nullptr); }, ROOM_NONE},
         {"Unexisting room number: 7", [] { GotoRoom(7); }, ROOM_ABORT_GAME},
         {"Moving to next room after the last room.", [] { GotoNextRoom(); }, ROOM_ABORT_GAME},
         {"Moving to previous room before the first room.", [] { GotoPreviousRoom(); }, ROOM_ABORT_GAME},

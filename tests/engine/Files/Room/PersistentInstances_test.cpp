@@ -107,6 +107,30 @@ TEST_F(PersistentInstancesTest, IdMapChainsKeepIdsThatShareAChainApart) {
     EXPECT_EQ(GetInstanceById(-1), nullptr);
 }
 
+TEST_F(PersistentInstancesTest, InstancesMadeOnALayerTakeItsDepthAndJoinIt) {
+    RoomStart(0, true);
+    CLayer alerts;
+    alerts.id = 4;
+    alerts.name = "Alerts";
+    alerts.depth = -100;
+    CurrentRoom()->layers.Add(alerts);
+
+    const CInstance* byId = CreateInstanceOnLayerId(0, 1, 2, 4, nullptr, nullptr);
+    const CInstance* byName = CreateInstanceOnLayerName(0, 3, 4, "Alerts", nullptr, nullptr);
+    ASSERT_NE(byId, nullptr);
+    ASSERT_NE(byName, nullptr);
+    for (const CInstance* inst : {byId, byName}) {
+        EXPECT_EQ(inst->depth, -100.0f);
+        EXPECT_EQ(inst->layerId, 4);
+        EXPECT_NE(inst->flags & INSTANCE_FLAG_CREATED, 0u);
+    }
+    EXPECT_EQ(active_ids(), (std::vector<int32_t>{byId->id, byName->id, 7}));
+    EXPECT_EQ(CurrentRoom()->layers.Find(4)->instanceIds, (std::vector<int32_t>{byId->id, byName->id}));
+    // An unknown id is only a console line: nothing made, nothing raised.
+    EXPECT_EQ(CreateInstanceOnLayerId(0, 0, 0, 99, nullptr, nullptr), nullptr);
+    EXPECT_EQ(active_ids().size(), 3u);
+}
+
 TEST_F(PersistentInstancesTest, RestartForgetsInstancesStillCarried) {
     RoomStart(0, true);
     CInstance* carried = GetInstanceById(7);
