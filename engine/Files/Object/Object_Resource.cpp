@@ -27,22 +27,8 @@ void erase_one(std::vector<CInstance*>& list, const CInstance* inst) {
     if (it != list.end()) list.erase(it);
 }
 
-// Variable access and instance set-up still read the plain object info.
-void mirror_info(const ObjectResource& object) {
-    std::vector<ObjectInfo>& infos = GetInstanceWorld().objects;
-    if (infos.size() <= static_cast<size_t>(object.index)) infos.resize(static_cast<size_t>(object.index) + 1);
-    ObjectInfo& info = infos[static_cast<size_t>(object.index)];
-    info.name = object.name;
-    info.parent = object.parent != nullptr ? object.parent->index : -1;
-    info.objectFlags = object.flags;
-    info.depth = object.depth;
-    info.spriteIndex = object.spriteIndex;
-    info.maskIndex = object.maskIndex;
-}
-
 void table_insert(std::unique_ptr<ObjectResource> record) {
     const int32_t key = record->index;
-    mirror_info(*record);
     g_table->buckets[key & (BUCKETS - 1)].push_back(std::move(record));
     ++g_table->entries;
 }
@@ -183,7 +169,6 @@ void ObjectTableCreate() {
     g_table = std::make_unique<ObjectTable>();
     g_objectCount = 0;
     g_internalIndex = 0;
-    GetInstanceWorld().objects.clear();
 }
 
 bool ObjectTableLoad(const std::vector<ObjectEntryRecord>& records, const std::vector<CCode*>& codeByIndex) {
@@ -215,7 +200,6 @@ void ObjectTableLink() {
         if (parent == nullptr || parent == object) continue;
         object->parent = parent;
         parent->children[object->index] = object;
-        mirror_info(*object);
     }
     const auto start = std::chrono::steady_clock::now();
     for (ObjectResource* object : all) ObjectInheritEvents(object);
@@ -229,7 +213,6 @@ void ObjectTableFree() {
     g_table.reset();
     g_objectCount = 0;
     g_internalIndex = 0;
-    GetInstanceWorld().objects.clear();
 }
 
 ObjectResource* ObjectTableGet(int32_t index) {
@@ -274,8 +257,6 @@ bool ObjectDelete(int32_t index) {
         if ((*it)->index != index) continue;
         ObjectResource* doomed = it->get();
         if (doomed->parent != nullptr) doomed->parent->children.erase(index);
-        std::vector<ObjectInfo>& infos = GetInstanceWorld().objects;
-        if (static_cast<size_t>(index) < infos.size()) infos[static_cast<size_t>(index)] = ObjectInfo{};
         bucket.erase(it);
         --g_table->entries;
         break;
