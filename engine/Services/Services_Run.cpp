@@ -184,6 +184,9 @@ bool RunServices::PrepareObjects() {
         }
     }
     if (!LoadRoomTable(rooms, g_header.roomOrder)) return false;
+    std::vector<int32_t> gameEnd;
+    for (int32_t index : records.gameEndCode) gameEnd.push_back(AddCodeEntry(index, 0));
+    SetGameEndCode(std::move(gameEnd));
     if (records.header) SetLastInstanceId(records.header->lastObjectId);
     return true;
 }

@@ -1,9 +1,14 @@
 // A room stepped frame by frame: event order, instances made and destroyed
 // during a frame, depth order, the destroyed-instance sweep, nesting and
 // the errors of missing targets.
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_ScriptRef.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Iterator.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Run/Run_Frame.h"
+#include "engine/Services/Services_Shell.h"
 
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
@@ -38,6 +43,7 @@ VSL_OBJECT_EVENT(obj_wf_spawner, Step, 0) {
     self->DestroyWithEvent();  // a second call runs nothing
     return result;
 }
+VSL_SCRIPT(wf_action) { return result; }
 VSL_OBJECT_EVENT(obj_wf_deep, Other, 10) {
     ++g_nestedRuns;
     PerformEvent(self, self, self->objectIndex, 7, 10);
@@ -199,6 +205,43 @@ TEST_F(ObjectFrameTest, PendingRoomChangeLetsOnlyPersistentInstancesRunKeptEvent
     PerformEvent(inst, inst, 0, 3, 0);
     PerformEvent(inst, inst, 0, 0, 0);
     EXPECT_EQ(g_log, (std::vector<std::string>{"1:cleanup", "1:create"}));
+}
+
+TEST_F(ObjectFrameTest, VariablesStructSetsMembersAndRebindsItsMethods) {
+    start_room({});
+    ZBObjectBase* vars = NewStructObject();
+    PushGCRoot(vars);
+    ObjectSetMemberReal(vars, "hp", 5, 0);
+    RValue method = MakeUndefined();
+    MakeMethodValue(&method, vsl_Script_wf_action, vars);
+    ObjectSetMemberValue(vars, "act", &method, 0);
+    FreeValue(&method);
+
+    CInstance* inst = CreateInstance(0, 0, 0, 0, nullptr, vars);
+    ASSERT_NE(inst, nullptr);
+    const RValue* hp = ObjectFindMember(inst, "hp");
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->real, 5.0);
+    for (ZBObjectBase* holder : {static_cast<ZBObjectBase*>(inst), vars}) {
+        const RValue* act = ObjectFindMember(holder, "act");
+        ASSERT_NE(act, nullptr);
+        ASSERT_EQ(KindOf(*act), VALUE_OBJECT);
+        const auto* bound = static_cast<const CScriptRef*>(act->obj);
+        EXPECT_EQ(bound->boundSelf.obj, inst) << "bound to the instance";
+        EXPECT_EQ(bound->function, vsl_Script_wf_action);
+    }
+    EXPECT_NE(ObjectFindMember(inst, "act")->obj, ObjectFindMember(vars, "act")->obj) << "the instance gets its own";
+    PopGCRoots(1);
+}
+
+TEST_F(ObjectFrameTest, EndGameAsksForTheEndUnlessTheDebuggerHoldsTheGame) {
+    DebuggerPaused = true;
+    EndGame();
+    EXPECT_EQ(NewRoom, ROOM_NONE);
+    DebuggerPaused = false;
+    EndGame();
+    EXPECT_EQ(NewRoom, ROOM_END_GAME);
+    NewRoom = ROOM_NONE;
 }
 
 TEST_F(ObjectFrameTest, MissingTargetsRaiseTheirErrors) {
