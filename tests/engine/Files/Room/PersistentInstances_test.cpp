@@ -1,5 +1,5 @@
-// Instances carried from room to room, rooms kept with their instances, and
-// the instance id map underneath.
+// Instances carried from room to room, rooms kept with their instances, rooms
+// added and copied at run time, and the instance id map underneath.
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Run/Run_Transitions.h"
 #include "engine/Services/Services_Run.h"
@@ -140,6 +140,37 @@ TEST_F(PersistentInstancesTest, RestartForgetsInstancesStillCarried) {
     ClearPersistentLists();
     EXPECT_TRUE(PersistentInstances().empty());
     EXPECT_EQ(GetInstanceById(7), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersistentInstancesTest, RoomsAddedAndDuplicatedAtRunTime) {
+    const int32_t added = RoomAdd();
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(RoomAdd(), 4);
+    EXPECT_STREQ(GetRoomName(added), "__newroom3");
+    EXPECT_EQ(GetRoom(added)->width, 640);
+    EXPECT_EQ(GetRoom(added)->speed, 30);
+    EXPECT_TRUE(GetRoom(added)->instances.empty());
+    EXPECT_EQ(GetNextRoom(added), -1) << "not in the order";
+
+    EXPECT_EQ(RoomDuplicate(9), -1);
+    const int32_t copy = RoomDuplicate(1);
+    EXPECT_EQ(copy, 5);
+    EXPECT_STREQ(GetRoomName(copy), "__newroom5");
+    ASSERT_EQ(GetRoom(copy)->instances.size(), 2u) << "the same placements with the same ids";
+    EXPECT_EQ(GetRoom(copy)->instances[0].id, 7);
+
+    EXPECT_FALSE(RoomAssign(9, 1));
+    EXPECT_FALSE(RoomAssign(0, 9));
+    EXPECT_TRUE(RoomAssign(0, 2));
+    EXPECT_TRUE(GetRoom(0)->persistent);
+    EXPECT_EQ(GetRoom(0)->instances[0].id, 8);
+    EXPECT_STREQ(GetRoomName(0), "rm_pi_0");
+    EXPECT_EQ(GetRoomName(-1), std::string("<undefined>"));
+    EXPECT_EQ(CountRooms(), 6);
 }
 
 }  // namespace
