@@ -97,9 +97,8 @@ TEST_F(ApiChecksTest, JsonTextChecks) {
         std::optional<const char*> text;  // empty: the number 5
         bool isJson;
     };
-    // The engine's json_parse refuses a trailing comma, so "[1,2,]" is left out here.
-    const Case cases[] = {{"[1,2]", true}, {"5", true}, {"{\"a\":1}", true},  {"{a:1}", false},
-                          {"abc", false},  {"", false}, {std::nullopt, false}};
+    const Case cases[] = {{"[1,2]", true}, {"[1,2,]", true}, {"5", true},  {"{\"a\":1}", true},
+                          {"{a:1}", false}, {"abc", false},    {"", false}, {std::nullopt, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.value_or("<number>"));
         const Value text = c.text ? Value::string(*c.text) : Value::real(5);
@@ -122,6 +121,7 @@ TEST_F(ApiChecksTest, JsonTextChecks) {
     };
     const Verify verify[] = {
         {"[1, 2]", true, nullptr},
+        {"[1,2,]", false, &trailing},
         {"{\"a\":\",}\"}", false, &trailing},
         {"{\"a\":\"x, ]\"}", false, &trailing},
         {"{\"a\":\"x ,]\"}", false, &trailing},
