@@ -20,6 +20,7 @@
 #include "engine/Files/Function/Function_String.h"
 #include "engine/Files/Function/Function_Type.h"
 #include "engine/Files/Function/Function_Zip.h"
+#include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
@@ -180,6 +181,7 @@ void collect_module_handlers() {
     RegisterReflectionBuiltins(provide_handler);
     RegisterNetworkBuiltins(provide_handler);
     RegisterGraphicsBuiltins(provide_handler);
+    RegisterHttpBuiltins(provide_handler);
     RegisterPlatformBuiltins(provide_handler);
     RegisterInteractionBuiltins(provide_handler);
     RegisterDebugBuiltins(provide_handler);

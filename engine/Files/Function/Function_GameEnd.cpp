@@ -3,7 +3,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
-#include "engine/Services/Services_Shell.h"
+#include "engine/Files/Object/Object_Commands.h"
 
 namespace {
 
@@ -12,9 +12,11 @@ bool g_gameEndRunning = false;
 
 void request_game_end() {
     g_gameEndRunning = true;
-    // TODO(lead): run the game data's game-end code list here once the loader keeps it for the shell.
-    g_gameEndRunning = false;
-    NewRoom = ROOM_END_GAME;
+    // Clears the guard on every way out, a script error in the game-end code included.
+    struct Guard {
+        ~Guard() { g_gameEndRunning = false; }
+    } guard;
+    EndGame();
 }
 
 void end_game() {

@@ -9,6 +9,7 @@
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
+#include "engine/Files/Networking/Networking_WsClient.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Lock.h"
 #include "host/clock.h"
@@ -111,7 +112,7 @@ void receive_datagrams(zbSocket* socket) {
 }  // namespace
 
 void PostConnectResult(int32_t slot, bool succeeded) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     const zbSocket* socket = SocketAt(slot);
     const std::string ip = socket != nullptr ? socket->ip : std::string();
     const double port = socket != nullptr ? socket->port : 0;
@@ -188,18 +189,26 @@ void StepConnection(zbSocket* socket) {
     const int32_t step = ProcessVTSHandshake(socket);
     if (step == HANDSHAKE_IN_PROGRESS) return;
     socket->handshaking = false;
-    if (step == HANDSHAKE_FAILED) socket->os.close();
+    if (step == HANDSHAKE_FAILED) {
+        socket->os.close();
+        socket->ws_client.reset();
+    }
     PostConnectResult(socket->slot, step == HANDSHAKE_COMPLETED);
 }
 
 void PollSockets() {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
         const SocketSlot& slot = SocketSlotAt(i);
         if (!slot.in_use || slot.socket == nullptr) continue;
         zbSocket* socket = slot.socket;
         StepConnection(socket);
+        StepWebSocketOpening(socket);
         if (slot.server_owned || socket->connecting || socket->opening || socket->handshaking) continue;
+        if (socket->ws_client != nullptr) {
+            ReceiveWebSocketMessages(socket);
+            continue;
+        }
         if (!socket->os.is_open() || socket->receive.empty()) continue;
         // What a send could not hand the OS goes out as room frees up.
         if (socket->os.queued() > 0) (void)socket->os.flush();
