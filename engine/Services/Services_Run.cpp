@@ -28,6 +28,7 @@
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
@@ -70,7 +71,7 @@ const std::string& GameDataImage() { return LoadedGameDataImage(); }
 
 #define KOVLA_DEFINE_EMPTY_STEP(name) \
     void RunServices::name() {}
-KOVLA_RUN_SERVICE_STEPS(KOVLA_DEFINE_EMPTY_STEP)
+KOVLA_RUN_SERVICE_EMPTY_STEPS(KOVLA_DEFINE_EMPTY_STEP)
 #undef KOVLA_DEFINE_EMPTY_STEP
 
 // [SECTION] Instances, objects and events
@@ -135,6 +136,9 @@ bool RunServices::GraphicsInit(int32_t width, int32_t height, uint32_t) {
     return true;
 }
 
+void RunServices::RoomRenderPass() { ::DrawRoom(); }
+void RunServices::FitApplicationSurfaceToRoom() { ::FitApplicationSurfaceToRoom(); }
+
 void RunServices::GraphicsBeginScene() { ::GraphicsBeginScene(); }
 void RunServices::GraphicsEndFrame(bool present) { ::GraphicsEndFrame(present); }
 
@@ -159,13 +163,31 @@ bool RunServices::PrepareTimeLines() { return true; }
 // they are loaded right after them.
 bool RunServices::PrepareObjects() {
     const GameDataRecords& records = GetGameDataRecords();
+    // Each event's code becomes an entry of the code-entry table, by the
+    // code index the event names.
     std::vector<CCode*> codeByIndex;
-    codeByIndex.reserve(static_cast<size_t>(CodeEntryCount()));
-    for (int32_t i = 0; i < CodeEntryCount(); ++i) codeByIndex.push_back(GetCodeEntry(i));
+    for (const ObjectEntryRecord& object : records.objects)
+        for (const ObjectEventRecord& e : object.events) {
+            if (e.codeIndex < 0) continue;
+            if (codeByIndex.size() <= static_cast<size_t>(e.codeIndex))
+                codeByIndex.resize(static_cast<size_t>(e.codeIndex) + 1, nullptr);
+            CCode*& code = codeByIndex[static_cast<size_t>(e.codeIndex)];
+            if (code == nullptr) code = GetCodeEntry(AddCodeEntry(e.codeIndex, 0));
+        }
     if (!ObjectTableLoad(records.objects, codeByIndex)) return false;
     SetCollisionPairsWanted(GetGameOptions().has(OPTION_COLLISION_PAIRS));
     ::BuildEventObjectLists();
-    if (!LoadRoomTable(records.rooms, g_header.roomOrder)) return false;
+    // Room and placement code indexes become positions of new code entries
+    // (an empty entry for an index of -1 on a placement).
+    std::vector<RoomEntryRecord> rooms = records.rooms;
+    for (RoomEntryRecord& room : rooms) {
+        if (room.creationCode >= 0) room.creationCode = AddCodeEntry(room.creationCode, 0);
+        for (RoomInstanceRecord& placement : room.instances) {
+            placement.creationCode = AddCodeEntry(placement.creationCode, 0);
+            placement.preCreateCode = AddCodeEntry(placement.preCreateCode, 0);
+        }
+    }
+    if (!LoadRoomTable(rooms, g_header.roomOrder)) return false;
     if (records.header) SetLastInstanceId(records.header->lastObjectId);
     return true;
 }
@@ -293,7 +315,7 @@ void RunServices::RunRoomCreationCode() {
     if (code == nullptr) return;
     auto* stand = new CInstance(0, 0, 0, InternalObjectIndex(), false);
     // Not a room member: out of the id map, kept from the collector while it runs.
-    std::erase(GetInstanceWorld().all, stand);
+    InstanceIdMapRemove(stand);
     PushGCRoot(stand);
     Value dropped;
     try {
@@ -313,3 +335,17 @@ void RunServices::MarkInstanceCreated(int32_t id) {
 
 bool RunServices::RunExtensionInits() { return true; }
 bool RunServices::RunExtensionFinals() { return true; }
+
+// [SECTION] Persistent rooms and instances
+
+void RunServices::CollectPersistentInstances() { ::CollectPersistentInstances(); }
+void RunServices::RemoveCarriedInstancesFromRoom() { ::RemoveCarriedInstancesFromRoom(); }
+void RunServices::StoreRoomAway() { ::StoreRoomAway(); }
+void RunServices::ReenterStoredRoom() { ::ReenterStoredRoom(); }
+void RunServices::BringInPersistentInstances() { ::BringInPersistentInstances(); }
+void RunServices::ClearPersistentLists() { ::ClearPersistentLists(); }
+void RunServices::FreeAllInstances() { ::FreeAllInstances(); }
+void RunServices::FreePersistentInstances() { ::FreePersistentInstances(); }
+void RunServices::ScrollBackgrounds() {
+    if (CRoom* room = CurrentRoom()) room->ScrollBackgrounds();
+}

@@ -53,7 +53,7 @@ enum class CreatedInstanceState {
 
 // Neighbour steps that take nothing and answer nothing, in the order the
 // shell uses them. Each is one virtual method of RunServices.
-#define KOVLA_RUN_SERVICE_STEPS(X)                                             \
+#define KOVLA_RUN_SERVICE_EMPTY_STEPS(X)                                           \
     /* engine start-up */                                                      \
     X(RegisterBuiltinImages) X(ClearPointerRecords) X(FindTempFolder)          \
     X(BuildCircleTable) X(ResetDisplayState) X(ResetParticleTables)            \
@@ -71,7 +71,6 @@ enum class CreatedInstanceState {
     /* shutdown */                                                             \
     X(FreeGestures) X(FreeAnimCurves) X(SaveHighScores)      \
     X(FreeMotionGrids)                                                         \
-    X(FreeAllInstances) X(FreePersistentInstances)                             \
     X(FreeParticleSystems) X(FreeSprites)                                      \
     X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts)  \
     X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                  \
@@ -92,26 +91,27 @@ enum class CreatedInstanceState {
     X(CollisionEvents)                                                         \
     X(UpdateParticleSystems)                                                   \
     /* drawing */                                                              \
-    X(RoomRenderPass) X(ScrollBackgrounds) X(VideoStep)                        \
+    X(VideoStep)                                                               \
     /* room end */                                                             \
     X(CameraManagerRoomEnd)                                                    \
     X(ParticleSystemsLeaveRoom) X(ClearVirtualKeys)                            \
-    X(CollectPersistentInstances)                                              \
-    X(RemoveCarriedInstancesFromRoom) X(MarkInstanceListsChanged)              \
-    X(StoreRoomAway)                                                           \
+    X(MarkInstanceListsChanged)              \
     /* room start */                                                           \
-    X(ClearEffectParticles) X(ReenterStoredRoom)                               \
+    X(ClearEffectParticles)                               \
     X(EnsureCollisionTree) X(CameraManagerRoomStart) X(RoomLayerSetup)         \
-    X(ParticleSystemsEnterRoom) X(FitApplicationSurfaceToRoom)                 \
-    X(BringInPersistentInstances)                                              \
+    X(ParticleSystemsEnterRoom)                                                \
     /* game start, end and restart */                                          \
     X(GamepadAnnounceAll) X(DebugRearmBreakpoints) X(LoadPendingGame)          \
     X(InitLayerEffects) X(StateManagerPopPushState)                            \
-    X(ClearPersistentLists)                                                    \
     X(SetCursorNone) X(StopAllSounds) X(ResetDrawingState)                     \
     X(StateManagerReset) X(ResetCollisionTree) X(ResetEffects)                 \
     X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)         \
     X(ApplyOptionInterpolation)
+
+// Steps with a body of their own: the room's drawing.
+#define KOVLA_RUN_SERVICE_DRAW_STEPS(X) X(RoomRenderPass) X(FitApplicationSurfaceToRoom)
+
+#define KOVLA_RUN_SERVICE_STEPS(X) KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X)
 
 class RunServices {
 public:
@@ -249,6 +249,23 @@ public:
     // object as self and other.
     virtual void RunRoomCreationCode();
     virtual void MarkInstanceCreated(int32_t id);
+
+    // [Persistent rooms and instances]
+    // Persistent instances of the room that ends, kept for the next room.
+    virtual void CollectPersistentInstances();
+    // A persistent room keeps no carried instance.
+    virtual void RemoveCarriedInstancesFromRoom();
+    // The persistent room's record keeps its instances, out of the id map
+    // and their objects' lists, until it is entered again.
+    virtual void StoreRoomAway();
+    virtual void ReenterStoredRoom();
+    virtual void BringInPersistentInstances();
+    // Instances still carried are freed (game restart).
+    virtual void ClearPersistentLists();
+    // Shutdown: the current room's instances, then the carried ones.
+    virtual void FreeAllInstances();
+    virtual void FreePersistentInstances();
+    virtual void ScrollBackgrounds();
 
     // [Extensions]
     virtual bool RunExtensionInits();

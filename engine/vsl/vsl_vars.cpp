@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Variable.h"
+#include "engine/Files/Code/Code_VariableNames.h"
 
 namespace vsl {
 
@@ -22,6 +23,12 @@ Value member(ZBObjectBase* target, const VariableLink& var) {
 void set_member(ZBObjectBase* target, const VariableLink& var, const Arg& value) {
     if (target == nullptr) return;
     SetInstanceMember(target, var.id, ARRAY_NO_INDEX, &value.raw());
+}
+
+Value builtin(const VariableLink& var) {
+    Value result;
+    if (!GetBuiltinVariable(CurrentSelf(), var.id, ARRAY_NO_INDEX, result.out())) return Value{};
+    return result;
 }
 
 }  // namespace vsl

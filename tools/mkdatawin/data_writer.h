@@ -43,6 +43,9 @@ struct ObjectDesc {
     int32_t index = 0;
     std::string name;
     std::vector<EventDesc> events;
+    int32_t parent = -1;
+    int32_t depth = 0;
+    bool persistent = false;
 };
 
 struct ScriptDesc {
@@ -72,6 +75,7 @@ struct RoomDesc {
     int32_t speed = 0;
     std::vector<InstanceDesc> instances;
     std::vector<LayerDesc> layers;
+    bool persistent = false;
 };
 
 struct ConstantDesc {
@@ -96,7 +100,8 @@ struct GameDescription {
     std::vector<ScriptDesc> scripts;
     std::vector<int32_t> globalScripts;  // code rows, run in this order
     std::vector<ObjectDesc> objects;     // any order; each at its own index
-    std::vector<RoomDesc> rooms;         // in room order
+    std::vector<RoomDesc> rooms;         // by room index
+    std::vector<int32_t> roomOrder;      // empty: the rooms in index order
     std::vector<RasterFont> fonts;       // by font index
 };
 

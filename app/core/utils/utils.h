@@ -14,3 +14,12 @@ VSL_DECLARE_SCRIPT(src_get_timezone_str);
 VSL_DECLARE_SCRIPT(ini_to_struct);
 VSL_DECLARE_SCRIPT(exists);
 VSL_DECLARE_SCRIPT(log);
+VSL_DECLARE_SCRIPT(getConnectInfo);
+VSL_DECLARE_SCRIPT(struct_to_ini);
+
+// Hexadecimal and numbers.
+VSL_DECLARE_SCRIPT(dec_to_hex);
+VSL_DECLARE_SCRIPT(scr_hex_to_num);
+VSL_DECLARE_SCRIPT(scr_real);
+VSL_DECLARE_SCRIPT(scr_remap);
+VSL_DECLARE_SCRIPT(swap_hex_digits);

@@ -8,6 +8,7 @@
 #include "engine/Files/Function/Function_Array.h"
 #include "engine/Files/Function/Function_Date.h"
 #include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Function/Function_Graphics.h"
 #include "engine/Files/Function/Function_Ini.h"
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_Math.h"
@@ -173,6 +174,7 @@ void collect_module_handlers() {
     RegisterStringBuiltins(provide_handler);
     RegisterReflectionBuiltins(provide_handler);
     RegisterNetworkBuiltins(provide_handler);
+    RegisterGraphicsBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {

@@ -62,7 +62,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t objectIndex_, bool
     // registered yet, so it cannot be taken for garbage.
     prototype = InstancePrototype();
     GCRegisterObject(this);
-    GetInstanceWorld().all.push_back(this);
+    InstanceIdMapAdd(this);
     SetObject(objectIndex_, join);
 }
 
@@ -83,7 +83,7 @@ void CInstance::Teardown() {
     remove_from(world.objectChangeList, this);
     remove_from(world.activationChangeList, this);
     remove_from(world.active, this);
-    remove_from(world.all, this);
+    InstanceIdMapRemove(this);
     remove_from(world.inactive, this);
     remove_from(world.depthChangeList, this);
     if (g_InstanceFreedHook != nullptr) g_InstanceFreedHook(this);
@@ -159,11 +159,34 @@ InstanceWorld& GetInstanceWorld() {
 
 void ResetInstanceWorld() { GetInstanceWorld() = InstanceWorld{}; }
 
+namespace {
+
+std::vector<CInstance*>& id_chain(int32_t id) {
+    return GetInstanceWorld().idChains[static_cast<size_t>(static_cast<uint32_t>(id) & (INSTANCE_ID_CHAINS - 1))];
+}
+
+}  // namespace
+
 CInstance* GetInstanceById(int32_t id) {
     if (id < 0) return nullptr;
-    for (CInstance* inst : GetInstanceWorld().all)
+    for (CInstance* inst : id_chain(id))
         if (inst->id == id) return inst;
     return nullptr;
+}
+
+void InstanceIdMapAdd(CInstance* inst) {
+    std::vector<CInstance*>& chain = id_chain(inst->id);
+    if (std::find(chain.begin(), chain.end(), inst) != chain.end()) return;
+    chain.push_back(inst);
+    ++GetInstanceWorld().idMapCount;
+}
+
+void InstanceIdMapRemove(CInstance* inst) {
+    std::vector<CInstance*>& chain = id_chain(inst->id);
+    auto it = std::find(chain.begin(), chain.end(), inst);
+    if (it == chain.end()) return;
+    chain.erase(it);
+    --GetInstanceWorld().idMapCount;
 }
 
 const ObjectInfo* GetObjectResource(int32_t index) {

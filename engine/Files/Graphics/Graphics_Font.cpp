@@ -1,7 +1,6 @@
 #include "engine/Files/Graphics/Graphics_Font.h"
 
 #include "engine/Files/Graphics/Graphics_Image.h"
-#include "engine/Files/Graphics_API/TexturesM.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,11 +81,14 @@ void CFontVT::Clear()
 
 void CFontVT::FreeTexture()
 {
-    if (m_texture && m_ownsTexture)
-        FreeGPUTexture(m_texture);
-    m_texture = nullptr;
-    m_ownsTexture = false;
+    if (m_textureId >= 0)
+        ::FreeTexture(m_textureId);
     m_textureId = -1;
+}
+
+GPUTexture* CFontVT::GetOwnTexture() const
+{
+    return GetTextureObject(m_textureId);
 }
 
 Glyph* CFontVT::own_glyph(const Glyph& head, std::span<const GlyphKerning> pairs)
@@ -209,12 +211,11 @@ CFontVT::CFontVT(const FontDefinition& def)
     int32_t w = 0, h = 0;
     uint8_t* pixels = ReadPNGImage(def.imageData, def.imageSize, &w, &h, false);
     if (pixels) {
-        m_texture = CreateTextureFromPixels(pixels, w, h, nullptr);
-        m_ownsTexture = true;
+        m_textureId = CreateTextureFromPixels(w, h, pixels, w * h * 4);
         FreeDecodedPixels(pixels);
     }
     m_hasEntry = true;
-    m_entry = { 0, 0, int16_t(w), int16_t(h), 0, 0, int16_t(w), int16_t(h), int16_t(w), int16_t(h), -1 };
+    m_entry = { 0, 0, int16_t(w), int16_t(h), 0, 0, int16_t(w), int16_t(h), int16_t(w), int16_t(h), int16_t(m_textureId) };
     m_textureWidth = w;
     m_textureHeight = h;
     m_size = float(def.size);
@@ -232,7 +233,7 @@ CFontVT::CFontVT(const FontDefinition& def)
     m_name = def.fontName;
 }
 
-CFontVT::CFontVT(std::span<const uint8_t> table, int32_t first, int32_t last, GPUTexture* texture)
+CFontVT::CFontVT(std::span<const uint8_t> table, int32_t first, int32_t last, int32_t textureId)
 {
     Clear();
     m_name = "debug";
@@ -245,9 +246,8 @@ CFontVT::CFontVT(std::span<const uint8_t> table, int32_t first, int32_t last, GP
         m_glyphs.push_back(own_glyph({ uint16_t(c), t[0], t[1], t[2], t[3], int16_t(t[2]), 0, 0 }, {}));
     }
     finish_height();
-    m_texture = texture;
     m_hasEntry = true;
-    m_entry = { 0, 0, 256, 128, 0, 0, 256, 128, 256, 128, -1 };
+    m_entry = { 0, 0, 256, 128, 0, 0, 256, 128, 256, 128, int16_t(textureId) };
     m_textureWidth = 256;
     m_textureHeight = 128;
     m_inset = 0.5f;

@@ -6,7 +6,7 @@
 // advances.
 
 #include "engine/Files/Graphics/Graphics_TextLayout.h"
-#include "engine/Files/Graphics/Graphics_TexturePage.h"
+#include "engine/Files/Graphics/Graphics_Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -98,8 +98,8 @@ public:
     CFontVT(const std::string& fileName, float size, bool bold, bool italic, int32_t first, int32_t last);
     explicit CFontVT(const FontDefinition& definition);
     // Table font: 4 bytes {x, y, w, h} per character from first to last, on
-    // a 256 x 128 texture.
-    CFontVT(std::span<const uint8_t> table, int32_t first, int32_t last, GPUTexture* texture);
+    // the 256 x 128 texture of the texture table's textureId.
+    CFontVT(std::span<const uint8_t> table, int32_t first, int32_t last, int32_t textureId);
     ~CFontVT() override;
     CFontVT(const CFontVT&) = delete;
     CFontVT& operator=(const CFontVT&) = delete;
@@ -133,8 +133,10 @@ public:
     float GetScaleY() const { return m_scaleY; }
     float GetInset() const { return m_inset; }
     const TexturePageEntry* GetTextureEntry() const { return m_hasEntry ? &m_entry : nullptr; }
-    // The glyph-cache or built-in texture; null for data-file fonts.
-    GPUTexture* GetOwnTexture() const { return m_texture; }
+    // The texture table id of the font's own texture (the glyph cache, the
+    // definition font's sheet); -1 when none.
+    int32_t GetTextureId() const { return m_textureId; }
+    GPUTexture* GetOwnTexture() const;
     std::span<Glyph* const> Glyphs() const { return m_glyphs; }
     GlyphCache& Cache() { return m_cache; }
     // Frees the font's own texture.
@@ -169,8 +171,6 @@ private:
     int32_t m_textureHeight = 0;
     int32_t m_height = 0;
     int32_t m_textureId = -1;
-    GPUTexture* m_texture = nullptr;
-    bool m_ownsTexture = false;
     float m_scaleX = 1;
     float m_scaleY = 1;
     float m_inset = 0;

@@ -1,6 +1,7 @@
 #include "engine/Files/Graphics/Graphics_Font.h"
 
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 
@@ -195,8 +196,6 @@ bool CFontVT::load_freetype(const std::string& fileName)
     while (side > 1 && cellArea > 0 && int64_t(side) * side / cellArea > 4 * int64_t(characters + 1))
         side /= 2;
     GlyphCache::Init(m_cache, side, side, face, characters + 1);
-    m_texture = m_cache.texture;
-    m_ownsTexture = true;
     m_textureId = m_cache.textureId;
     m_slots.assign(m_glyphs.size(), nullptr);
     m_inset = 0;
@@ -220,7 +219,7 @@ void GlyphCache::Init(GlyphCache& c, int32_t width, int32_t height, void* faceHa
     const int32_t down = std::max((height - 4) / (c.cellHeight + c.gapY), 0);
     c.capacity = std::max(std::min(across * down, characterCount), 1);
     c.texture = CreateGPUTexture(width, height, 0, 0, TEXFMT_RGBA8);
-    c.textureId = -1;
+    c.textureId = RegisterGPUTexture(c.texture, width, height);
     if (c.texture && c.texture->pixels)
         std::fill_n(reinterpret_cast<uint32_t*>(c.texture->pixels), size_t(c.texture->width) * size_t(c.texture->height),
                     CACHE_CLEAR);

@@ -1,10 +1,15 @@
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 
+#include "engine/Files/Graphics/Graphics_Primitives.h"
+#include "engine/Files/Graphics/Graphics_RoomPass.h"
+#include "engine/Files/Graphics/Graphics_Texture.h"
+#include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Graphics_API/StateManagerM.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "engine/Files/Run/Run_Pacing.h"
+#include "engine/Services/Services_Run.h"
 #include "host/clock.h"
 #include "host/gfx/device.h"
 
@@ -41,6 +46,11 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags, int32_t threadCo
     VsyncWanted = g_frame.vsyncFlag;
     if (!GraphicsCreateDevice(std::max(width, 1), std::max(height, 1), threadCount))
         return false;
+    ClearTextureTable();
+    GetApplicationSurface().texture = APPLICATION_SURFACE_NONE;
+    ResetDrawColourState(GetGameDataHeader().dataVersion2);
+    ResetDrawingSpace();
+    SetDisplayBufferSize(std::max(width, 1), std::max(height, 1));
     StateManager::Init();
     ResetRenderDefaults();
     SetRenderTarget(0, GetScreenTarget());
@@ -52,6 +62,8 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags, int32_t threadCo
 
 void GraphicsShutdown()
 {
+    ReleaseApplicationSurface();
+    ShutdownTextureTable();
     GraphicsDestroyDevice();
     g_frame.sceneOpen = false;
 }

@@ -16,15 +16,13 @@ namespace {
 uint64_t g_stamp = 1;
 
 void step_room(int32_t direction, const char* message) {
-    const std::vector<int32_t>& order = RoomOrder();
-    auto it = std::find(order.begin(), order.end(), CurrentRoomIndex());
-    const bool atEdge = it == order.end() || (direction > 0 ? it + 1 == order.end() : it == order.begin());
-    if (atEdge) {
+    const int32_t room = direction > 0 ? GetNextRoom(CurrentRoomIndex()) : GetPreviousRoom(CurrentRoomIndex());
+    if (room < 0) {
         NewRoom = ROOM_ABORT_GAME;
         ReportRuntimeErrorText(message);
         return;
     }
-    GotoRoom(direction > 0 ? *(it + 1) : *(it - 1));
+    GotoRoom(room);
 }
 
 }  // namespace

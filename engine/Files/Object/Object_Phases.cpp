@@ -5,6 +5,7 @@
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_Scratch.h"
 #include "engine/Files/Room/Room_Room.h"
 
 #include <vector>
@@ -17,15 +18,15 @@ bool skipped(const CInstance* inst, uint64_t stamp) {
     return (inst->flags & INSTANCE_EXCLUDED_FLAGS) != 0 || inst->creationStep > stamp;
 }
 
-// Every eligible instance of every object having the event. Copies of the
-// object lists: events may create or destroy instances.
+// Every eligible instance of every object having the event. Snapshots of
+// the lists: events may create or destroy instances.
 template <typename F>
 void for_each_listed(int32_t type, int32_t subtype, uint64_t stamp, F&& body) {
-    const std::vector<int32_t> objects = GetEventObjectList(type, subtype);
+    const ScratchIndexList objects(GetEventObjectList(type, subtype));
     for (int32_t index : objects) {
         const ObjectResource* object = ObjectTableGet(index);
         if (object == nullptr) continue;
-        const std::vector<CInstance*> list = object->instances;
+        const ScratchInstanceList list(object->instances);
         for (CInstance* inst : list)
             if (!skipped(inst, stamp)) body(inst);
     }

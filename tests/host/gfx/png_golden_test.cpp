@@ -3,6 +3,7 @@
 
 #include "host/gfx/png.h"
 #include "tests/host/gfx/canvas.h"
+#include "support/source_path.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -81,7 +82,7 @@ TEST(GfxPng, PanelMatchesGolden)
 {
     Canvas canvas(64, 64, 4);
     draw_panel(canvas);
-    const std::filesystem::path golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "panel.png";
+    const std::filesystem::path golden = test_source_dir(__FILE__) / "golden" / "panel.png";
     const char* update = std::getenv("KOVLA_UPDATE_GOLDEN");
     if (update && update[0] == '1') {
         MUST(gfx::write_texture_png(canvas.device(), canvas.target, golden.string()));

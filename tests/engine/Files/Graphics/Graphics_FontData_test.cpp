@@ -41,9 +41,9 @@ TEST(FontDataFile, ToolFontsLoadAndPointAtTheirPage)
         EXPECT_GT(font.TextWidth(U"hello", 0), 0);
         const TexturePageEntry* entry = font.GetTextureEntry();
         ASSERT_NE(entry, nullptr);
-        ASSERT_EQ(entry->texturePage, int16_t(i));
+        ASSERT_EQ(entry->page, int16_t(i));
 
-        const TexturePageRecord& page = r.texturePages[size_t(entry->texturePage)];
+        const TexturePageRecord& page = r.texturePages[size_t(entry->page)];
         int32_t w = 0, h = 0;
         std::unique_ptr<uint8_t, void (*)(uint8_t*)> pixels(
             ReadPNGImage(reinterpret_cast<const uint8_t*>(image.data()) + page.dataOffset, int32_t(page.dataSize), &w,

@@ -1,5 +1,6 @@
 #include "engine/Files/Graphics/Graphics_Font.h"
 
+#include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,12 @@
 namespace {
 
 const char* const DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// FreeType fonts put their glyph cache in the texture table.
+class FreeTypeFont : public ::testing::Test {
+protected:
+    void TearDown() override { ShutdownTextureTable(); }
+};
 
 // A game data image holding one FONT record, built word by word.
 class FontImage {
@@ -209,7 +216,7 @@ TEST(Font, DamagedRecordsLeaveTheFontInvalid)
     }
 }
 
-TEST(Font, FreeTypeFontsCacheGlyphsOnFirstLookup)
+TEST_F(FreeTypeFont, CachesGlyphsOnFirstLookup)
 {
     CFontVT font(DEJAVU, 12, false, false, 32, 300);
     ASSERT_TRUE(font.IsValid());
@@ -245,7 +252,7 @@ TEST(Font, FreeTypeFontsCacheGlyphsOnFirstLookup)
     EXPECT_EQ(space->ch, 32);
 }
 
-TEST(Font, GlyphCacheReusesTheLeastRecentlyUsedCell)
+TEST_F(FreeTypeFont, GlyphCacheReusesTheLeastRecentlyUsedCell)
 {
     SetFontTexturePageSize(64);
     CFontVT font(DEJAVU, 12, false, false, 32, 127);
@@ -271,7 +278,7 @@ TEST(Font, GlyphCacheReusesTheLeastRecentlyUsedCell)
     EXPECT_NE(seen.front()->x, GLYPH_NOT_CACHED);
 }
 
-TEST(Font, MissingFileOrNonFontGivesAnInvalidFont)
+TEST_F(FreeTypeFont, MissingFileOrNonFontGivesAnInvalidFont)
 {
     const CFontVT missing("/nonexistent/font.ttf", 12, false, false, 32, 127);
     EXPECT_FALSE(missing.IsValid());
@@ -285,10 +292,11 @@ TEST(Font, MissingFileOrNonFontGivesAnInvalidFont)
 TEST(Font, TableFontTakesFourBytesPerCharacter)
 {
     const uint8_t table[] = { 0, 0, 6, 9, 6, 0, 7, 10, 13, 0, 5, 8 };
-    CFontVT font(table, 32, 34, nullptr);
+    CFontVT font(table, 32, 34, 5);
     EXPECT_EQ(font.GetName(), "debug");
     EXPECT_EQ(font.GetGlyphCount(), 3);
     EXPECT_EQ(font.GetHeight(), 10);
     EXPECT_EQ(font.GetInset(), 0.5f);
     EXPECT_EQ(font.CharAdvance(33), 7);
+    EXPECT_EQ(font.GetTextureEntry()->page, 5);
 }

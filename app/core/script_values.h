@@ -1,0 +1,60 @@
+#pragma once
+// Small helpers every application script uses on its arguments and results:
+// a missing argument reads as undefined, results are handed over without a
+// copy, and structs are built member by member as a struct literal does.
+
+#include <string>
+#include <string_view>
+
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Code/Code_ValueWrapper.h"
+
+namespace app {
+
+// Argument i, or undefined when the caller passed fewer.
+inline const RValue& arg(int argc, RValue** args, int i) {
+    static const RValue UNDEFINED = MakeUndefined();
+    return (i < argc && args[i] != nullptr) ? *args[i] : UNDEFINED;
+}
+inline Value arg_value(int argc, RValue** args, int i) { return Value::copy_of(arg(argc, args, i)); }
+inline bool is_undefined(const RValue& v) { return KindOf(v) == VALUE_UNDEFINED; }
+inline bool is_string(const RValue& v) { return KindOf(v) == VALUE_STRING; }
+inline bool is_struct(const RValue& v) { return KindOf(v) == VALUE_OBJECT && v.obj != nullptr; }
+
+// The text a string value holds; empty for any other kind.
+inline std::string_view text_of(const RValue& v) {
+    if (KindOf(v) != VALUE_STRING || v.str == nullptr || v.str->text == nullptr) return {};
+    return {v.str->text, static_cast<size_t>(v.str->length)};
+}
+
+// Puts v into the script's result slot (the old content released).
+inline RValue& give(RValue& result, Value v) {
+    FreeValue(&result);
+    result = v.release();
+    return result;
+}
+inline RValue& give(RValue& result, double d) { return give(result, Value::real(d)); }
+inline RValue& give(RValue& result, bool b) { return give(result, Value::boolean(b)); }
+inline RValue& give(RValue& result, std::string_view text) { return give(result, Value::string(text)); }
+
+inline Value new_struct() {
+    Value out;
+    SetStructValue(out.out());
+    return out;
+}
+inline void set_member(const Value& target, const char* name, const Value& v) {
+    SetObjectMember(target.raw().obj, name, &v.raw());
+}
+inline void set_member(const Value& target, const std::string& name, const Value& v) {
+    set_member(target, name.c_str(), v);
+}
+// Undefined when the struct has no such member.
+inline Value get_member(const Value& target, const char* name) {
+    if (!is_struct(target.raw())) return Value{};
+    const RValue* cell = GetMemberByName(target.raw().obj, name);
+    return cell != nullptr ? Value::copy_of(*cell) : Value{};
+}
+
+}  // namespace app

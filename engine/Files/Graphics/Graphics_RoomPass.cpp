@@ -1,0 +1,283 @@
+#include "engine/Files/Graphics/Graphics_RoomPass.h"
+
+#include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Graphics/Graphics_Matrix.h"
+#include "engine/Files/Graphics/Graphics_Primitives.h"
+#include "engine/Files/Graphics/Graphics_Texture.h"
+#include "engine/Files/Graphics/Graphics_View.h"
+#include "engine/Files/Graphics_API/Graphics_Display.h"
+#include "engine/Files/Graphics_API/StateManagerM.h"
+#include "engine/Files/Graphics_API/TexturesM.h"
+#include "engine/Files/Graphics_API/VertexBuilderM.h"
+#include "engine/Files/Object/Object_EventLists.h"
+#include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Room/Room_Room.h"
+#include "host/gfx/types.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// [SECTION] State
+// [SECTION] Event passes
+// [SECTION] Application surface
+// [SECTION] GUI
+// [SECTION] DrawRoom
+
+namespace {
+
+// [SECTION] State
+ApplicationSurfaceState g_surface;
+RoomPassState g_pass;
+// Instances of one pass; events may create or destroy instances, so the
+// walk runs over a copy. Kept across frames so a frame allocates nothing.
+std::vector<CInstance*> g_walk;
+
+int32_t window_width() { return std::max(GetGraphicsDisplay().backBufferWidth, 1); }
+int32_t window_height() { return std::max(GetGraphicsDisplay().backBufferHeight, 1); }
+
+}
+
+ApplicationSurfaceState& GetApplicationSurface() { return g_surface; }
+RoomPassState& GetRoomPassState() { return g_pass; }
+uint32_t GetWindowColour() { return g_pass.windowColour; }
+void SetWindowColour(uint32_t colour) { g_pass.windowColour = 0xFF000000u | (colour & 0xFFFFFF); }
+
+void ApplicationSurfaceEnable(bool on)
+{
+    if (g_surface.enabled && !on) {
+        g_surface.restoreWidth = g_surface.width;
+        g_surface.restoreHeight = g_surface.height;
+    }
+    g_surface.enabled = on;
+}
+
+// [SECTION] Event passes
+
+namespace {
+
+// Runs one draw event on the active instances that have it, deepest first
+// so nearer instances draw over them; Draw itself only for visible ones.
+// Answers whether any handler ran.
+bool perform_draw_event(int32_t subtype)
+{
+    if (GetEventObjectList(EVENT_DRAW, subtype).empty() || !HasCurrentRoom())
+        return false;
+    const std::vector<CInstance*>& active = GetInstanceWorld().active;
+    g_walk.assign(active.rbegin(), active.rend());
+    bool any = false;
+    for (CInstance* inst : g_walk) {
+        if ((inst->flags & INSTANCE_EXCLUDED_FLAGS) != 0)
+            continue;
+        if (subtype == DRAW_NORMAL && (inst->flags & INSTANCE_FLAG_VISIBLE) == 0)
+            continue;
+        PerformInstanceEvent(inst, inst, EVENT_DRAW, subtype);
+        any = true;
+    }
+    return any;
+}
+
+void draw_view()
+{
+    perform_draw_event(DRAW_BEGIN);
+    perform_draw_event(DRAW_NORMAL);
+    perform_draw_event(DRAW_END);
+}
+
+// [SECTION] Application surface
+
+GPUTexture* surface_texture() { return g_surface.texture >= 0 ? GetTextureObject(g_surface.texture) : nullptr; }
+
+void surface_upkeep()
+{
+    if (g_surface.enabled) {
+        if (!g_surface.active && g_surface.restoreWidth > 0) {
+            g_surface.width = g_surface.restoreWidth;
+            g_surface.height = g_surface.restoreHeight;
+        }
+        if (g_surface.width <= 0 || g_surface.height <= 0) {
+            g_surface.width = window_width();
+            g_surface.height = window_height();
+        }
+        if (!TextureExists(g_surface.texture)) {
+            g_surface.texture = CreateRenderTargetTexture(g_surface.width, g_surface.height, true, 0, 0);
+            if (GPUTexture* t = surface_texture()) {
+                PushRenderTargetLevel();
+                SetRenderTarget(0, t);
+                ClearTargets(0, 1.0f, 0, 7);
+                PopRenderTargetLevel();
+            }
+        }
+    } else {
+        g_surface.width = window_width();
+        g_surface.height = window_height();
+        ReleaseApplicationSurface();
+    }
+    g_surface.active = g_surface.enabled && surface_texture() != nullptr;
+}
+
+}
+
+void ReleaseApplicationSurface()
+{
+    if (TextureExists(g_surface.texture))
+        FreeTexture(g_surface.texture);
+    g_surface.texture = APPLICATION_SURFACE_NONE;
+}
+
+void FitApplicationSurfaceToRoom()
+{
+    const CRoom* room = CurrentRoom();
+    if (room == nullptr)
+        return;
+    const int32_t w = std::min(room->width, GetMaxDisplayWidth());
+    const int32_t h = std::min(room->height, GetMaxDisplayHeight());
+    if (w == g_surface.width && h == g_surface.height)
+        return;
+    g_surface.width = w;
+    g_surface.height = h;
+    // A size change makes a new surface at the start of the next frame.
+    ReleaseApplicationSurface();
+}
+
+void DrawApplicationSurface(int32_t x, int32_t y, int32_t w, int32_t h, bool keepAspect, bool resetStates)
+{
+    FlushVertexBatch();
+    GPUTexture* t = surface_texture();
+    if (t == nullptr)
+        return;
+    const float sw = float(g_surface.width), sh = float(g_surface.height);
+    if (resetStates)
+        for (int32_t state : { 8, 1, 21, 13, 12, 5, 25 })
+            StateManager::SetRenderState(state, 0);
+    float left = 0.0f, top = 0.0f, dw = float(w), dh = float(h);
+    if (keepAspect && sw > 0.0f && sh > 0.0f) {
+        const float r = sw / sh;
+        if (float(h) > float(w) / r) {
+            dh = sh / sw * float(w);
+            top = (float(h) - dh) * 0.5f;
+        } else if (float(w) / r > float(h)) {
+            dw = r * float(h);
+            left = (float(w) - dw) * 0.5f;
+        }
+    }
+    const float x0 = float(x) + left, y0 = float(y) + top;
+    const float u = float(g_surface.width) / float(std::max(t->width, 1));
+    const float v = float(g_surface.height) / float(std::max(t->height, 1));
+    const float z = GetDrawDepth();
+    auto* q = static_cast<host::gfx::TexturedVertex*>(BatchAllocVertices(PRIM_TRIANGLE_STRIP, t, 24, 4));
+    q[0] = { 0.0f, 0.0f, 0xFFFFFFFFu, x0, y0, z };
+    q[1] = { u, 0.0f, 0xFFFFFFFFu, x0 + dw, y0, z };
+    q[2] = { 0.0f, v, 0xFFFFFFFFu, x0, y0 + dh, z };
+    q[3] = { u, v, 0xFFFFFFFFu, x0 + dw, y0 + dh, z };
+    FlushVertexBatch();
+    if (resetStates)
+        StateManager::ForceApplyAll();
+}
+
+// [SECTION] GUI
+
+void ComputeGUITransform(float view[16], float inverse[16], float* sx, float* sy, float* ox, float* oy)
+{
+    Matrix4 identity;
+    MatrixIdentity(identity);
+    std::copy(identity.m, identity.m + 16, view);
+    std::copy(identity.m, identity.m + 16, inverse);
+    const float W = float(window_width()), H = float(window_height());
+    const float a = g_surface.active ? float(g_surface.width) : W;
+    const float b = g_surface.active ? float(g_surface.height) : H;
+    // The game image fills the window.
+    *sx = W / a;
+    *sy = H / b;
+    *ox = -W / 2.0f;
+    *oy = -H / 2.0f;
+    view[0] = *sx;
+    view[5] = *sy;
+    view[12] = *ox;
+    view[13] = *oy;
+    view[14] = 16000.0f;
+    inverse[0] = 1.0f / *sx;
+    inverse[5] = 1.0f / *sy;
+    inverse[12] = -(W / 2.0f + *ox) / *sx;
+    inverse[13] = -(H / 2.0f + *oy) / *sy;
+    inverse[14] = -1.0f;
+}
+
+namespace {
+
+void gui_pass()
+{
+    const int32_t W = window_width(), H = window_height();
+    g_pass.inGUIPass = true;
+    SetViewport(0, 0, W, H);
+    Matrix4 projection;
+    BuildOrthoMatrix(projection, float(W), -float(H), VIEW_NEAR, VIEW_FAR);
+    float view[16], inverse[16], sx, sy, ox, oy;
+    ComputeGUITransform(view, inverse, &sx, &sy, &ox, &oy);
+    SetMatrices(nullptr, view, projection.m);
+    g_pass.cull[0] = float(int32_t(std::floor((-W / 2.0f - ox) / sx)));
+    g_pass.cull[1] = float(int32_t(std::floor((-H / 2.0f - oy) / sy)));
+    g_pass.cull[2] = float(int32_t(std::ceil((W / 2.0f - ox) / sx)));
+    g_pass.cull[3] = float(int32_t(std::ceil((H / 2.0f - oy) / sy)));
+    InvalidateCullRect();
+    perform_draw_event(DRAW_GUI_BEGIN);
+    perform_draw_event(DRAW_GUI);
+    perform_draw_event(DRAW_GUI_END);
+    g_pass.inGUIPass = false;
+}
+
+}
+
+// [SECTION] DrawRoom
+
+void DrawRoom()
+{
+    if (GetGraphicsDevice() == nullptr)
+        return;
+    const int32_t W = window_width(), H = window_height();
+    surface_upkeep();
+    SetViewport(0, 0, W, H);
+    SetupViewProjection(0.0f, 0.0f, float(W), float(H), 0.0f);
+    // The window target is cleared before Pre-Draw handlers draw on it; with
+    // the application surface and no such handler, after the room instead.
+    g_pass.deferredClear = false;
+    const bool preDrawHandlers = !GetEventObjectList(EVENT_DRAW, DRAW_PRE).empty();
+    if (!g_surface.active || preDrawHandlers)
+        DrawClear(GetWindowColour() & 0xFFFFFF);
+    else
+        g_pass.deferredClear = true;
+    perform_draw_event(DRAW_PRE);
+    const int32_t baseLevel = CurrentRenderTargetLevelIndex();
+    if (g_surface.active) {
+        PushRenderTargetLevel();
+        SetRenderTarget(0, surface_texture());
+    }
+    // Views are not part of the room record yet: the room is one view.
+    g_pass.viewCurrent = 0;
+    FlushVertexBatch();
+    const CRoom* room = CurrentRoom();
+    const float roomW = room ? float(room->width) : float(W);
+    const float roomH = room ? float(room->height) : float(H);
+    SetViewport(0, 0, g_surface.active ? g_surface.width : W, g_surface.active ? g_surface.height : H);
+    SetupViewProjection(0.0f, 0.0f, roomW, roomH, 0.0f);
+    draw_view();
+    if (g_surface.active)
+        PopRenderTargetLevel();
+    SetViewport(0, 0, W, H);
+    SetupViewProjection(0.0f, 0.0f, float(W), float(H), 0.0f);
+    if (g_pass.deferredClear)
+        DrawClear(GetWindowColour() & 0xFFFFFF);
+    perform_draw_event(DRAW_POST);
+    if (CurrentRenderTargetLevelIndex() != baseLevel) {
+        while (CurrentRenderTargetLevelIndex() > baseLevel)
+            PopRenderTargetLevel();
+        ReportRuntimeErrorText("Unbalanced surface stack. You MUST use surface_reset_target() for each set.");
+        return;
+    }
+    SetDrawDepth(0.0f);
+    if (g_surface.drawEnabled && g_surface.active)
+        DrawApplicationSurface(0, 0, W, H, false, true);
+    gui_pass();
+    g_pass.viewCurrent = 0;
+}

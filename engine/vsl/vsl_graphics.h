@@ -1,0 +1,44 @@
+#pragma once
+// Facade entries of the graphics built-ins: colours, the draw state and the
+// shapes windows draw with.
+
+#include "engine/vsl/vsl.h"
+
+namespace vsl {
+
+// clang-format off
+VSL_BUILTIN_LINK(draw_circle);
+inline Value draw_circle(const Arg& x, const Arg& y, const Arg& r, bool outline) { return call(link_draw_circle, x, y, r, outline); }
+VSL_BUILTIN_LINK(draw_clear);
+inline Value draw_clear(const Arg& colour) { return call(link_draw_clear, colour); }
+VSL_BUILTIN_LINK(draw_clear_alpha);
+inline Value draw_clear_alpha(const Arg& colour, const Arg& alpha) { return call(link_draw_clear_alpha, colour, alpha); }
+VSL_BUILTIN_LINK(draw_ellipse);
+inline Value draw_ellipse(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, bool outline) { return call(link_draw_ellipse, x1, y1, x2, y2, outline); }
+VSL_BUILTIN_LINK(draw_get_alpha);
+inline Value draw_get_alpha() { return call(link_draw_get_alpha); }
+VSL_BUILTIN_LINK(draw_get_colour);
+inline Value draw_get_colour() { return call(link_draw_get_colour); }
+VSL_BUILTIN_LINK(draw_line);
+inline Value draw_line(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2) { return call(link_draw_line, x1, y1, x2, y2); }
+VSL_BUILTIN_LINK(draw_line_width);
+inline Value draw_line_width(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, const Arg& width) { return call(link_draw_line_width, x1, y1, x2, y2, width); }
+VSL_BUILTIN_LINK(draw_rectangle);
+inline Value draw_rectangle(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, bool outline) { return call(link_draw_rectangle, x1, y1, x2, y2, outline); }
+VSL_BUILTIN_LINK(draw_rectangle_colour);
+inline Value draw_rectangle_colour(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, const Arg& c1, const Arg& c2, const Arg& c3, const Arg& c4, bool outline) { return call(link_draw_rectangle_colour, x1, y1, x2, y2, c1, c2, c3, c4, outline); }
+VSL_BUILTIN_LINK(draw_roundrect_ext);
+inline Value draw_roundrect_ext(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, const Arg& rx, const Arg& ry, bool outline) { return call(link_draw_roundrect_ext, x1, y1, x2, y2, rx, ry, outline); }
+VSL_BUILTIN_LINK(draw_set_alpha);
+inline Value draw_set_alpha(const Arg& alpha) { return call(link_draw_set_alpha, alpha); }
+VSL_BUILTIN_LINK(draw_set_colour);
+inline Value draw_set_colour(const Arg& colour) { return call(link_draw_set_colour, colour); }
+VSL_BUILTIN_LINK(draw_triangle);
+inline Value draw_triangle(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, const Arg& x3, const Arg& y3, bool outline) { return call(link_draw_triangle, x1, y1, x2, y2, x3, y3, outline); }
+VSL_BUILTIN_LINK(make_colour_rgb);
+inline Value make_colour_rgb(const Arg& r, const Arg& g, const Arg& b) { return call(link_make_colour_rgb, r, g, b); }
+VSL_BUILTIN_LINK(merge_colour);
+inline Value merge_colour(const Arg& a, const Arg& b, const Arg& amount) { return call(link_merge_colour, a, b, amount); }
+// clang-format on
+
+}  // namespace vsl

@@ -1,0 +1,166 @@
+// A room whose instances draw in their draw events, drawn by the room pass
+// into the application surface and onto the screen target, read back and
+// compared with a reviewed golden frame.
+#include "engine/Files/Graphics/Graphics_Primitives.h"
+#include "engine/Files/Graphics/Graphics_RoomPass.h"
+#include "engine/Files/Graphics_API/Graphics_Display.h"
+#include "engine/Files/Graphics_API/Graphics_Frame.h"
+#include "engine/Files/Graphics_API/TexturesM.h"
+#include "engine/Files/Object/ObjectWorldTestSupport.h"
+#include "engine/Files/Object/Object_Perform.h"
+#include "engine/vsl/vsl_register.h"
+#include "host/gfx/device.h"
+#include "host/gfx/png.h"
+#include "support/source_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_passes;
+
+}
+
+// The window: a panel with a title bar, a round button, a divider and a
+// triangle marker; drawn by compiled code through the direct calls.
+VSL_OBJECT_EVENT(obj_rp_window, Draw, 0)
+{
+    g_passes.push_back("draw " + std::to_string(self->id));
+    SetDrawColour(0x402010);
+    DrawRectangle(4, 4, 91, 59, false);
+    SetDrawColour(0xC08040);
+    DrawRectangle(4, 4, 91, 14, false);
+    SetDrawColour(0xFFFFFF);
+    DrawRectangle(4, 4, 91, 59, true);
+    SetDrawColour(0x30C030);
+    DrawRoundRect(10, 22, 44, 38, 8, 8, false);
+    SetDrawColour(0x2020E0);
+    DrawCircle(70, 30, 9, false);
+    SetDrawColour(0x00FFFF);
+    DrawLineWidth(10, 46, 85, 46, 2);
+    DrawTriangleColour(60, 50, 80, 50, 70, 56, 0x0000FF, 0x00FF00, 0xFF0000, false);
+    SetDrawAlpha(0.5);
+    SetDrawColour(0xFFFFFF);
+    DrawEllipse(14, 26, 40, 34, false);
+    SetDrawAlpha(1.0);
+    return result;
+}
+VSL_OBJECT_EVENT(obj_rp_window, Draw, 76) { g_passes.push_back("pre"); return result; }
+VSL_OBJECT_EVENT(obj_rp_window, Draw, 77) { g_passes.push_back("post"); return result; }
+// GUI: a marker in window pixels, over the copied surface.
+VSL_OBJECT_EVENT(obj_rp_window, Draw, 64)
+{
+    g_passes.push_back("gui");
+    SetDrawColour(0xFF00FF);
+    DrawRectangle(0, 0, 2, 2, false);
+    return result;
+}
+// Deeper: drawn first, under the window.
+VSL_OBJECT_EVENT(obj_rp_backdrop, Draw, 0)
+{
+    g_passes.push_back("draw " + std::to_string(self->id));
+    DrawClear(0xFF303030);
+    return result;
+}
+
+namespace {
+
+constexpr int32_t W = 96, H = 64;
+
+class RoomPassTest : public ObjectWorldTest {
+protected:
+    void SetUp() override
+    {
+        ObjectWorldTest::SetUp();
+        g_passes.clear();
+        ASSERT_TRUE(GR_D3D_Init(W, H, 0, 2));
+        load_objects({ { "obj_rp_window", -1, 0,
+                           { { 8, 0, "vsl_Object_obj_rp_window_Draw_0" }, { 8, 76, "vsl_Object_obj_rp_window_Draw_76" },
+                               { 8, 77, "vsl_Object_obj_rp_window_Draw_77" },
+                               { 8, 64, "vsl_Object_obj_rp_window_Draw_64" } } },
+            { "obj_rp_backdrop", -1, 100, { { 8, 0, "vsl_Object_obj_rp_backdrop_Draw_0" } } } });
+        start_room({ { .x = 0, .y = 0, .objectIndex = 0, .id = 100001 },
+            { .x = 0, .y = 0, .objectIndex = 1, .id = 100002 } });
+        CurrentRoom()->width = W;
+        CurrentRoom()->height = H;
+        FitApplicationSurfaceToRoom();
+        for (CInstance* inst : GetInstanceWorld().active)
+            inst->flags |= INSTANCE_FLAG_VISIBLE;
+    }
+    void TearDown() override
+    {
+        GraphicsShutdown();
+        for (GPUTexture* t = FirstGPUTexture(); t;) {
+            GPUTexture* next = t->next;
+            FreeGPUTexture(t);
+            t = next;
+        }
+        GetApplicationSurface() = ApplicationSurfaceState {};
+        ObjectWorldTest::TearDown();
+    }
+    static void draw_frame()
+    {
+        ASSERT_TRUE(GraphicsBeginScene());
+        DrawRoom();
+        GraphicsEndScene();
+    }
+};
+
+}
+
+TEST_F(RoomPassTest, PassesRunInOrderDeepestInstanceFirst)
+{
+    draw_frame();
+    EXPECT_EQ(g_passes, (std::vector<std::string> { "pre", "draw 100002", "draw 100001", "post", "gui" }));
+    EXPECT_EQ(GetRoomPassState().inGUIPass, false);
+    // An invisible instance runs no Draw event; the window passes still run.
+    g_passes.clear();
+    GetInstanceById(100001)->flags &= ~INSTANCE_FLAG_VISIBLE;
+    draw_frame();
+    EXPECT_EQ(g_passes, (std::vector<std::string> { "pre", "draw 100002", "post", "gui" }));
+}
+
+TEST_F(RoomPassTest, SurfaceOffDrawsStraightToTheWindowAndOnAgainRestoresItsSize)
+{
+    draw_frame();
+    const int32_t first = GetApplicationSurface().texture;
+    EXPECT_GE(first, 0);
+    ApplicationSurfaceEnable(false);
+    draw_frame();
+    EXPECT_EQ(GetApplicationSurface().texture, APPLICATION_SURFACE_NONE);
+    EXPECT_EQ(g_passes.size(), 10u);
+    ApplicationSurfaceEnable(true);
+    draw_frame();
+    EXPECT_GE(GetApplicationSurface().texture, 0);
+    EXPECT_EQ(GetApplicationSurface().width, W);
+    EXPECT_EQ(GetApplicationSurface().height, H);
+}
+
+TEST_F(RoomPassTest, FirstFrameMatchesGolden)
+{
+    draw_frame();
+    GPUTexture* screen = GetScreenTarget();
+    ASSERT_NE(screen, nullptr);
+    host::gfx::Device& device = *GetGraphicsDevice();
+    const std::filesystem::path golden = test_source_dir(__FILE__) / "golden" / "first_frame.png";
+    const char* update = std::getenv("KOVLA_UPDATE_GOLDEN");
+    if (update && update[0] == '1') {
+        ASSERT_FALSE(host::gfx::write_texture_png(device, screen->objects->texture, golden.string()).is_error());
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    std::vector<uint8_t> frame(size_t(W) * H * 4);
+    ASSERT_FALSE(device.read_back(screen->objects->texture, { 0, 0, W, H }, frame.data(), size_t(W) * 4).is_error());
+    auto expected = host::gfx::read_png_file(golden.string());
+    ASSERT_FALSE(expected.is_error()) << "no golden image; run once with KOVLA_UPDATE_GOLDEN=1 and review it";
+    ASSERT_EQ(expected.value().width, W);
+    ASSERT_EQ(expected.value().height, H);
+    size_t differing = 0;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        differing += std::memcmp(&frame[i], &expected.value().rgba[i], 4) != 0;
+    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden;
+}
