@@ -63,6 +63,7 @@ void CFontVT::Clear()
     FreeTexture();
     m_hasEntry = false;
     m_entry = {};
+    m_entryRef = &m_entry;
     m_scaleX = m_scaleY = 1;
     m_inset = 0;
     m_size = 12;
@@ -149,14 +150,15 @@ bool CFontVT::LoadFromChunk(std::string_view image, uint32_t record, int32_t for
         return false;
     }
     if (w[7] != 0) {
-        if (uint64_t(w[7]) + sizeof(TexturePageEntry) > image.size()) {
+        if (w[7] % 2 != 0 || uint64_t(w[7]) + sizeof(TexturePageEntry) > image.size()) {
             m_valid = false;
             return false;
         }
-        std::memcpy(&m_entry, image.data() + w[7], sizeof(TexturePageEntry));
+        // In place: the loader writes the page's texture id into it.
+        m_entryRef = reinterpret_cast<const TexturePageEntry*>(image.data() + w[7]);
         m_hasEntry = true;
-        m_textureWidth = m_entry.width;
-        m_textureHeight = m_entry.height;
+        m_textureWidth = m_entryRef->width;
+        m_textureHeight = m_entryRef->height;
     }
     if (newer) {
         float size;

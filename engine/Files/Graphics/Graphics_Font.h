@@ -132,7 +132,7 @@ public:
     float GetScaleX() const { return m_scaleX; }
     float GetScaleY() const { return m_scaleY; }
     float GetInset() const { return m_inset; }
-    const TexturePageEntry* GetTextureEntry() const { return m_hasEntry ? &m_entry : nullptr; }
+    const TexturePageEntry* GetTextureEntry() const { return m_hasEntry ? m_entryRef : nullptr; }
     // The texture table id of the font's own texture (the glyph cache, the
     // definition font's sheet); -1 when none.
     int32_t GetTextureId() const { return m_textureId; }
@@ -142,16 +142,32 @@ public:
     // Frees the font's own texture.
     void FreeTexture();
 
+    // Pen starts at x, y; colours are 24-bit BGR, alpha 0..1; corner colours
+    // run top-left, top-right, bottom-right, bottom-left over the string.
+    void DrawString(float x, float y, const char32_t* text, uint32_t colour, float alpha);
+    void DrawStringColoured(float x, float y, const char32_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                            float alpha);
+    void DrawStringSpaced(float x, float y, const char32_t* text, uint32_t colour, float alpha, float characterSpacing,
+                          float spaceExtra);
+    // Total scales; the angle in degrees.
+    void DrawStringTransformed(float x, float y, const char32_t* text, float scaleX, float scaleY, float angle,
+                               uint32_t colour, float alpha);
+    void DrawStringTransformedColoured(float x, float y, const char32_t* text, float scaleX, float scaleY, float angle,
+                                       uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
+
 private:
     void take_range_word(uint32_t word);
     void sort_glyphs();
     void finish_height();
     bool load_freetype(const std::string& fileName);
     void release_face();
+    struct DrawRun;
+    void draw_run(const DrawRun& run, const char32_t* text);
     Glyph* own_glyph(const Glyph& head, std::span<const GlyphKerning> pairs);
 
     std::string m_name;
-    TexturePageEntry m_entry;
+    TexturePageEntry m_entry {};
+    const TexturePageEntry* m_entryRef = nullptr; // in the game data, or m_entry
     bool m_hasEntry = false;
     std::vector<Glyph*> m_glyphs;
     std::vector<std::unique_ptr<uint32_t[]>> m_ownedGlyphs;
