@@ -40,9 +40,10 @@ void CFontVT::draw_run(const DrawRun& run, const char32_t* text)
     const int32_t textureId = entry ? entry->page : m_textureId;
     GPUTexture* texture = GetTextureObject(textureId);
     const TextureEntry* info = ::GetTextureEntry(textureId);
-    if (!texture || !info || info->width <= 0 || info->height <= 0)
+    if (!texture || !info || info->invWidth <= 0 || info->invHeight <= 0)
         return;
-    const float tw = float(info->width), th = float(info->height);
+    // The texture's own size: pages are padded to powers of two.
+    const float iw = info->invWidth, ih = info->invHeight;
     const float px = entry ? float(entry->x) : 0, py = entry ? float(entry->y) : 0, e = entry ? m_inset : 0;
     const float sx = run.sx, sy = run.sy;
     const bool coloured = run.variant == Variant::Coloured || run.variant == Variant::TransformedColoured;
@@ -102,8 +103,8 @@ void CFontVT::draw_run(const DrawRun& run, const char32_t* text)
             q[3] = { L - ee, B + ee };
         }
         const float ue = coloured ? 0 : e;
-        const float uL = (px + float(g->x) - 1 - ue) / tw, vT = (py + float(g->y) - 1 - ue) / th;
-        const float uR = (px + float(g->x) - 1 + gw + ue) / tw, vB = (py + float(g->y) - 1 + gh + ue) / th;
+        const float uL = (px + float(g->x) - 1 - ue) * iw, vT = (py + float(g->y) - 1 - ue) * ih;
+        const float uR = (px + float(g->x) - 1 + gw + ue) * iw, vB = (py + float(g->y) - 1 + gh + ue) * ih;
         uint32_t col[4];
         if (coloured) {
             const float advance = float(g->shift) * m_scaleX;
