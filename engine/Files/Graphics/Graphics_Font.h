@@ -91,6 +91,9 @@ struct FontDefinition {
     const uint8_t* imageData;
 };
 
+// The default font of the engine: 96 glyphs on a 256 x 128 sheet.
+const FontDefinition& DefaultFontDefinition();
+
 class CFontVT : public ITextMeasure {
 public:
     CFontVT() { Clear(); }

@@ -300,3 +300,25 @@ TEST(Font, TableFontTakesFourBytesPerCharacter)
     EXPECT_EQ(font.CharAdvance(33), 7);
     EXPECT_EQ(font.GetTextureEntry()->page, 5);
 }
+
+TEST_F(FreeTypeFont, DefinitionFontMakesItsSheetTexture)
+{
+    CFontVT font(DefaultFontDefinition());
+    EXPECT_TRUE(font.IsValid());
+    EXPECT_EQ(font.GetName(), "Roboto Mono");
+    EXPECT_EQ(font.GetSize(), 11.0f);
+    EXPECT_TRUE(font.GetBold());
+    EXPECT_EQ(font.GetFirst(), 32);
+    EXPECT_EQ(font.GetLast(), 127);
+    EXPECT_EQ(font.GetCharset(), 1);
+    EXPECT_EQ(font.GetAntialias(), 2);
+    EXPECT_EQ(font.GetGlyphCount(), 96);
+    EXPECT_GT(font.GetHeight(), 10);
+    // Monospaced: every printable character advances alike.
+    EXPECT_EQ(font.CharAdvance('i'), font.CharAdvance('W'));
+    const TexturePageEntry* entry = font.GetTextureEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->width, 256);
+    EXPECT_EQ(entry->height, 128);
+    EXPECT_NE(GetTextureObject(entry->page), nullptr);
+}
