@@ -3,6 +3,7 @@
 
 #include "engine/Files/Diredi/DataFileTestSupport.h"
 #include "engine/Files/Graphics/Graphics_Font.h"
+#include "engine/Files/Graphics/Graphics_FontTable.h"
 #include "engine/Files/Graphics/Graphics_Image.h"
 
 #include <gtest/gtest.h>
@@ -62,4 +63,32 @@ TEST(FontDataFile, ToolFontsLoadAndPointAtTheirPage)
         EXPECT_GT(ink, 10);
         EXPECT_EQ(pixels.get()[(size_t(g->y - 1) * size_t(w) + size_t(g->x)) * 4 + 3], 0);
     }
+}
+
+TEST(FontDataFile, TableLoadsEveryRecordAndSkipsDamagedOnes)
+{
+    mkdatawin::GameDescription game = test_game();
+    for (const char* name : { "fnt_a", "fnt_b", "fnt_c" }) {
+        auto f = mkdatawin::rasterise_font({ name, { "dejavu/DejaVuSans.ttf" }, 9, false, false, 32, 127 });
+        ASSERT_FALSE(f.is_error());
+        game.fonts.push_back(std::move(f.value()));
+    }
+    std::string image = mkdatawin::write_data_win(game);
+    auto records = ParseGameData(image, test_parse_settings());
+    ASSERT_FALSE(records.is_error());
+    std::vector<uint32_t> fonts = records.value().fonts;
+    // The second record's glyph count now runs past the image.
+    const uint32_t countWord = fonts[1] + 10 * 4;
+    std::memcpy(&image[countWord], "\xFF\xFF\xFF\x0F", 4);
+    EXPECT_EQ(LoadFontTable(image, fonts, records.value().header->bytecodeVersion), 2);
+    EXPECT_EQ(FontCount(), 3);
+    EXPECT_TRUE(FontExists(0));
+    EXPECT_FALSE(FontExists(1));
+    EXPECT_TRUE(FontExists(2));
+    EXPECT_FALSE(FontExists(3));
+    EXPECT_FALSE(FontExists(-1));
+    EXPECT_EQ(GetFontName(2), "fnt_c");
+    EXPECT_EQ(GetFontName(1), "");
+    ClearFontTable();
+    EXPECT_EQ(FontCount(), 0);
 }
