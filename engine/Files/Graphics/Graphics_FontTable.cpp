@@ -14,8 +14,8 @@ struct FontSlot {
 };
 
 std::vector<FontSlot> g_fonts;
-// Kept to the end of the program on purpose: destroying it at exit would
-// reach into the texture table after that may have gone.
+// Destroyed when the game ends, never by a static destructor at exit, which
+// could run after the texture table's.
 CFontVT* g_default = nullptr;
 
 std::string record_name(std::string_view image, uint32_t record)
@@ -83,4 +83,10 @@ CFontVT* EnsureDefaultFont()
     if (!g_default)
         g_default = new CFontVT(DefaultFontDefinition());
     return g_default;
+}
+
+void DestroyDefaultFont()
+{
+    delete g_default;
+    g_default = nullptr;
 }

@@ -22,5 +22,6 @@ bool FontExists(int32_t index);
 CFontVT* GetFont(int32_t index);
 // Empty when the index names no font.
 std::string_view GetFontName(int32_t index);
-// The built-in default font, made on first need and kept.
+// The built-in default font, made on first need and kept until the game ends.
 CFontVT* EnsureDefaultFont();
+void DestroyDefaultFont();
