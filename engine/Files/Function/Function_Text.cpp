@@ -1,15 +1,26 @@
 #include "engine/Files/Function/Function_Text.h"
 
+#include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_Value.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/Files/Function/Function_StringUtf8.h"
+#include "engine/Files/Graphics/Graphics_Font.h"
+#include "engine/Files/Graphics/Graphics_FontTable.h"
 #include "engine/Files/Graphics/Graphics_Image.h"
 #include "engine/Files/Graphics/Graphics_Text.h"
+#include "engine/Files/Graphics/Graphics_Texture.h"
+
+#include <cstdio>
 
 // [SECTION] Text state
 // [SECTION] Drawing: the text argument renders whatever its kind
 // [SECTION] Measuring
+// [SECTION] Fonts
 // [SECTION] Registration
 
 namespace {
@@ -104,6 +115,141 @@ TEXT_BUILTIN(texture_global_scale)
     SetTextureGlobalScale(n);
 }
 
+// [SECTION] Fonts
+
+constexpr const char* NO_FONT = "trying to get texture from non-existing font";
+
+// The object being filled stays reachable while its members are made.
+class RootScope {
+public:
+    explicit RootScope(ZBObjectBase* obj) { PushGCRoot(obj); }
+    ~RootScope() { PopGCRoots(1); }
+    RootScope(const RootScope&) = delete;
+    RootScope& operator=(const RootScope&) = delete;
+};
+
+void set_real(ZBObjectBase* obj, const char* name, double d)
+{
+    const RValue v = MakeReal(d);
+    SetObjectMember(obj, name, &v);
+}
+
+// Position on the texture page: plus the page entry's corner, when there is one.
+void set_position(ZBObjectBase* obj, const CFontVT& font, const Glyph& g)
+{
+    const TexturePageEntry* e = font.GetTextureEntry();
+    set_real(obj, "x", double(g.x) + (e ? e->x : 0));
+    set_real(obj, "y", double(g.y) + (e ? e->y : 0));
+}
+
+void glyph_struct(Value& out, const CFontVT& font, const Glyph& g)
+{
+    ZBObjectBase* obj = SetStructValue(out.out());
+    const RootScope root(obj);
+    set_real(obj, "char", g.ch);
+    set_position(obj, font, g);
+    set_real(obj, "w", g.w);
+    set_real(obj, "h", g.h);
+    set_real(obj, "shift", g.shift);
+    set_real(obj, "offset", g.offset);
+    if (g.kerningCount > 0) {
+        Value pairs;
+        RefDynamicArrayOfRValue* a = SetArrayValue(pairs.out(), 2 * g.kerningCount);
+        for (int32_t i = 0; i < g.kerningCount; ++i) {
+            a->elements[2 * i] = MakeReal(g.Pairs()[i].other);
+            a->elements[2 * i + 1] = MakeReal(g.Pairs()[i].amount);
+        }
+        SetObjectMember(obj, "kerning", &pairs.raw());
+    }
+}
+
+TEXT_BUILTIN(font_get_info)
+{
+    NEED(1)
+    CFontVT* font = GetFont(I(args, 0));
+    if (!font)
+        return;
+    ZBObjectBase* obj = SetStructValue(&result);
+    const RootScope root(obj);
+    set_real(obj, "ascenderOffset", font->GetAscenderOffset());
+    set_real(obj, "ascender", font->GetAscender());
+    set_real(obj, "size", font->GetSize());
+    set_real(obj, "spriteIndex", -1);
+    const TexturePageEntry* e = font->GetTextureEntry();
+    set_real(obj, "texture", e ? e->page : font->GetTextureId());
+    const Value name = Value::string(font->GetName());
+    SetObjectMember(obj, "name", &name.raw());
+    const RValue bold = MakeBool(font->GetBold()), italic = MakeBool(font->GetItalic());
+    SetObjectMember(obj, "bold", &bold);
+    SetObjectMember(obj, "italic", &italic);
+    Value glyphs;
+    ZBObjectBase* all = SetStructValue(glyphs.out());
+    const RootScope rootGlyphs(all);
+    for (const Glyph* g : font->Glyphs()) {
+        char key[8];
+        char* cursor = key;
+        Utf8WriteCodepoint(&cursor, g->ch);
+        *cursor = 0;
+        Value one;
+        glyph_struct(one, *font, *g);
+        SetObjectMember(all, key, &one.raw());
+    }
+    SetObjectMember(obj, "glyphs", &glyphs.raw());
+}
+
+TEXT_BUILTIN(font_cache_glyph)
+{
+    NEED(2)
+    const int32_t index = I(args, 0);
+    if (!FontExists(index)) {
+        ReportRuntimeErrorText(NO_FONT);
+        return;
+    }
+    CFontVT* font = GetFont(index);
+    const Glyph* g = font->FindGlyph(I(args, 1));
+    if (!g)
+        return;
+    ZBObjectBase* obj = SetStructValue(&result);
+    const RootScope root(obj);
+    set_position(obj, *font, *g);
+}
+
+TEXT_BUILTIN(font_get_uvs)
+{
+    NEED(1)
+    const int32_t index = I(args, 0);
+    if (!FontExists(index)) {
+        ReportRuntimeErrorText(NO_FONT);
+        return;
+    }
+    const TexturePageEntry* e = GetFont(index)->GetTextureEntry();
+    const TextureEntry* page = e ? GetTextureEntry(e->page) : nullptr;
+    float uv[4] = { 0, 0, 1, 1 };
+    if (e && page) {
+        uv[0] = float(e->x) * page->invWidth;
+        uv[1] = float(e->y) * page->invHeight;
+        uv[2] = float(e->x + e->cropWidth) * page->invWidth;
+        uv[3] = float(e->y + e->cropHeight) * page->invHeight;
+    }
+    RefDynamicArrayOfRValue* a = SetArrayValue(&result, 4);
+    for (int i = 0; i < 4; ++i)
+        a->elements[i] = MakeReal(uv[i]);
+}
+
+TEXT_BUILTIN(font_get_texture)
+{
+    NEED(1)
+    const int32_t index = I(args, 0);
+    if (!FontExists(index)) {
+        ReportRuntimeErrorText(NO_FONT);
+        return;
+    }
+    const CFontVT* font = GetFont(index);
+    // A page entry travels as its address, a bare texture as its id.
+    const TexturePageEntry* e = font->GetTextureEntry();
+    result = MakePtr(e ? const_cast<TexturePageEntry*>(e) : reinterpret_cast<void*>(intptr_t(font->GetTextureId())));
+}
+
 #undef NEED
 #undef TEXT_BUILTIN
 
@@ -114,6 +260,10 @@ TEXT_BUILTIN(texture_global_scale)
 void RegisterTextBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag))
 {
     static const BuiltinRow ROWS[] = {
+        { "font_get_uvs", F_font_get_uvs, 2 },
+        { "font_get_info", F_font_get_info, 1 },
+        { "font_cache_glyph", F_font_cache_glyph, 2 },
+        { "font_get_texture", F_font_get_texture, 1 },
         { "texture_global_scale", F_texture_global_scale, 1 },
         { "draw_get_font", F_draw_get_font, 0 },
         { "draw_set_font", F_draw_set_font, 1 },

@@ -1,6 +1,6 @@
 #pragma once
-// The text built-ins: text state, drawing and measuring in the current
-// font, and the global texture scale.
+// The text and font built-ins: text state, drawing and measuring in the
+// current font, font descriptions and textures, and the global texture scale.
 
 #include "engine/Files/Code/Code_Builtin.h"
 

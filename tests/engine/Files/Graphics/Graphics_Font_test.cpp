@@ -1,4 +1,10 @@
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/ValueTestSupport.h"
+#include "engine/Files/Function/Function_Text.h"
 #include "engine/Files/Graphics/Graphics_Font.h"
+#include "engine/Files/Graphics/Graphics_FontTable.h"
+#include "support/builtin_call.h"
 
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
@@ -6,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -321,4 +328,49 @@ TEST_F(FreeTypeFont, DefinitionFontMakesItsSheetTexture)
     EXPECT_EQ(entry->width, 256);
     EXPECT_EQ(entry->height, 128);
     EXPECT_NE(GetTextureObject(entry->page), nullptr);
+}
+
+namespace {
+
+RValue* member(const RValue& v, const char* name)
+{
+    return KindOf(v) == VALUE_OBJECT ? GetMemberByName(v.obj, name) : nullptr;
+}
+
+}
+
+TEST(FontBuiltins, InfoCacheAndUvsDescribeTableFonts)
+{
+    std::map<std::string, TRoutine> fns;
+    static std::map<std::string, TRoutine>* table = nullptr;
+    table = &fns;
+    RegisterTextBuiltins([](const char* name, TRoutine fn, int, bool) { (*table)[name] = fn; });
+    DataFont f = make_data_font(true);
+    const uint32_t records[] = { f.record };
+    ASSERT_EQ(LoadFontTable(f.image.view(), records, 17), 1);
+
+    const Value info = call_builtin(fns["font_get_info"], std::vector<Value> { Value::real(0) });
+    ASSERT_NE(member(info.raw(), "size"), nullptr);
+    EXPECT_EQ(member(info.raw(), "size")->real, 14.0);
+    EXPECT_EQ(member(info.raw(), "spriteIndex")->real, -1.0);
+    const RValue* glyphs = member(info.raw(), "glyphs");
+    ASSERT_NE(glyphs, nullptr);
+    const RValue* v = member(*glyphs, "V");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(member(*v, "x")->real, 12.0 + 4.0); // cell plus the page entry's corner
+    const RValue* kerning = member(*v, "kerning");
+    ASSERT_NE(kerning, nullptr);
+    ASSERT_EQ(KindOf(*kerning), VALUE_ARRAY);
+    EXPECT_EQ(kerning->arr->length, 4);
+    EXPECT_EQ(member(*member(*glyphs, "A"), "kerning"), nullptr);
+    EXPECT_EQ(KindOf(call_builtin(fns["font_get_info"], std::vector<Value> { Value::real(7) }).raw()), VALUE_UNDEFINED);
+
+    // A missing character answers with the box glyph's place.
+    const Value cached = call_builtin(fns["font_cache_glyph"], std::vector<Value> { Value::real(0), Value::real('Q') });
+    EXPECT_EQ(member(cached.raw(), "x")->real, 20.0 + 4.0);
+    EXPECT_EQ(value_test::raised_message([&] {
+                  call_builtin(fns["font_get_uvs"], std::vector<Value> { Value::real(3), Value::real(0) });
+              }),
+              "trying to get texture from non-existing font");
+    ClearFontTable();
 }
