@@ -4,7 +4,8 @@
 // on the sockets, the echo sent from the data event with network_send_raw)
 // and, for comparison, against an echo server written with the same Python
 // library on the same machine. The numbers come from the client program and
-// are reported as counters; wall time is the fixed run length.
+// are reported as counters; wall time is the fixed run length. A last
+// benchmark times one idle frame's socket poll.
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -85,7 +87,35 @@ void python_server(benchmark::State& state) {
     server.close_input();
 }
 
+// One frame's socket poll with a WebSocket server and idle upgraded
+// clients: the cost every frame pays when nothing arrives.
+void socket_poll_idle(benchmark::State& state) {
+    RegisterNetworkBuiltins([](const char*, TRoutine, int, bool) {});
+    tagIConsole* const console = g_DebugConsole;
+    g_DebugConsole = nullptr;
+    const int32_t slot = CreateServer(eSocketType_ws, 0, 1014, true);
+    const auto to = host::net::Address::loopback_v4(static_cast<uint16_t>(SocketAt(slot)->port));
+    std::vector<host::net::Socket> clients;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        clients.push_back(std::move(host::net::Socket::connect_tcp(to).value()));
+        (void)clients.back().send(std::string_view("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"));
+    }
+    peers::EchoDriver driver;
+    const int64_t deadline = host::clock().now_us() + PEER_TIME_LIMIT_US;
+    while (driver.count(1) < clients.size() && host::clock().now_us() < deadline) {
+        for (host::net::Socket& c : clients)
+            if (c.queued() > 0) (void)c.flush();  // requests queued while the connect ran
+        driver.frame(FRAME_WAIT_MS);
+    }
+    if (driver.count(1) < clients.size()) state.SkipWithError("clients did not connect");
+    for (auto _ : state) PollSockets();
+    FreeAllSockets();
+    g_DebugConsole = console;
+}
+
 }  // namespace
 
+BENCHMARK(socket_poll_idle)->ArgName("clients")->Arg(0)->Arg(32);
 BENCHMARK(engine_server)->ArgName("clients")->Arg(1)->Arg(32)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(python_server)->ArgName("clients")->Arg(1)->Arg(32)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

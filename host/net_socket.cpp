@@ -223,6 +223,32 @@ Result<Socket> Socket::listen_tcp(const Address& at, int backlog)
     return socket;
 }
 
+Result<Socket> Socket::bind_tcp(const Address& at)
+{
+    Socket socket(TRY(new_socket(at, SOCK_STREAM)));
+    if (::bind(socket.m_fd, static_cast<const sockaddr*>(at.raw()), at.raw_length()) == 0)
+        return socket;
+    // A port left in TIME_WAIT by an earlier run is taken over on the second try.
+    const int reuse = 1;
+    (void)setsockopt(socket.m_fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+    if (::bind(socket.m_fd, static_cast<const sockaddr*>(at.raw()), at.raw_length()) != 0)
+        return Error::from_errno("bind", errno);
+    return socket;
+}
+
+Result<void> Socket::connect(const Address& to)
+{
+    if (m_fd < 0)
+        return Error("connect: socket is closed");
+    m_connecting = true;
+    m_connect_error = 0;
+    if (::connect(m_fd, static_cast<const sockaddr*>(to.raw()), to.raw_length()) == 0)
+        m_connecting = false;
+    else if (errno != EINPROGRESS)
+        m_connect_error = errno;
+    return {};
+}
+
 Result<Socket> Socket::bind_udp(const Address& at)
 {
     Socket socket(TRY(new_socket(at, SOCK_DGRAM)));

@@ -76,6 +76,10 @@ public:
     static Result<Socket> connect_tcp(const Address& to);
     static Result<Socket> listen_tcp(const Address& at, int backlog = 16);
     static Result<Socket> bind_udp(const Address& at);
+    // A TCP socket bound to a local address that connects later (connect()).
+    static Result<Socket> bind_tcp(const Address& at);
+    // Starts a connect on a socket made by bind_tcp; reported like connect_tcp.
+    Result<void> connect(const Address& to);
 
     bool is_open() const { return m_fd >= 0; }
     void close();

@@ -18,6 +18,7 @@
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Socket.h"
@@ -26,6 +27,7 @@
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Phases.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_TimeLines.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
@@ -188,6 +190,9 @@ bool RunServices::PrepareObjects() {
         }
     }
     if (!LoadRoomTable(rooms, g_header.roomOrder)) return false;
+    std::vector<int32_t> gameEnd;
+    for (int32_t index : records.gameEndCode) gameEnd.push_back(AddCodeEntry(index, 0));
+    SetGameEndCode(std::move(gameEnd));
     if (records.header) SetLastInstanceId(records.header->lastObjectId);
     return true;
 }
@@ -215,6 +220,7 @@ void RunServices::GCForgetGlobals() { ::GCDetachGlobals(); }
 
 // Pending requests and async groups refer to maps and buffers: they go first.
 void RunServices::FreeDataStructures() {
+    StopAllHttpWorkers();
     FreeAllRequests();
     ResetBufferAsyncGroups();
     DestroyAllDataStructures();
@@ -228,7 +234,11 @@ void RunServices::RunGarbageCollector(int32_t generation) { ::RunGarbageCollecto
 
 // [SECTION] Update phases
 
-InstancePrePassResult RunServices::UpdateInstancesPrePass() { return {}; }
+InstancePrePassResult RunServices::UpdateInstancesPrePass() {
+    InstancePrePassResult result;
+    result.anyTimeLineRunning = AnyTimeLineRunning();
+    return result;
+}
 void RunServices::SequencesPerformEvent(int32_t, int32_t) {}
 void RunServices::PerformStepEvent(int32_t subtype) { PerformStepEvents(subtype); }
 void RunServices::RoomCallFilterHostEvent(const char*) {}
@@ -346,6 +356,7 @@ void RunServices::BringInPersistentInstances() { ::BringInPersistentInstances();
 void RunServices::ClearPersistentLists() { ::ClearPersistentLists(); }
 void RunServices::FreeAllInstances() { ::FreeAllInstances(); }
 void RunServices::FreePersistentInstances() { ::FreePersistentInstances(); }
+void RunServices::UpdateTimeLines() { ProcessTimeLines(); }
 void RunServices::ScrollBackgrounds() {
     if (CRoom* room = CurrentRoom()) room->ScrollBackgrounds();
 }

@@ -84,7 +84,7 @@ enum class CreatedInstanceState {
     X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)        \
     X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)              \
     /* update phases */                                                        \
-    X(RoomAnimateLayers) X(UpdateTimeLines)                      \
+    X(RoomAnimateLayers)                      \
     X(UpdateTimeSources) X(PerformKeyboardEvents)                              \
     X(PerformJoystickEvents) X(PerformMouseEvents) X(SequencesAdvance)         \
     X(SequencesBroadcastMessages) X(UpdateInstanceMotion)                      \
@@ -266,6 +266,7 @@ public:
     virtual void FreeAllInstances();
     virtual void FreePersistentInstances();
     virtual void ScrollBackgrounds();
+    virtual void UpdateTimeLines();
 
     // [Extensions]
     virtual bool RunExtensionInits();

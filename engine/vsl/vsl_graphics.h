@@ -17,6 +17,8 @@ VSL_BUILTIN_LINK(draw_ellipse);
 inline Value draw_ellipse(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, bool outline) { return call(link_draw_ellipse, x1, y1, x2, y2, outline); }
 VSL_BUILTIN_LINK(draw_get_alpha);
 inline Value draw_get_alpha() { return call(link_draw_get_alpha); }
+VSL_BUILTIN_LINK(draw_get_color);
+inline Value draw_get_color() { return call(link_draw_get_color); }
 VSL_BUILTIN_LINK(draw_get_colour);
 inline Value draw_get_colour() { return call(link_draw_get_colour); }
 VSL_BUILTIN_LINK(draw_get_font);
@@ -50,11 +52,11 @@ inline Value draw_text(const Arg& x, const Arg& y, const Arg& text) { return cal
 VSL_BUILTIN_LINK(draw_text_colour);
 inline Value draw_text_colour(const Arg& x, const Arg& y, const Arg& text, const Arg& c1, const Arg& c2, const Arg& c3, const Arg& c4, const Arg& alpha) { return call(link_draw_text_colour, x, y, text, c1, c2, c3, c4, alpha); }
 VSL_BUILTIN_LINK(draw_text_ext);
-inline Value draw_text_ext(const Arg& x, const Arg& y, const Arg& text, const Arg& sep, const Arg& w) { return call(link_draw_text_ext, x, y, text, sep, w); }
+inline Value draw_text_ext(const Arg& x, const Arg& y, const Arg& text, const Arg& separation, const Arg& width) { return call(link_draw_text_ext, x, y, text, separation, width); }
 VSL_BUILTIN_LINK(draw_text_ext_colour);
 inline Value draw_text_ext_colour(const Arg& x, const Arg& y, const Arg& text, const Arg& sep, const Arg& w, const Arg& c1, const Arg& c2, const Arg& c3, const Arg& c4, const Arg& alpha) { return call(link_draw_text_ext_colour, x, y, text, sep, w, c1, c2, c3, c4, alpha); }
 VSL_BUILTIN_LINK(draw_text_ext_transformed);
-inline Value draw_text_ext_transformed(const Arg& x, const Arg& y, const Arg& text, const Arg& sep, const Arg& w, const Arg& xscale, const Arg& yscale, const Arg& angle) { return call(link_draw_text_ext_transformed, x, y, text, sep, w, xscale, yscale, angle); }
+inline Value draw_text_ext_transformed(const Arg& x, const Arg& y, const Arg& text, const Arg& separation, const Arg& width, const Arg& xscale, const Arg& yscale, const Arg& angle) { return call(link_draw_text_ext_transformed, x, y, text, separation, width, xscale, yscale, angle); }
 VSL_BUILTIN_LINK(draw_text_transformed);
 inline Value draw_text_transformed(const Arg& x, const Arg& y, const Arg& text, const Arg& xscale, const Arg& yscale, const Arg& angle) { return call(link_draw_text_transformed, x, y, text, xscale, yscale, angle); }
 VSL_BUILTIN_LINK(draw_triangle);

@@ -6,6 +6,22 @@
 
 namespace vsl {
 
+VSL_BUILTIN_LINK(http_get);
+// The request id (the HTTP event's "id"), or -1 for a URL that is not http or https.
+inline Value http_get(const Arg& url) { return call(link_http_get, url); }
+
+VSL_BUILTIN_LINK(http_get_file);
+inline Value http_get_file(const Arg& url, const Arg& file) { return call(link_http_get_file, url, file); }
+
+VSL_BUILTIN_LINK(http_post_string);
+inline Value http_post_string(const Arg& url, const Arg& body) { return call(link_http_post_string, url, body); }
+
+VSL_BUILTIN_LINK(http_request);
+// body: a text, or a buffer (sent when it holds bytes, else it receives the answer).
+inline Value http_request(const Arg& url, const Arg& method, const Arg& headerMap, const Arg& body) {
+    return call(link_http_request, url, method, headerMap, body);
+}
+
 // Who may reach a server: loopback only, or every interface of the machine.
 enum class ServerReach { Loopback, AllInterfaces };
 

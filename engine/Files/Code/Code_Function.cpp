@@ -16,6 +16,7 @@
 #include "engine/Files/Function/Function_String.h"
 #include "engine/Files/Function/Function_Text.h"
 #include "engine/Files/Function/Function_Type.h"
+#include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
@@ -177,6 +178,7 @@ void collect_module_handlers() {
     RegisterNetworkBuiltins(provide_handler);
     RegisterGraphicsBuiltins(provide_handler);
     RegisterTextBuiltins(provide_handler);
+    RegisterHttpBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {

@@ -16,7 +16,7 @@ void debug(const char* format, Args... args) {
 // 2 when exactly n bytes were read into `out`, 1 while fewer are waiting,
 // 0 when the read failed.
 int32_t read_exact(zbSocket* socket, uint8_t* out, size_t n) {
-    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) return 0;
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) return ReadWebSocketExact(socket, out, n);
     if (!socket->os.is_open()) return 0;
     if (socket->os.pending_bytes() < n) return 1;
     auto got = socket->os.receive(std::span<uint8_t>(out, n));
@@ -88,7 +88,8 @@ int32_t ProcessVTSHandshake(zbSocket* socket) {
         }
         if (read == 2) {
             const auto reply = HandshakeReply();
-            (void)socket->os.send(reply);
+            if (socket->ws_client != nullptr) (void)SendWebSocketMessage(socket, reply.data(), reply.size(), false);
+            else (void)socket->os.send(reply);
             debug("Socket(%d): Handshake step 1 completed.\n", socket->slot);
             socket->handshake_step_start = now;
             socket->handshake_state = HANDSHAKE_AWAIT_ANSWER;

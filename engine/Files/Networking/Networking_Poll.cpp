@@ -3,16 +3,19 @@
 #include "engine/Files/Buffer/Buffer_IBuffer.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/Files/Networking/Networking_Handshake.h"
 #include "engine/Files/Networking/Networking_Reliable.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
+#include "engine/Files/Networking/Networking_WsClient.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Lock.h"
 #include "host/clock.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <span>
 
@@ -46,11 +49,12 @@ void drop_peer(zbSocket* socket) {
 }  // namespace
 
 void SplitPackets(zbSocket* socket, std::span<const uint8_t> chunk, int32_t messageType) {
-    std::vector<uint8_t> joined;
     if (!socket->pending.empty()) {
-        joined.swap(socket->pending);
-        joined.insert(joined.end(), chunk.begin(), chunk.end());
-        chunk = joined;
+        // Both vectors keep their storage from call to call.
+        socket->joined.swap(socket->pending);
+        socket->pending.clear();
+        socket->joined.insert(socket->joined.end(), chunk.begin(), chunk.end());
+        chunk = socket->joined;
     }
     size_t pos = 0;
     while (pos < chunk.size()) {
@@ -108,7 +112,7 @@ void receive_datagrams(zbSocket* socket) {
 }  // namespace
 
 void PostConnectResult(int32_t slot, bool succeeded) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     const zbSocket* socket = SocketAt(slot);
     const std::string ip = socket != nullptr ? socket->ip : std::string();
     const double port = socket != nullptr ? socket->port : 0;
@@ -119,7 +123,21 @@ void PostConnectResult(int32_t slot, bool succeeded) {
     PostAsyncEvent(CreateDsMapFromPairs(6, pairs), NETWORKING_SUBTYPE);
 }
 
+void DumpNetworkBytes(const char* label, std::span<const uint8_t> bytes) {
+    if (!GetCommandLineSettings().networkDebug || g_DebugConsole == nullptr) return;
+    g_DebugConsole->Output("%s", label);
+    for (size_t line = 0; line < bytes.size(); line += 16) {
+        const size_t end = std::min(bytes.size(), line + 16);
+        g_DebugConsole->Output("%08x :: ", static_cast<unsigned>(line));
+        for (size_t i = line; i < end; ++i) g_DebugConsole->Output(" %02x", bytes[i]);
+        g_DebugConsole->Output("%s", "\t");
+        for (size_t i = line; i < end; ++i) g_DebugConsole->Output(" %c", std::isalnum(bytes[i]) ? bytes[i] : '.');
+        g_DebugConsole->Output("%s", "\n");
+    }
+}
+
 void PostDataEvent(zbSocket* socket, size_t length, const uint8_t* bytes, int32_t messageType) {
+    DumpNetworkBytes("RCV : ", std::span<const uint8_t>(bytes, length));
     if (starts_with_engine_header(bytes, length)) {
         // The announced size never makes the copy read past what came.
         const size_t payload = read_u32_le(bytes + 8);
@@ -171,18 +189,26 @@ void StepConnection(zbSocket* socket) {
     const int32_t step = ProcessVTSHandshake(socket);
     if (step == HANDSHAKE_IN_PROGRESS) return;
     socket->handshaking = false;
-    if (step == HANDSHAKE_FAILED) socket->os.close();
+    if (step == HANDSHAKE_FAILED) {
+        socket->os.close();
+        socket->ws_client.reset();
+    }
     PostConnectResult(socket->slot, step == HANDSHAKE_COMPLETED);
 }
 
 void PollSockets() {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
         const SocketSlot& slot = SocketSlotAt(i);
         if (!slot.in_use || slot.socket == nullptr) continue;
         zbSocket* socket = slot.socket;
         StepConnection(socket);
+        StepWebSocketOpening(socket);
         if (slot.server_owned || socket->connecting || socket->opening || socket->handshaking) continue;
+        if (socket->ws_client != nullptr) {
+            ReceiveWebSocketMessages(socket);
+            continue;
+        }
         if (!socket->os.is_open() || socket->receive.empty()) continue;
         // What a send could not hand the OS goes out as room frees up.
         if (socket->os.queued() > 0) (void)socket->os.flush();

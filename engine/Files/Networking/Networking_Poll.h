@@ -20,6 +20,8 @@ inline void SocketPoll() { PollSockets(); }
 void SplitPackets(zbSocket* socket, std::span<const uint8_t> chunk, int32_t messageType);
 // Advances one connecting socket; posts its type-4 result when it ends.
 void StepConnection(zbSocket* socket);
+// With "-networkdebug", the label and a hex dump on the debug console.
+void DumpNetworkBytes(const char* label, std::span<const uint8_t> bytes);
 // Type 3: the bytes (an engine header stripped) in a new fixed buffer.
 void PostDataEvent(zbSocket* socket, size_t length, const uint8_t* bytes, int32_t messageType);
 // Type 4: the outcome of a connect that did not wait.

@@ -78,7 +78,7 @@ zbSocket* ClientSocketAt(int32_t index) {
 }
 
 int32_t AllocSocketSlot() {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
         SocketSlot& slot = SocketSlotAt(i);
         if (slot.in_use) continue;
@@ -94,7 +94,7 @@ void FreeSocket(int32_t index) {
         if (g_DebugConsole != nullptr) g_DebugConsole->Output("FreeSocket: Specified socket %d invalid\n", index);
         return;
     }
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     SocketSlot& slot = SocketSlotAt(index);
     if (!slot.in_use) return;
     delete slot.socket;  // closes the OS socket
@@ -103,7 +103,7 @@ void FreeSocket(int32_t index) {
 }
 
 int32_t FreeSocket(zbSocket* socket) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
         if (SocketSlotAt(i).in_use && SocketSlotAt(i).socket == socket) {
             FreeSocket(i);
@@ -126,9 +126,15 @@ int32_t RawConnect(zbSocket* socket, const char* address, int32_t port) {
     if (!to) return -1;
     socket->ip = to->text();
     socket->port = port;
-    auto made = host::net::Socket::connect_tcp(*to);
-    if (made.is_error()) return -1;
-    socket->os = std::move(made.value());
+    if (socket->bound_for_connect && socket->os.is_open()) {
+        // The local port chosen at creation is kept.
+        socket->bound_for_connect = false;
+        if (socket->os.connect(*to).is_error()) return -1;
+    } else {
+        auto made = host::net::Socket::connect_tcp(*to);
+        if (made.is_error()) return -1;
+        socket->os = std::move(made.value());
+    }
     (void)socket->os.set_no_delay(true);
     socket->start_time = host::clock().now_us();
 
@@ -162,8 +168,9 @@ int32_t RawConnect(zbSocket* socket, const char* address, int32_t port) {
 }
 
 int32_t ConnectWrap(zbSocket* socket, const char* address, int32_t port, bool handshake) {
-    // Kinds 6 and 7 connect through the WebSocket client, not here.
-    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss || socket->kind == eSocketType_udp) return -1;
+    if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss)
+        return ConnectWebSocket(socket, address, port, handshake);
+    if (socket->kind == eSocketType_udp) return -1;
     socket->handshake_wanted = handshake;
     socket->start_time = host::clock().now_us();
     const int32_t made = RawConnect(socket, address, port);
@@ -253,18 +260,31 @@ int32_t create_socket(int32_t kind, bool bind_at_once, int32_t port) {
     socket->slot = index;
     socket->receive.resize(RECEIVE_BUFFER_BYTES);
     {
-        MutexGuard lock(SocketMutex());
+        SocketLockGuard lock;
         SocketSlotAt(index).socket = socket;
     }
+    if (bind_at_once && (port < 0 || port > 65535)) {
+        FreeSocket(index);
+        return -1;
+    }
+    const uint16_t at = bind_at_once ? static_cast<uint16_t>(port) : 0;
     if (kind == eSocketType_udp) {
         // A UDP socket can receive at once; _ext binds the given port.
-        const uint16_t at = bind_at_once && port > 0 && port <= 65535 ? static_cast<uint16_t>(port) : 0;
         auto bound = host::net::Socket::bind_udp(host::net::Address::any_v4(at));
         if (bound.is_error()) {
             FreeSocket(index);
             return -1;
         }
         socket->os = std::move(bound.value());
+    } else if (bind_at_once && kind == eSocketType_tcp) {
+        // Connects from the given local port later.
+        auto bound = host::net::Socket::bind_tcp(host::net::Address::any_v4(at));
+        if (bound.is_error()) {
+            FreeSocket(index);
+            return -1;
+        }
+        socket->os = std::move(bound.value());
+        socket->bound_for_connect = true;
     }
     return index;
 }
@@ -273,12 +293,10 @@ int32_t create_socket(int32_t kind, bool bind_at_once, int32_t port) {
 
 void F_NetworkCreateSocket(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     result = MakeReal(create_socket(ArgInt32(args, 0), false, 0));
 }
 
-// TODO(networking): only UDP sockets are bound to the port here; a TCP
-// socket bound before its connect needs a bind-then-connect in host::net.
 void F_NetworkCreateSocketExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
     result = MakeReal(create_socket(ArgInt32(args, 0), true, ArgInt32(args, 1)));
@@ -286,7 +304,7 @@ void F_NetworkCreateSocketExt(RValue& result, CInstance*, CInstance*, int, RValu
 
 void F_NetworkConnectRaw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = connect_target(args);
     if (socket == nullptr) return;
     result = MakeReal(connect_raw(socket, ArgString(args, 1), ArgInt32(args, 2)));
@@ -294,7 +312,7 @@ void F_NetworkConnectRaw(RValue& result, CInstance*, CInstance*, int, RValue* ar
 
 void F_NetworkConnectRawAsync(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = connect_target(args);
     if (socket == nullptr) return;
     const bool saved = g_network_async_connect;
@@ -307,7 +325,7 @@ void F_NetworkConnectRawAsync(RValue& result, CInstance*, CInstance*, int, RValu
 
 void F_NetworkConnect(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     result = MakeReal(0);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = engine_connect_target(argc, args);
     if (socket == nullptr) return;
     result = MakeReal(ConnectWrap(socket, ArgString(args, 1), ArgInt32(args, 2), true));
@@ -315,7 +333,7 @@ void F_NetworkConnect(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 
 void F_NetworkConnectAsync(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = engine_connect_target(argc, args);
     if (socket == nullptr) return;
     const bool saved = g_network_async_connect;
@@ -327,16 +345,25 @@ void F_NetworkConnectAsync(RValue& result, CInstance*, CInstance*, int argc, RVa
 
 void F_NetworkSendPacket(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     const int32_t handle = ArgInt32(args, 1);
     if (socket == nullptr || GetBuffer(handle) == nullptr) return;
     const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
     if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) {
-        if (socket->server_slot >= 0) result = MakeReal(SendToWebSocketClient(socket, bytes, false, true));
+        if (socket->server_slot >= 0) {
+            result = MakeReal(SendToWebSocketClient(socket, bytes, false, true));
+        } else {
+            // The engine packet travels as one binary message.
+            socket->send_buffer.clear();
+            AppendEnginePacket(socket->send_buffer, bytes);
+            const int32_t sent = SendWebSocketMessage(socket, socket->send_buffer.data(), socket->send_buffer.size(), false);
+            result = MakeReal(sent < 0 ? -1.0 : static_cast<double>(bytes.size()));
+        }
         return;
     }
     if (!socket->os.is_open() || socket->connecting) return;
+    DumpNetworkBytes("WRI : ", bytes);
     socket->send_buffer.clear();
     AppendEnginePacket(socket->send_buffer, bytes);
     if (!socket->os.send(socket->send_buffer).is_error()) result = MakeReal(static_cast<double>(socket->send_buffer.size()));
@@ -349,7 +376,7 @@ void F_NetworkSendBroadcast(RValue& result, CInstance*, CInstance*, int, RValue*
         ReportRuntimeErrorText("Illegal Buffer ID");
         return;
     }
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     const int32_t port = ArgInt32(args, 1);
     if (socket == nullptr || port < 0 || port > 65535) return;
@@ -369,7 +396,7 @@ void F_NetworkSendBroadcast(RValue& result, CInstance*, CInstance*, int, RValue*
 
 void F_NetworkSetTimeout(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(0);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     if (socket == nullptr) return;
     socket->read_timeout_ms = ArgInt32(args, 1);
@@ -384,7 +411,7 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     if ((options & 3) == 3)
         ReportRuntimeErrorText("network_send_raw() - Invalid combined use of network_send_binary and network_send_text");
     if (options > 3 || options < 0) ReportRuntimeErrorText("network_send_raw() - Invalid 'options' parameter");
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     const int32_t handle = ArgInt32(args, 1);
     if (socket == nullptr || GetBuffer(handle) == nullptr) return;
@@ -392,6 +419,7 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
         // One message per call; binary unless the text option is given.
         const auto bytes = buffer_bytes(handle, ArgInt32(args, 2));
         if (socket->server_slot >= 0) result = MakeReal(SendToWebSocketClient(socket, bytes, (options & 2) != 0));
+        else result = MakeReal(SendWebSocketMessage(socket, bytes.data(), bytes.size(), (options & 2) != 0));
         return;
     }
     if (options & 1)
@@ -407,7 +435,7 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 namespace {
 
 int32_t send_udp(const RValue* args, bool header) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     const int32_t slot = ArgInt32(args, 0);
     zbSocket* socket = SocketAt(slot);
     const int32_t handle = ArgInt32(args, 3);
@@ -444,7 +472,7 @@ void F_NetworkSetConfig(RValue& result, CInstance*, CInstance*, int, RValue* arg
         ReportRuntimeErrorText("network_set_config : unknown parameter");
         return;
     }
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 1));
     if (socket == nullptr) return;
     if (option == 4) {
@@ -466,7 +494,7 @@ void F_NetworkSetConfig(RValue& result, CInstance*, CInstance*, int, RValue* arg
 
 void RegisterNetworkBuiltins(BuiltinRegistrar reg) {
     {
-        MutexGuard lock(SocketMutex());
+        SocketLockGuard lock;
         for (SocketSlot& slot : table()) slot = SocketSlot{};
     }
     static constexpr BuiltinRow ROWS[] = {

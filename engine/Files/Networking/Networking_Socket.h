@@ -9,9 +9,13 @@
 // [SECTION] Built-ins
 
 #include "engine/Files/Code/Code_Builtin.h"
+#include "engine/Files/Networking/Networking_WsClient.h"
+#include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Platform/Platform_Lock.h"
 #include "host/net_socket.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +43,7 @@ struct zbSocket {
     host::net::Socket os;
     std::vector<uint8_t> receive;  // reused from its start on every poll
     std::vector<uint8_t> pending;  // a packet whose tail has not come yet
+    std::vector<uint8_t> joined;   // pending and new bytes, while splitting
     std::string ip;                // connected-to address, or last sender
     int32_t port = 0;
     int32_t server_slot = -1;  // the server that accepted it, if any
@@ -48,6 +53,7 @@ struct zbSocket {
     bool handshake_wanted = false;
     bool reliable = false;     // reliable UDP on
     bool listening = false;    // a server's own socket
+    bool bound_for_connect = false;  // TCP bound to a local port, not yet connected
     int64_t start_time = 0;  // microseconds
     int32_t handshake_state = 0;
     int64_t handshake_step_start = 0;  // microseconds
@@ -55,6 +61,7 @@ struct zbSocket {
     int32_t write_timeout_ms = 120;
     host::net::Socket broadcast;       // made on the first broadcast
     std::vector<uint8_t> send_buffer;  // header and payload, reused
+    std::unique_ptr<WebSocketClient> ws_client;  // kinds 6 and 7 once connected
 };
 
 // [SECTION] The table
@@ -67,6 +74,19 @@ struct SocketSlot {
 };
 
 Mutex* SocketMutex();
+
+// Holds "HttpMutex" and "DsMutex" as the event pump does, then
+// "SocketMutex". Work under the socket lock posts events, and scripts send
+// from events while the pump holds the first two: one order for all.
+class SocketLockGuard {
+public:
+    SocketLockGuard() : m_socket(SocketMutex()) {}
+
+private:
+    RequestListLock m_requests;
+    MutexGuard m_socket;
+};
+
 // Only under SocketMutex; index must be 0..1023.
 SocketSlot& SocketSlotAt(int32_t index);
 // The slot's socket (a server's listening socket for a server's slot), or

@@ -2,6 +2,7 @@
 // packet header, engine and UDP servers, datagrams with headers, the
 // remaining built-ins' checks, and reliable UDP.
 #include "engine/Files/Buffer/BufferTestSupport.h"
+#include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/Files/Networking/Networking_Handshake.h"
 #include "engine/Files/Networking/Networking_Reliable.h"
 #include "host/clock.h"
@@ -167,7 +168,9 @@ TEST_F(EngineNet, ClientHandshakeFailsOnAnyMismatchOrSilence) {
         }));
         EXPECT_EQ(driver.nth(4, 0)->number("succeeded"), c.succeeded);
         EXPECT_NE(debug.text.find(c.console), std::string::npos) << debug.text;
-        if (!c.bad_greeting) EXPECT_TRUE(IsHandshakeReply(heard));
+        if (!c.bad_greeting) {
+            EXPECT_TRUE(IsHandshakeReply(heard));
+        }
         FreeSocket(sock);
     }
 }
@@ -433,4 +436,104 @@ TEST_F(ReliableUdp, UnacknowledgedDataIsSentAgainAfterThreeSeconds) {
     driver.frame(0);
     // The engine acknowledges the peer's acknowledgement, but never resends the data.
     while (auto got = peer.receive_from(buf).value()) EXPECT_NE(buf[4], RELIABLE_DATA);
+}
+
+namespace {
+
+std::vector<std::string>* g_split_sink = nullptr;
+
+// The data events SplitPackets posted for `in`, fed whole or byte by byte.
+std::vector<std::string> split(const Bytes& in, bool byte_by_byte) {
+    zbSocket socket;
+    if (byte_by_byte)
+        for (const uint8_t& b : in) SplitPackets(&socket, std::span<const uint8_t>(&b, 1), -1);
+    else
+        SplitPackets(&socket, in, -1);
+    std::vector<std::string> got;
+    g_split_sink = &got;
+    PumpState state;
+    state.onEvent = [](PumpState& s) {
+        const IBuffer* b = GetBuffer(static_cast<int32_t>(s.fired.back().number("buffer")));
+        g_split_sink->push_back(b != nullptr && b->size > 0 ? std::string(reinterpret_cast<const char*>(b->data), size_t(b->size)) : "");
+    };
+    pump(state);
+    return got;
+}
+
+}  // namespace
+
+TEST_F(EngineNet, StreamBytesAreCutAtEngineHeaders) {
+    Bytes short_header = packet("abc");
+    WriteU32LE(short_header.data() + 4, 11);
+    Bytes unfinished = packet("later");
+    unfinished.pop_back();
+    auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    // Packets come out the same however the reads cut them; bare bytes are
+    // one event per read, so those cases run whole only.
+    struct Case { const char* name; Bytes in; std::vector<std::string> events; bool packets_only; };
+    const Case CASES[] = {
+        {"plain bytes are one event", bytes_of("hello"), {"hello"}, false},
+        {"two packets in one read", join({packet("a"), packet("bc")}), {"a", "bc"}, true},
+        {"an empty packet, then another", join({packet(""), packet("xyz")}), {"", "xyz"}, true},
+        {"an empty packet, then plain bytes", join({packet(""), bytes_of("xyz")}), {"", "xyz"}, false},
+        {"header size 11 is no header", short_header, {text_of(short_header)}, false},
+        {"a packet still on its way", unfinished, {}, true},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(split(c.in, false), c.events);
+        if (c.packets_only) {
+            EXPECT_EQ(split(c.in, true), c.events) << "byte by byte";
+        }
+    }
+}
+
+TEST_F(EngineNet, SocketsMadeWithAPortUseIt) {
+    auto listener = std::move(host::net::Socket::listen_tcp(host::net::Address::loopback_v4(0)).value());
+    const uint16_t taken = listener.local_address().value().port();
+    // A free port: bound once by us, then given back.
+    auto probe = std::move(host::net::Socket::bind_tcp(host::net::Address::any_v4(0)).value());
+    const uint16_t free_port = probe.local_address().value().port();
+    probe.close();
+
+    const int32_t tcp = create(F_NetworkCreateSocketExt, {real(eSocketType_tcp), real(free_port)});
+    ASSERT_GE(tcp, 0);
+    EXPECT_EQ(SocketAt(tcp)->os.local_address().value().port(), free_port);
+    EXPECT_EQ(num(call(F_NetworkConnectRaw, {real(tcp), str("127.0.0.1"), real(taken)})), 0);
+    std::optional<std::pair<host::net::Socket, host::net::Address>> peer;
+    ASSERT_TRUE(until([&] { peer = std::move(listener.accept().value()); return peer.has_value(); }));
+    EXPECT_EQ(peer->second.port(), free_port);  // the peer sees the chosen port
+
+    // A port a listener holds cannot be had; the slot is given back.
+    const int32_t before = AllocSocketSlot();
+    FreeSocket(before);
+    EXPECT_EQ(create(F_NetworkCreateSocketExt, {real(eSocketType_tcp), real(taken)}), -1);
+    EXPECT_EQ(SocketAt(before), nullptr);
+}
+
+TEST_F(EngineNet, NetworkDebugDumpsReceivedBytes) {
+    bool& on = GetCommandLineSettings().networkDebug;
+    const bool saved = on;
+    struct Case { const char* name; bool debug; std::string bytes; const char* dump; };
+    const Case CASES[] = {
+        {"off", false, "ab", ""},
+        {"letters, digits and others", true, std::string("a1 \x01", 4), "RCV : 00000000 ::  61 31 20 01\t a 1 . .\n"},
+        {"a second line after 16 bytes", true, std::string(17, 'x'),
+         "RCV : 00000000 ::  78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78\t x x x x x x x x x x x x x x x x\n"
+         "00000010 ::  78\t x\n"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        on = c.debug;
+        debug.text.clear();
+        zbSocket socket;
+        PostDataEvent(&socket, c.bytes.size(), reinterpret_cast<const uint8_t*>(c.bytes.data()), -1);
+        EXPECT_EQ(debug.text, c.dump);
+        pump();
+    }
+    on = saved;
 }

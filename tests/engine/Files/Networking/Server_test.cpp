@@ -270,6 +270,22 @@ TEST_F(Server, ClientOverTheLimitIsToldByeAndGetsNoSlot) {
     size_t joined = 0;
     for (const Seen& s : seen) joined += s.event.number("type") == 1;
     EXPECT_EQ(joined, 1u);
+
+    // Destroying the admitted client frees its place for the next one.
+    call(F_NetworkDestroy, {real(first_of(seen, 1)->event.number("socket"))});
+    host::net::Socket third = std::move(host::net::Socket::connect_tcp(host::net::Address::loopback_v4(port)).value());
+    ASSERT_TRUE(until_event(1, 2));
+    EXPECT_EQ(first_of(seen, 2), nullptr);  // a destroy posts nothing
+}
+
+TEST_F(Server, WebSocketClientLeavingBeforeItsUpgradeIsAnnouncedAsGone) {
+    open_server(6);
+    connect();
+    send(std::string("GET / HTTP/1.1\r\nUpg"));  // never finished
+    step();
+    client.close();
+    ASSERT_TRUE(until_event(2));
+    EXPECT_EQ(first_of(seen, 1), nullptr);
 }
 
 TEST_F(Server, ListensOnLoopbackUnlessAskedForEveryInterface) {
