@@ -2,6 +2,7 @@
 
 #include "engine/Files/Graphics/Graphics_Colour.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
+#include "engine/Files/Graphics/Graphics_TextureQuad.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "host/gfx/types.h"
@@ -117,6 +118,17 @@ void CFontVT::draw_run(const DrawRun& run, const char32_t* text)
         } else {
             col[0] = col[1] = col[2] = col[3] = run.colours[0];
         }
+        uint32_t words[4];
+        for (int k = 0; k < 4; ++k)
+            words[k] = (col[k] & 0xFFFFFF) | alphaByte;
+        if (IsCornerIdEnabled()) {
+            // Corners in the low bits of red and blue: none, red, blue, both.
+            for (uint32_t& w : words)
+                w &= ~0x10001u;
+            words[1] |= 1u;
+            words[2] |= 0x10000u;
+            words[3] |= 0x10001u;
+        }
         auto* v = static_cast<host::gfx::TexturedVertex*>(BatchAllocVertices(PRIM_TRIANGLE_LIST, texture, 24, 6));
         if (!v)
             return;
@@ -125,7 +137,7 @@ void CFontVT::draw_run(const DrawRun& run, const char32_t* text)
         static constexpr int ORDER[6] = { 0, 1, 2, 2, 3, 0 };
         for (int i = 0; i < 6; ++i) {
             const int k = ORDER[i];
-            v[i] = { us[k], vs[k], (col[k] & 0xFFFFFF) | alphaByte, q[k].x, q[k].y, depth };
+            v[i] = { us[k], vs[k], words[k], q[k].x, q[k].y, depth };
         }
         const float advance = float(g->shift) * sx;
         pen.x += advance * (rotated ? c : 1);
