@@ -18,6 +18,7 @@
 #include "engine/Files/Function/Function_Platform.h"
 #include "engine/Files/Function/Function_Reflection.h"
 #include "engine/Files/Function/Function_String.h"
+#include "engine/Files/Function/Function_Text.h"
 #include "engine/Files/Function/Function_Type.h"
 #include "engine/Files/Function/Function_Zip.h"
 #include "engine/Files/Networking/Networking_Http.h"
@@ -181,6 +182,7 @@ void collect_module_handlers() {
     RegisterReflectionBuiltins(provide_handler);
     RegisterNetworkBuiltins(provide_handler);
     RegisterGraphicsBuiltins(provide_handler);
+    RegisterTextBuiltins(provide_handler);
     RegisterHttpBuiltins(provide_handler);
     RegisterPlatformBuiltins(provide_handler);
     RegisterInteractionBuiltins(provide_handler);
