@@ -29,6 +29,7 @@
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
+#include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
@@ -136,6 +137,8 @@ bool RunServices::GraphicsInit(int32_t width, int32_t height, uint32_t) {
     return true;
 }
 
+void RunServices::DisplayResetStep() { ::KeepWindowClientSize(); }
+void RunServices::DisplayReset() { ::ResetDisplay(); }
 void RunServices::RoomRenderPass() { ::DrawRoom(); }
 void RunServices::FitApplicationSurfaceToRoom() { ::FitApplicationSurfaceToRoom(); }
 

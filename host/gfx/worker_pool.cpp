@@ -19,8 +19,10 @@ namespace {
 
 // A pass runs the pool several times in quick succession; waking a sleeping
 // thread costs more than the work between runs, so threads (and the caller,
-// waiting for them) spin this long before they sleep.
-constexpr auto SPIN_TIME = std::chrono::microseconds(300);
+// waiting for them) spin this long before they sleep. Kept short: after the
+// last run of a frame every thread spins to the end of it, and longer spins
+// cost CPU beside the streaming software without making frames faster.
+constexpr auto SPIN_TIME = std::chrono::microseconds(50);
 
 void cpu_relax()
 {

@@ -5,6 +5,7 @@
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
+#include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 #include "engine/Files/Graphics_API/StateManagerM.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
@@ -186,6 +187,8 @@ bool PresentFrame()
     ++g_frame.presents;
     if (status.is_error() || status.value() != gfx::PresentStatus::Presented)
         CheckD3DResult(false, "g_SwapChain->Present", "Files/Graphics_API/WinMetro/Graphics_Frame", __LINE__);
+    if (!status.is_error() && status.value() != gfx::PresentStatus::Presented)
+        RecoverLostDevice();
     return true;
 }
 
