@@ -3,6 +3,8 @@
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
+#include "engine/Files/Graphics_API/Graphics_Frame.h"
+#include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Graphics_API/GraphicsTestSupport.h"
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "support/builtin_call.h"
@@ -98,6 +100,13 @@ TEST(GraphicsBuiltins, DrawStateAndShortCalls)
         call("draw_set_circle_precision", { Value::real(c.in) });
         EXPECT_EQ(num(call("draw_get_circle_precision", {})), c.want);
     }
+    // Registered with one argument, read with two: the reset waits for the
+    // next frame, multisampling stays off on this device.
+    call("display_reset", { Value::real(8.0), Value::boolean(true) });
+    EXPECT_EQ(DisplayResetCountdown, 1);
+    EXPECT_EQ(GetDisplayFrameState().multisampleLevel, 0);
+    DisplayResetCountdown = 0;
+    SetVsyncEnabled(false);
     const std::string error = value_test::raised_message([] { call("draw_roundrect_ext", { Value::real(1.0) }); });
     EXPECT_NE(error.find("draw_roundrect_ext :: takes 7 arguments"), std::string::npos) << error;
 }
