@@ -15,11 +15,9 @@
 #include <new>
 #include <vector>
 
-namespace {
-
+// Counts every operator new of the benchmark program; shared with the other
+// frame benchmarks.
 std::atomic<uint64_t> g_allocations { 0 };
-
-}
 
 // Out of line, so the compiler never pairs the malloc and free inside them.
 [[gnu::noinline]] void* operator new(std::size_t bytes)
