@@ -13,6 +13,8 @@
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Room/Room_Room.h"
+#include "engine/Services/Services_Run.h"
+#include "engine/Services/Services_Window.h"
 #include "host/gfx/types.h"
 
 #include <algorithm>
@@ -141,27 +143,46 @@ void FitApplicationSurfaceToRoom()
     ReleaseApplicationSurface();
 }
 
+namespace {
+
+struct Placement {
+    float left = 0.0f, top = 0.0f, width = 0.0f, height = 0.0f;
+};
+
+// Where the surface lands in a w x h area: stretched over it, or with keep
+// aspect letterboxed or pillarboxed with equal bands.
+Placement place_surface(int32_t w, int32_t h, bool keepAspect)
+{
+    Placement p { 0.0f, 0.0f, float(w), float(h) };
+    const float sw = float(g_surface.width), sh = float(g_surface.height);
+    if (!keepAspect || sw <= 0.0f || sh <= 0.0f)
+        return p;
+    const float r = sw / sh;
+    if (float(h) > float(w) / r) {
+        p.height = sh / sw * float(w);
+        p.top = (float(h) - p.height) * 0.5f;
+    } else if (float(w) / r > float(h)) {
+        p.width = r * float(h);
+        p.left = (float(w) - p.width) * 0.5f;
+    }
+    return p;
+}
+
+bool keep_aspect() { return (GetGameDataHeader().flags & HEADER_KEEP_ASPECT) != 0; }
+
+}
+
 void DrawApplicationSurface(int32_t x, int32_t y, int32_t w, int32_t h, bool keepAspect, bool resetStates)
 {
     FlushVertexBatch();
     GPUTexture* t = surface_texture();
     if (t == nullptr)
         return;
-    const float sw = float(g_surface.width), sh = float(g_surface.height);
     if (resetStates)
         for (int32_t state : { 8, 1, 21, 13, 12, 5, 25 })
             StateManager::SetRenderState(state, 0);
-    float left = 0.0f, top = 0.0f, dw = float(w), dh = float(h);
-    if (keepAspect && sw > 0.0f && sh > 0.0f) {
-        const float r = sw / sh;
-        if (float(h) > float(w) / r) {
-            dh = sh / sw * float(w);
-            top = (float(h) - dh) * 0.5f;
-        } else if (float(w) / r > float(h)) {
-            dw = r * float(h);
-            left = (float(w) - dw) * 0.5f;
-        }
-    }
+    const Placement p = place_surface(w, h, keepAspect);
+    const float left = p.left, top = p.top, dw = p.width, dh = p.height;
     const float x0 = float(x) + left, y0 = float(y) + top;
     const float u = float(g_surface.width) / float(std::max(t->width, 1));
     const float v = float(g_surface.height) / float(std::max(t->height, 1));
@@ -187,11 +208,13 @@ void ComputeGUITransform(float view[16], float inverse[16], float* sx, float* sy
     const float W = float(window_width()), H = float(window_height());
     const float a = g_surface.active ? float(g_surface.width) : W;
     const float b = g_surface.active ? float(g_surface.height) : H;
-    // The game image fills the window.
-    *sx = W / a;
-    *sy = H / b;
-    *ox = -W / 2.0f;
-    *oy = -H / 2.0f;
+    // The GUI spans the game image: the whole window, or its letterboxed part.
+    const Placement image = g_surface.active ? place_surface(window_width(), window_height(), keep_aspect())
+                                             : Placement { 0.0f, 0.0f, W, H };
+    *sx = image.width / a;
+    *sy = image.height / b;
+    *ox = -image.width / 2.0f;
+    *oy = -image.height / 2.0f;
     view[0] = *sx;
     view[5] = *sy;
     view[12] = *ox;
@@ -277,7 +300,7 @@ void DrawRoom()
     }
     SetDrawDepth(0.0f);
     if (g_surface.drawEnabled && g_surface.active)
-        DrawApplicationSurface(0, 0, W, H, false, true);
+        DrawApplicationSurface(0, 0, W, H, keep_aspect(), true);
     gui_pass();
     g_pass.viewCurrent = 0;
 }

@@ -8,6 +8,8 @@
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Services/Services_Run.h"
+#include "engine/Services/Services_Window.h"
 #include "engine/vsl/vsl_register.h"
 #include "host/gfx/device.h"
 #include "host/gfx/png.h"
@@ -101,6 +103,7 @@ protected:
             t = next;
         }
         GetApplicationSurface() = ApplicationSurfaceState {};
+        ResetGameDataHeader();
         ObjectWorldTest::TearDown();
     }
     static void draw_frame()
@@ -163,4 +166,35 @@ TEST_F(RoomPassTest, FirstFrameMatchesGolden)
     for (size_t i = 0; i < frame.size(); i += 4)
         differing += std::memcmp(&frame[i], &expected.value().rgba[i], 4) != 0;
     EXPECT_EQ(differing, 0u) << "pixels differ from " << golden;
+}
+
+TEST_F(RoomPassTest, KeepAspectLeavesEqualBandsAndTheGuiFollowsTheImage)
+{
+    GetGameDataHeader().flags |= HEADER_KEEP_ASPECT;
+    // A square room in a wide window: bands left and right.
+    CurrentRoom()->width = 48;
+    CurrentRoom()->height = 48;
+    FitApplicationSurfaceToRoom();
+    draw_frame();
+    const auto screen = [](int32_t x, int32_t y) {
+        uint8_t rgba[4] {};
+        EXPECT_FALSE(GetGraphicsDevice()->read_back(GetScreenTarget()->objects->texture, { x, y, 1, 1 }, rgba, 4).is_error());
+        return uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16;
+    };
+    struct Probe {
+        const char* name;
+        int32_t x, y;
+        uint32_t want;
+    };
+    constexpr Probe PROBES[] = {
+        { "left band", 8, 32, 0x000000 },
+        { "right band", 88, 32, 0x000000 },
+        { "room backdrop", 17, 62, 0x303030 },
+        { "gui marker at the image's corner", 17, 1, 0xFF00FF },
+        { "nothing of the gui in the band", 1, 1, 0x000000 },
+    };
+    for (const Probe& p : PROBES) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(screen(p.x, p.y), p.want);
+    }
 }
