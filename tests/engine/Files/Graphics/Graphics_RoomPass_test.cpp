@@ -14,6 +14,7 @@
 #include "host/gfx/device.h"
 #include "host/gfx/png.h"
 #include "support/source_path.h"
+#include "engine/Files/Code/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 namespace {
 
 std::vector<std::string> g_passes;
+bool g_leaveTargetSet = false;
 
 }
 
@@ -53,7 +55,13 @@ VSL_OBJECT_EVENT(obj_rp_window, Draw, 0)
     return result;
 }
 VSL_OBJECT_EVENT(obj_rp_window, Draw, 76) { g_passes.push_back("pre"); return result; }
-VSL_OBJECT_EVENT(obj_rp_window, Draw, 77) { g_passes.push_back("post"); return result; }
+VSL_OBJECT_EVENT(obj_rp_window, Draw, 77)
+{
+    g_passes.push_back("post");
+    if (g_leaveTargetSet)
+        PushRenderTargetLevel();
+    return result;
+}
 // GUI: a marker in window pixels, over the copied surface.
 VSL_OBJECT_EVENT(obj_rp_window, Draw, 64)
 {
@@ -80,6 +88,7 @@ protected:
     {
         ObjectWorldTest::SetUp();
         g_passes.clear();
+        g_leaveTargetSet = false;
         ASSERT_TRUE(GR_D3D_Init(W, H, 0, 2));
         load_objects({ { "obj_rp_window", -1, 0,
                            { { 8, 0, "vsl_Object_obj_rp_window_Draw_0" }, { 8, 76, "vsl_Object_obj_rp_window_Draw_76" },
@@ -126,6 +135,19 @@ TEST_F(RoomPassTest, PassesRunInOrderDeepestInstanceFirst)
     GetInstanceById(100001)->flags &= ~INSTANCE_FLAG_VISIBLE;
     draw_frame();
     EXPECT_EQ(g_passes, (std::vector<std::string> { "pre", "draw 100002", "post", "gui" }));
+}
+
+TEST_F(RoomPassTest, ATargetLeftSetAfterPostDrawIsAnErrorAndSkipsTheGui)
+{
+    g_leaveTargetSet = true;
+    std::string error;
+    ASSERT_TRUE(GraphicsBeginScene());
+    error = value_test::raised_message([] { DrawRoom(); });
+    GraphicsEndScene();
+    EXPECT_NE(error.find("Unbalanced surface stack. You MUST use surface_reset_target() for each set."), std::string::npos)
+        << error;
+    EXPECT_EQ(g_passes, (std::vector<std::string> { "pre", "draw 100002", "draw 100001", "post" }));
+    EXPECT_EQ(CurrentRenderTargetLevelIndex(), 0);
 }
 
 TEST_F(RoomPassTest, SurfaceOffDrawsStraightToTheWindowAndOnAgainRestoresItsSize)
