@@ -149,6 +149,9 @@ TEST_F(PrimitiveTest, ShapesThroughTheirBuiltins)
     EXPECT_EQ(at(32, 50), WANT_BLACK);
     call("draw_clear_alpha", { Value::real(double(0x00FF00)), Value::real(0.5) });
     EXPECT_EQ(at(0, 0), 0x7F00FF00u);
+    EXPECT_EQ(num(call("draw_getpixel", { Value::real(0.0), Value::real(0.0) })), double(0x00FF00));
+    EXPECT_EQ(num(call("draw_getpixel_ext", { Value::real(0.0), Value::real(0.0) })), double(0x7F00FF00u));
+    EXPECT_EQ(num(call("draw_getpixel_ext", { Value::real(-1.0), Value::real(0.0) })), 0.0);
     call("draw_clear", { Value::real(0.0) });
     // Amount 0: only the back is drawn.
     call("draw_healthbar", { Value::real(0.0), Value::real(0.0), Value::real(20.0), Value::real(4.0), Value::real(0.0), Value::real(double(0xFF0000)),
