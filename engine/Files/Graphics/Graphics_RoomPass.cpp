@@ -15,6 +15,7 @@
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
+#include "host/gfx/device.h"
 #include "host/gfx/types.h"
 
 #include <algorithm>
@@ -35,6 +36,17 @@ RoomPassState g_pass;
 // Instances of one pass; events may create or destroy instances, so the
 // walk runs over a copy. Kept across frames so a frame allocates nothing.
 std::vector<CInstance*> g_walk;
+
+// The window target as the last frame left it. When no window pass draws and
+// neither the surface nor the window changed since, clearing and copying
+// again would give the same pixels: an idle frame skips them.
+struct WindowCopy {
+    uint64_t surfaceSerial = 0;
+    uint64_t windowSerial = 0;
+    uint32_t windowColour = 0;
+    bool keepAspect = false;
+};
+WindowCopy g_lastCopy;
 
 int32_t window_width() { return std::max(GetGraphicsDisplay().backBufferWidth, 1); }
 int32_t window_height() { return std::max(GetGraphicsDisplay().backBufferHeight, 1); }
@@ -170,6 +182,20 @@ Placement place_surface(int32_t w, int32_t h, bool keepAspect)
 
 bool keep_aspect() { return (GetGameDataHeader().flags & HEADER_KEEP_ASPECT) != 0; }
 
+uint64_t serial_of(GPUTexture* t)
+{
+    host::gfx::Device* device = GetGraphicsDevice();
+    return device && t && t->objects ? device->content_serial(t->objects->texture) : 0;
+}
+
+bool window_passes_draw()
+{
+    for (int32_t subtype : { DRAW_PRE, DRAW_POST, DRAW_GUI_BEGIN, DRAW_GUI, DRAW_GUI_END })
+        if (!GetEventObjectList(EVENT_DRAW, subtype).empty())
+            return true;
+    return false;
+}
+
 }
 
 void DrawApplicationSurface(int32_t x, int32_t y, int32_t w, int32_t h, bool keepAspect, bool resetStates)
@@ -289,6 +315,16 @@ void DrawRoom()
         PopRenderTargetLevel();
     SetViewport(0, 0, W, H);
     SetupViewProjection(0.0f, 0.0f, float(W), float(H), 0.0f);
+    const uint64_t surfaceSerial = serial_of(surface_texture());
+    const bool unchanged = g_pass.deferredClear && g_surface.drawEnabled && !window_passes_draw() && surfaceSerial != 0
+        && surfaceSerial == g_lastCopy.surfaceSerial && serial_of(GetScreenTarget()) == g_lastCopy.windowSerial
+        && GetWindowColour() == g_lastCopy.windowColour && keep_aspect() == g_lastCopy.keepAspect;
+    if (unchanged) {
+        SetDrawDepth(0.0f);
+        gui_pass();
+        g_pass.viewCurrent = 0;
+        return;
+    }
     if (g_pass.deferredClear)
         DrawClear(GetWindowColour() & 0xFFFFFF);
     perform_draw_event(DRAW_POST);
@@ -303,4 +339,6 @@ void DrawRoom()
         DrawApplicationSurface(0, 0, W, H, keep_aspect(), true);
     gui_pass();
     g_pass.viewCurrent = 0;
+    FlushVertexBatch();
+    g_lastCopy = { serial_of(surface_texture()), serial_of(GetScreenTarget()), GetWindowColour(), keep_aspect() };
 }

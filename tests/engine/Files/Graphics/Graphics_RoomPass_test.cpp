@@ -6,6 +6,7 @@
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
+#include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Services/Services_Run.h"
@@ -219,4 +220,62 @@ TEST_F(RoomPassTest, KeepAspectLeavesEqualBandsAndTheGuiFollowsTheImage)
         SCOPED_TRACE(p.name);
         EXPECT_EQ(screen(p.x, p.y), p.want);
     }
+}
+
+namespace {
+
+// A room whose instances draw nothing: after the first frame the window
+// already shows what a new copy would give.
+class IdleRoomPassTest : public ObjectWorldTest {
+protected:
+    void SetUp() override
+    {
+        ObjectWorldTest::SetUp();
+        ASSERT_TRUE(GR_D3D_Init(W, H, 0, 2));
+        load_objects({ { "obj_rp_quiet", -1, 0, {} } });
+        start_room({ { .x = 0, .y = 0, .objectIndex = 0, .id = 100001 } });
+        CurrentRoom()->width = W;
+        CurrentRoom()->height = H;
+        FitApplicationSurfaceToRoom();
+    }
+    void TearDown() override
+    {
+        GraphicsShutdown();
+        for (GPUTexture* t = FirstGPUTexture(); t;) {
+            GPUTexture* next = t->next;
+            FreeGPUTexture(t);
+            t = next;
+        }
+        GetApplicationSurface() = ApplicationSurfaceState {};
+        SetWindowColour(0);
+        ObjectWorldTest::TearDown();
+    }
+    static uint64_t frame()
+    {
+        EXPECT_TRUE(GraphicsBeginScene());
+        DrawRoom();
+        GraphicsEndScene();
+        return GetGraphicsDevice()->content_serial(GetScreenTarget()->objects->texture);
+    }
+};
+
+}
+
+TEST_F(IdleRoomPassTest, UnchangedFramesSkipTheCopyAndAChangeBringsItBack)
+{
+    const uint64_t first = frame();
+    const uint64_t draws = GetGraphicsDevice()->stats().draw_calls;
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(GetGraphicsDevice()->stats().draw_calls, draws);
+    SetWindowColour(0x0000FF);
+    const uint64_t recoloured = frame();
+    EXPECT_NE(recoloured, first);
+    EXPECT_EQ(frame(), recoloured);
+    // Something drawn into the window between frames is covered again.
+    SetRenderTarget(0, GetScreenTarget());
+    ClearTargets(0xFF00FF00u, 1.0f, 0, 1);
+    SetRenderTarget(0, nullptr);
+    const uint64_t touched = GetGraphicsDevice()->content_serial(GetScreenTarget()->objects->texture);
+    EXPECT_NE(frame(), touched);
 }
