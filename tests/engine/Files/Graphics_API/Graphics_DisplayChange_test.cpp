@@ -9,6 +9,7 @@
 #include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Graphics_API/GraphicsTestSupport.h"
+#include "engine/Platform/Platform_Window.h"
 #include "engine/Services/Services_Window.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +150,26 @@ TEST_F(DisplayChangeTest, ResetCarriesOutANewSizeAndAFullscreenTrip)
         EXPECT_EQ(screen_pixel(s.wantWidth - 4, s.wantHeight - 4), 0xFF00FF00u);
         GraphicsEndScene();
     }
+}
+
+TEST_F(DisplayChangeTest, AWindowResizeIsCarriedThroughTheCountdown)
+{
+    MainWindowState& window = GetMainWindowState();
+    window.windowResized = true;
+    window.newClientWidth = 40;
+    window.newClientHeight = 24;
+    // Frames before the last: the drawing buffer follows at once, the back
+    // buffer waits for the reset.
+    KeepWindowClientSize();
+    int32_t w = 0, h = 0;
+    GetDisplayBufferSize(&w, &h);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 24);
+    EXPECT_EQ(GetGraphicsDisplay().backBufferWidth, 32);
+    EXPECT_FALSE(window.windowResized);
+    ASSERT_TRUE(ResetDisplay());
+    EXPECT_EQ(GetGraphicsDisplay().backBufferWidth, 40);
+    EXPECT_EQ(GetGraphicsDisplay().backBufferHeight, 24);
+    EXPECT_EQ(GetDisplayChangeState().pendingWidth, -1);
+    ResetMainWindowState();
 }
