@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 // [SECTION] State
@@ -180,6 +181,38 @@ Placement place_surface(int32_t w, int32_t h, bool keepAspect)
     return p;
 }
 
+// The surface lands texel for texel on the whole of the target, unblended
+// and untransformed: the device copies it instead of drawing a quad.
+bool copy_whole_surface(GPUTexture* surface, int32_t x, int32_t y, const Placement& p)
+{
+    host::gfx::Device* device = GetGraphicsDevice();
+    GPUTexture* const* level = CurrentRenderTargetLevel();
+    GPUTexture* target = level[0] ? level[0] : nullptr;
+    if (device == nullptr || target == nullptr || target->objects == nullptr || surface->objects == nullptr)
+        return false;
+    for (int32_t slot = 1; slot < RENDER_TARGET_SLOTS - 1; ++slot)
+        if (level[slot] != nullptr)
+            return false;
+    if (x != 0 || y != 0 || p.left != 0.0f || p.top != 0.0f || surface->width != g_surface.width
+        || surface->height != g_surface.height || target->width != g_surface.width
+        || target->height != g_surface.height || p.width != float(target->width) || p.height != float(target->height))
+        return false;
+    const DrawingSpace& space = GetDrawingSpace();
+    if (StateManager::GetRenderState(24) != 15 || space.viewX != 0.0f || space.viewY != 0.0f
+        || space.viewWidth != float(target->width) || space.viewHeight != float(target->height)
+        || space.viewAngle != 0.0f)
+        return false;
+    float world[16];
+    GetMatrix(MATRIX_WORLD, world);
+    Matrix4 identity;
+    MatrixIdentity(identity);
+    const ViewportRect viewport = GetViewportRect();
+    if (std::memcmp(world, identity.m, sizeof world) != 0 || viewport.x != 0 || viewport.y != 0
+        || viewport.width != target->width || viewport.height != target->height)
+        return false;
+    return !device->copy_texture(target->objects->texture, surface->objects->texture).is_error();
+}
+
 bool keep_aspect() { return (GetGameDataHeader().flags & HEADER_KEEP_ASPECT) != 0; }
 
 uint64_t serial_of(GPUTexture* t)
@@ -208,6 +241,10 @@ void DrawApplicationSurface(int32_t x, int32_t y, int32_t w, int32_t h, bool kee
         for (int32_t state : { 8, 1, 21, 13, 12, 5, 25 })
             StateManager::SetRenderState(state, 0);
     const Placement p = place_surface(w, h, keepAspect);
+    if (resetStates && copy_whole_surface(t, x, y, p)) {
+        StateManager::ForceApplyAll();
+        return;
+    }
     const float left = p.left, top = p.top, dw = p.width, dh = p.height;
     const float x0 = float(x) + left, y0 = float(y) + top;
     const float u = float(g_surface.width) / float(std::max(t->width, 1));

@@ -133,6 +133,13 @@ void BlitScreenTargetPlain()
     if (screenSerial != 0 && screenSerial == g_frame.blitScreenSerial
         && device->content_serial(display.backBuffer) == g_frame.blitBackSerial)
         return;
+    // Same size: the texel-for-texel copy the quad below would draw.
+    if (screen->objects && screen->width == display.backBufferWidth && screen->height == display.backBufferHeight
+        && !device->copy_texture(display.backBuffer, screen->objects->texture).is_error()) {
+        g_frame.blitScreenSerial = device->content_serial(screen->objects->texture);
+        g_frame.blitBackSerial = device->content_serial(display.backBuffer);
+        return;
+    }
     float saved[3][16];
     const int32_t order[3] = { MATRIX_WORLD, MATRIX_VIEW, MATRIX_PROJECTION };
     Matrix4 identity;
