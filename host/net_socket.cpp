@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace host::net {
@@ -222,6 +223,32 @@ Result<Socket> Socket::listen_tcp(const Address& at, int backlog)
     return socket;
 }
 
+Result<Socket> Socket::bind_tcp(const Address& at)
+{
+    Socket socket(TRY(new_socket(at, SOCK_STREAM)));
+    if (::bind(socket.m_fd, static_cast<const sockaddr*>(at.raw()), at.raw_length()) == 0)
+        return socket;
+    // A port left in TIME_WAIT by an earlier run is taken over on the second try.
+    const int reuse = 1;
+    (void)setsockopt(socket.m_fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+    if (::bind(socket.m_fd, static_cast<const sockaddr*>(at.raw()), at.raw_length()) != 0)
+        return Error::from_errno("bind", errno);
+    return socket;
+}
+
+Result<void> Socket::connect(const Address& to)
+{
+    if (m_fd < 0)
+        return Error("connect: socket is closed");
+    m_connecting = true;
+    m_connect_error = 0;
+    if (::connect(m_fd, static_cast<const sockaddr*>(to.raw()), to.raw_length()) == 0)
+        m_connecting = false;
+    else if (errno != EINPROGRESS)
+        m_connect_error = errno;
+    return {};
+}
+
 Result<Socket> Socket::bind_udp(const Address& at)
 {
     Socket socket(TRY(new_socket(at, SOCK_DGRAM)));
@@ -404,6 +431,41 @@ Result<void> Socket::set_send_buffer(int bytes)
     return {};
 }
 
+Result<void> Socket::set_broadcast(bool on)
+{
+    const int value = on ? 1 : 0;
+    if (setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &value, sizeof(value)) != 0)
+        return Error::from_errno("setsockopt SO_BROADCAST", errno);
+    return {};
+}
+
+Result<void> Socket::set_timeouts(int read_ms, int write_ms)
+{
+    const auto as_timeval = [](int ms) {
+        timeval tv {};
+        tv.tv_sec = ms > 0 ? ms / 1000 : 0;
+        tv.tv_usec = ms > 0 ? (ms % 1000) * 1000 : 0;
+        return tv;
+    };
+    const timeval read = as_timeval(read_ms);
+    if (setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &read, sizeof(read)) != 0)
+        return Error::from_errno("setsockopt SO_RCVTIMEO", errno);
+    const timeval write = as_timeval(write_ms);
+    if (setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &write, sizeof(write)) != 0)
+        return Error::from_errno("setsockopt SO_SNDTIMEO", errno);
+    return {};
+}
+
+Result<void> Socket::set_linger_reset()
+{
+    linger value {};
+    value.l_onoff = 1;
+    value.l_linger = 0;
+    if (setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &value, sizeof(value)) != 0)
+        return Error::from_errno("setsockopt SO_LINGER", errno);
+    return {};
+}
+
 size_t Socket::pending_bytes() const
 {
     int count = 0;
@@ -414,13 +476,20 @@ size_t Socket::pending_bytes() const
 
 Result<void> poll_sockets(std::span<Socket* const> sockets, std::span<Readiness> out, int timeout_ms)
 {
+    return poll_sockets(sockets, out, timeout_ms, PollInterest::Everything);
+}
+
+Result<void> poll_sockets(std::span<Socket* const> sockets, std::span<Readiness> out, int timeout_ms,
+                          PollInterest interest)
+{
     if (out.size() != sockets.size())
         return Error("poll: one readiness entry per socket is needed");
     std::vector<pollfd> entries(sockets.size());
     for (size_t i = 0; i < sockets.size(); ++i) {
         // poll() skips negative descriptors, so closed sockets need no special case.
         entries[i].fd = sockets[i] ? sockets[i]->handle() : -1;
-        entries[i].events = POLLIN | POLLOUT | POLLRDHUP;
+        const bool ask_write = interest == PollInterest::Everything || (sockets[i] && sockets[i]->wants_write());
+        entries[i].events = static_cast<short>(POLLIN | POLLRDHUP | (ask_write ? POLLOUT : 0));
         out[i] = {};
     }
     int rc;

@@ -76,6 +76,10 @@ public:
     static Result<Socket> connect_tcp(const Address& to);
     static Result<Socket> listen_tcp(const Address& at, int backlog = 16);
     static Result<Socket> bind_udp(const Address& at);
+    // A TCP socket bound to a local address that connects later (connect()).
+    static Result<Socket> bind_tcp(const Address& at);
+    // Starts a connect on a socket made by bind_tcp; reported like connect_tcp.
+    Result<void> connect(const Address& to);
 
     bool is_open() const { return m_fd >= 0; }
     void close();
@@ -93,6 +97,7 @@ public:
     Result<void> send(std::string_view text);
     Result<void> flush();
     size_t queued() const { return m_queue.size() - m_queue_head; }
+    bool wants_write() const { return m_connecting || queued() > 0; }
 
     Result<Received> receive(std::span<uint8_t> into);
 
@@ -103,6 +108,12 @@ public:
     Result<Address> local_address() const;
     Result<Address> peer_address() const;
     Result<void> set_no_delay(bool on);
+    // Datagrams to 255.255.255.255 are allowed.
+    Result<void> set_broadcast(bool on);
+    // The OS receive and send time-outs (blocking calls only; 0 = none).
+    Result<void> set_timeouts(int read_ms, int write_ms);
+    // Closing resets the connection at once instead of a graceful close.
+    Result<void> set_linger_reset();
     // Bytes the OS holds for reading now.
     size_t pending_bytes() const;
     // Shrinks the OS send buffer; tests use it to force partial sends.
@@ -134,5 +145,11 @@ struct Readiness {
 // One poll() over all sockets; closed sockets (or null pointers) are skipped and report nothing.
 // `out` must have one entry per socket. The time-out is 0 for the per-frame poll; tests wait with more.
 Result<void> poll_sockets(std::span<Socket* const> sockets, std::span<Readiness> out, int timeout_ms = 0);
+
+// Waiting for work: writability is asked only of sockets that have queued
+// bytes or a connect running, so idle connections do not wake the caller.
+enum class PollInterest { Everything, ReadsAndPendingWrites };
+Result<void> poll_sockets(std::span<Socket* const> sockets, std::span<Readiness> out, int timeout_ms,
+                          PollInterest interest);
 
 }

@@ -18,6 +18,7 @@
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Socket.h"
@@ -26,6 +27,7 @@
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Phases.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_TimeLines.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
@@ -188,13 +190,34 @@ bool RunServices::PrepareTimeLines() { return true; }
 // they are loaded right after them.
 bool RunServices::PrepareObjects() {
     const GameDataRecords& records = GetGameDataRecords();
+    // Each event's code becomes an entry of the code-entry table, by the
+    // code index the event names.
     std::vector<CCode*> codeByIndex;
-    codeByIndex.reserve(static_cast<size_t>(CodeEntryCount()));
-    for (int32_t i = 0; i < CodeEntryCount(); ++i) codeByIndex.push_back(GetCodeEntry(i));
+    for (const ObjectEntryRecord& object : records.objects)
+        for (const ObjectEventRecord& e : object.events) {
+            if (e.codeIndex < 0) continue;
+            if (codeByIndex.size() <= static_cast<size_t>(e.codeIndex))
+                codeByIndex.resize(static_cast<size_t>(e.codeIndex) + 1, nullptr);
+            CCode*& code = codeByIndex[static_cast<size_t>(e.codeIndex)];
+            if (code == nullptr) code = GetCodeEntry(AddCodeEntry(e.codeIndex, 0));
+        }
     if (!ObjectTableLoad(records.objects, codeByIndex)) return false;
     SetCollisionPairsWanted(GetGameOptions().has(OPTION_COLLISION_PAIRS));
     ::BuildEventObjectLists();
-    if (!LoadRoomTable(records.rooms, g_header.roomOrder)) return false;
+    // Room and placement code indexes become positions of new code entries
+    // (an empty entry for an index of -1 on a placement).
+    std::vector<RoomEntryRecord> rooms = records.rooms;
+    for (RoomEntryRecord& room : rooms) {
+        if (room.creationCode >= 0) room.creationCode = AddCodeEntry(room.creationCode, 0);
+        for (RoomInstanceRecord& placement : room.instances) {
+            placement.creationCode = AddCodeEntry(placement.creationCode, 0);
+            placement.preCreateCode = AddCodeEntry(placement.preCreateCode, 0);
+        }
+    }
+    if (!LoadRoomTable(rooms, g_header.roomOrder)) return false;
+    std::vector<int32_t> gameEnd;
+    for (int32_t index : records.gameEndCode) gameEnd.push_back(AddCodeEntry(index, 0));
+    SetGameEndCode(std::move(gameEnd));
     if (records.header) SetLastInstanceId(records.header->lastObjectId);
     return true;
 }
@@ -222,6 +245,7 @@ void RunServices::GCForgetGlobals() { ::GCDetachGlobals(); }
 
 // Pending requests and async groups refer to maps and buffers: they go first.
 void RunServices::FreeDataStructures() {
+    StopAllHttpWorkers();
     FreeAllRequests();
     ResetBufferAsyncGroups();
     DestroyAllDataStructures();
@@ -235,7 +259,11 @@ void RunServices::RunGarbageCollector(int32_t generation) { ::RunGarbageCollecto
 
 // [SECTION] Update phases
 
-InstancePrePassResult RunServices::UpdateInstancesPrePass() { return {}; }
+InstancePrePassResult RunServices::UpdateInstancesPrePass() {
+    InstancePrePassResult result;
+    result.anyTimeLineRunning = AnyTimeLineRunning();
+    return result;
+}
 void RunServices::SequencesPerformEvent(int32_t, int32_t) {}
 void RunServices::PerformStepEvent(int32_t subtype) { PerformStepEvents(subtype); }
 void RunServices::RoomCallFilterHostEvent(const char*) {}
@@ -322,7 +350,7 @@ void RunServices::RunRoomCreationCode() {
     if (code == nullptr) return;
     auto* stand = new CInstance(0, 0, 0, InternalObjectIndex(), false);
     // Not a room member: out of the id map, kept from the collector while it runs.
-    std::erase(GetInstanceWorld().all, stand);
+    InstanceIdMapRemove(stand);
     PushGCRoot(stand);
     Value dropped;
     try {
@@ -342,3 +370,18 @@ void RunServices::MarkInstanceCreated(int32_t id) {
 
 bool RunServices::RunExtensionInits() { return true; }
 bool RunServices::RunExtensionFinals() { return true; }
+
+// [SECTION] Persistent rooms and instances
+
+void RunServices::CollectPersistentInstances() { ::CollectPersistentInstances(); }
+void RunServices::RemoveCarriedInstancesFromRoom() { ::RemoveCarriedInstancesFromRoom(); }
+void RunServices::StoreRoomAway() { ::StoreRoomAway(); }
+void RunServices::ReenterStoredRoom() { ::ReenterStoredRoom(); }
+void RunServices::BringInPersistentInstances() { ::BringInPersistentInstances(); }
+void RunServices::ClearPersistentLists() { ::ClearPersistentLists(); }
+void RunServices::FreeAllInstances() { ::FreeAllInstances(); }
+void RunServices::FreePersistentInstances() { ::FreePersistentInstances(); }
+void RunServices::UpdateTimeLines() { ProcessTimeLines(); }
+void RunServices::ScrollBackgrounds() {
+    if (CRoom* room = CurrentRoom()) room->ScrollBackgrounds();
+}

@@ -71,7 +71,6 @@ enum class CreatedInstanceState {
     /* shutdown */                                                             \
     X(FreeGestures) X(FreeAnimCurves) X(SaveHighScores)      \
     X(FreeMotionGrids)                                                         \
-    X(FreeAllInstances) X(FreePersistentInstances)                             \
     X(FreeParticleSystems) X(FreeSprites)                                      \
     X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts)  \
     X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                  \
@@ -84,29 +83,25 @@ enum class CreatedInstanceState {
     X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)        \
     X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)              \
     /* update phases */                                                        \
-    X(RoomAnimateLayers) X(UpdateTimeLines)                      \
+    X(RoomAnimateLayers)                      \
     X(UpdateTimeSources) X(PerformKeyboardEvents)                              \
     X(PerformJoystickEvents) X(PerformMouseEvents) X(SequencesAdvance)         \
     X(SequencesBroadcastMessages) X(UpdateInstanceMotion)                      \
     X(CollisionEvents)                                                         \
     X(UpdateParticleSystems)                                                   \
     /* drawing */                                                              \
-    X(ScrollBackgrounds) X(VideoStep)                        \
+    X(VideoStep)                                                               \
     /* room end */                                                             \
     X(CameraManagerRoomEnd)                                                    \
     X(ParticleSystemsLeaveRoom) X(ClearVirtualKeys)                            \
-    X(CollectPersistentInstances)                                              \
-    X(RemoveCarriedInstancesFromRoom) X(MarkInstanceListsChanged)              \
-    X(StoreRoomAway)                                                           \
+    X(MarkInstanceListsChanged)              \
     /* room start */                                                           \
-    X(ClearEffectParticles) X(ReenterStoredRoom)                               \
+    X(ClearEffectParticles)                               \
     X(EnsureCollisionTree) X(CameraManagerRoomStart) X(RoomLayerSetup)         \
-    X(ParticleSystemsEnterRoom)                 \
-    X(BringInPersistentInstances)                                              \
+    X(ParticleSystemsEnterRoom)                                                \
     /* game start, end and restart */                                          \
     X(GamepadAnnounceAll) X(DebugRearmBreakpoints) X(LoadPendingGame)          \
     X(InitLayerEffects) X(StateManagerPopPushState)                            \
-    X(ClearPersistentLists)                                                    \
     X(SetCursorNone) X(StopAllSounds) X(ResetDrawingState)                     \
     X(StateManagerReset) X(ResetCollisionTree) X(ResetEffects)                 \
     X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)         \
@@ -254,6 +249,24 @@ public:
     // object as self and other.
     virtual void RunRoomCreationCode();
     virtual void MarkInstanceCreated(int32_t id);
+
+    // [Persistent rooms and instances]
+    // Persistent instances of the room that ends, kept for the next room.
+    virtual void CollectPersistentInstances();
+    // A persistent room keeps no carried instance.
+    virtual void RemoveCarriedInstancesFromRoom();
+    // The persistent room's record keeps its instances, out of the id map
+    // and their objects' lists, until it is entered again.
+    virtual void StoreRoomAway();
+    virtual void ReenterStoredRoom();
+    virtual void BringInPersistentInstances();
+    // Instances still carried are freed (game restart).
+    virtual void ClearPersistentLists();
+    // Shutdown: the current room's instances, then the carried ones.
+    virtual void FreeAllInstances();
+    virtual void FreePersistentInstances();
+    virtual void ScrollBackgrounds();
+    virtual void UpdateTimeLines();
 
     // [Extensions]
     virtual bool RunExtensionInits();

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vsl {
@@ -69,6 +70,7 @@ public:
     Arg(bool b) : m_raw(MakeBool(b)) {}
     Arg(std::string_view text) : m_keep(Value::string(text)), m_raw(m_keep.raw()) {}
     Arg(const char* text) : Arg(std::string_view(text)) {}
+    Arg(const std::string& text) : Arg(std::string_view(text)) {}
     Arg(const Value& v) : m_raw(v.raw()) {}
     const RValue& raw() const { return m_raw; }
 
@@ -91,6 +93,7 @@ inline void set_arg(RValue& slot, Value& keep, std::string_view text) {
     slot = keep.raw();
 }
 inline void set_arg(RValue& slot, Value& keep, const char* text) { set_arg(slot, keep, std::string_view(text)); }
+inline void set_arg(RValue& slot, Value& keep, const std::string& text) { set_arg(slot, keep, std::string_view(text)); }
 
 }  // namespace detail
 

@@ -71,14 +71,6 @@ inline Value ds_map_write(const Arg& map) { return call(link_ds_map_write, map);
 VSL_BUILTIN_LINK(ds_map_read);
 inline Value ds_map_read(const Arg& map, const Arg& text) { return call(link_ds_map_read, map, text); }
 inline Value ds_map_read(const Arg& map, const Arg& text, const Arg& legacy) { return call(link_ds_map_read, map, text, legacy); }
-VSL_BUILTIN_LINK(ds_map_secure_save);
-inline Value ds_map_secure_save(const Arg& map, const Arg& file) { return call(link_ds_map_secure_save, map, file); }
-VSL_BUILTIN_LINK(ds_map_secure_load);
-inline Value ds_map_secure_load(const Arg& file) { return call(link_ds_map_secure_load, file); }
-VSL_BUILTIN_LINK(ds_map_secure_save_buffer);
-inline Value ds_map_secure_save_buffer(const Arg& map, const Arg& buffer) { return call(link_ds_map_secure_save_buffer, map, buffer); }
-VSL_BUILTIN_LINK(ds_map_secure_load_buffer);
-inline Value ds_map_secure_load_buffer(const Arg& buffer) { return call(link_ds_map_secure_load_buffer, buffer); }
 VSL_BUILTIN_LINK(ds_list_create);
 inline Value ds_list_create() { return call(link_ds_list_create); }
 VSL_BUILTIN_LINK(ds_list_destroy);

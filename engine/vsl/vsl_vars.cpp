@@ -2,7 +2,11 @@
 
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Variable.h"
+#include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Object/Object_Iterator.h"
+#include "engine/Files/Object/Object_Resource.h"
 
 namespace vsl {
 
@@ -22,6 +26,20 @@ Value member(ZBObjectBase* target, const VariableLink& var) {
 void set_member(ZBObjectBase* target, const VariableLink& var, const Arg& value) {
     if (target == nullptr) return;
     SetInstanceMember(target, var.id, ARRAY_NO_INDEX, &value.raw());
+}
+
+Value builtin(const VariableLink& var) {
+    Value result;
+    if (!GetBuiltinVariable(CurrentSelf(), var.id, ARRAY_NO_INDEX, result.out())) return Value{};
+    return result;
+}
+
+ZBObjectBase* first_instance_of(const char* objectName) {
+    const int32_t index = ObjectFindByName(objectName);
+    if (index < 0) return nullptr;
+    InstanceIterator it;
+    InstanceIteratorInit(&it, index, nullptr, nullptr, false);
+    return InstanceIteratorCurrent(&it);
 }
 
 }  // namespace vsl

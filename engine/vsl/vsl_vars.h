@@ -24,6 +24,14 @@ void set_global(const VariableLink& var, const Arg& value);
 Value member(ZBObjectBase* target, const VariableLink& var);
 void set_member(ZBObjectBase* target, const VariableLink& var, const Arg& value);
 
+// A built-in variable (event_type, current_time, object_index...) as the
+// current self sees it; undefined for a name that is no built-in variable.
+Value builtin(const VariableLink& var);
+
+// The first instance of the named object, whose variables `object.name`
+// reads and writes; null when the object or its instance does not exist.
+ZBObjectBase* first_instance_of(const char* objectName);
+
 template <class... Args>
 Value run_script(TCompiledFunction script, const Args&... args) {
     constexpr size_t COUNT = sizeof...(Args);

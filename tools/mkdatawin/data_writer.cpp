@@ -129,8 +129,13 @@ void write_header(ImageBuilder& out, const GameDescription& game) {
     out.u64(~0ull);  // function classifications: all
     out.i32(0);     // Steam application
     out.i32(0);     // debugger port
-    out.u32(static_cast<uint32_t>(game.rooms.size()));
-    for (size_t i = 0; i < game.rooms.size(); ++i) out.i32(static_cast<int32_t>(i));
+    if (game.roomOrder.empty()) {
+        out.u32(static_cast<uint32_t>(game.rooms.size()));
+        for (size_t i = 0; i < game.rooms.size(); ++i) out.i32(static_cast<int32_t>(i));
+    } else {
+        out.u32(static_cast<uint32_t>(game.roomOrder.size()));
+        for (int32_t room : game.roomOrder) out.i32(room);
+    }
     out.end_chunk(size);
 }
 
@@ -212,9 +217,9 @@ void write_object(ImageBuilder& out, const ObjectDesc& object) {
     out.u32(1);   // visible
     out.u32(0);   // managed
     out.u32(0);   // solid
-    out.i32(0);   // depth
-    out.u32(0);   // persistent
-    out.i32(-1);  // parent
+    out.i32(object.depth);
+    out.u32(object.persistent ? 1 : 0);
+    out.i32(object.parent);
     out.i32(-1);  // mask
     out.u32(0);   // uses physics
     out.u32(0);   // sensor
@@ -306,7 +311,7 @@ void write_room(ImageBuilder& out, const RoomDesc& room) {
     out.i32(room.width);
     out.i32(room.height);
     out.i32(room.speed);
-    out.u32(0);  // not persistent
+    out.u32(room.persistent ? 1 : 0);
     out.u32(0);  // background colour
     out.u32(1);  // show the colour
     out.i32(-1);  // no creation code

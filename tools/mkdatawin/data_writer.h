@@ -41,6 +41,9 @@ struct ObjectDesc {
     int32_t index = 0;
     std::string name;
     std::vector<EventDesc> events;
+    int32_t parent = -1;
+    int32_t depth = 0;
+    bool persistent = false;
 };
 
 struct ScriptDesc {
@@ -70,6 +73,7 @@ struct RoomDesc {
     int32_t speed = 0;
     std::vector<InstanceDesc> instances;
     std::vector<LayerDesc> layers;
+    bool persistent = false;
 };
 
 struct ConstantDesc {
@@ -94,7 +98,8 @@ struct GameDescription {
     std::vector<ScriptDesc> scripts;
     std::vector<int32_t> globalScripts;  // code rows, run in this order
     std::vector<ObjectDesc> objects;     // any order; each at its own index
-    std::vector<RoomDesc> rooms;         // in room order
+    std::vector<RoomDesc> rooms;         // by room index
+    std::vector<int32_t> roomOrder;      // empty: the rooms in index order
 };
 
 std::string write_data_win(const GameDescription& game);

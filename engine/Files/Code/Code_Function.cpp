@@ -15,6 +15,7 @@
 #include "engine/Files/Function/Function_Reflection.h"
 #include "engine/Files/Function/Function_String.h"
 #include "engine/Files/Function/Function_Type.h"
+#include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
@@ -175,6 +176,7 @@ void collect_module_handlers() {
     RegisterReflectionBuiltins(provide_handler);
     RegisterNetworkBuiltins(provide_handler);
     RegisterGraphicsBuiltins(provide_handler);
+    RegisterHttpBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {

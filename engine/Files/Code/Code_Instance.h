@@ -8,6 +8,7 @@
 
 #include "engine/Files/Code/Code_Object.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -104,23 +105,19 @@ ZBObjectBase* InstancePrototype();
 void BuiltinClassToString(RValue* result, ZBObjectBase* object);
 
 // [SECTION] Instance lists
-// Objects: index, name, parent (-1 none). Later the object table.
-struct ObjectInfo {
-    std::string name;
-    int32_t parent = -1;
-    uint32_t objectFlags = 0;
-    int32_t depth = 0;
-    int32_t spriteIndex = -1;
-    int32_t maskIndex = -1;
-};
+class ObjectResource;
+
+constexpr int32_t INSTANCE_ID_CHAINS = 512;
 
 struct InstanceWorld {
     bool roomExists = false;
     std::vector<CInstance*> active;  // the current room's active list, in order
-    std::vector<ObjectInfo> objects;
     std::vector<CInstance*> objectChangeList;
     std::vector<CInstance*> activationChangeList;
-    std::vector<CInstance*> all;  // the instance id map, in creation order
+    // The instance id map: 512 chains by id AND 511, new entries at a
+    // chain's end.
+    std::array<std::vector<CInstance*>, INSTANCE_ID_CHAINS> idChains;
+    int32_t idMapCount = 0;
     std::vector<CInstance*> inactive;          // the current room's deactivated instances
     std::vector<CInstance*> depthChangeList;   // re-placed by depth between phases
 };
@@ -129,11 +126,17 @@ struct InstanceWorld {
 extern void (*g_InstanceFreedHook)(CInstance* inst);
 
 InstanceWorld& GetInstanceWorld();
-// Forgets every instance and object (end of a run, tests).
+// Forgets every instance (end of a run, tests); the object table stays.
 void ResetInstanceWorld();
 // The instance with that identifier, or null (no exclusion test).
 CInstance* GetInstanceById(int32_t id);
-const ObjectInfo* GetObjectResource(int32_t index);
+// Every instance enters the map when made and leaves it when freed; a
+// stored room's instances are out of it while the room is not current.
+void InstanceIdMapAdd(CInstance* inst);
+// Nothing when the instance is not in the map.
+void InstanceIdMapRemove(CInstance* inst);
+// The object table's record, or null.
+const ObjectResource* GetObjectResource(int32_t index);
 // True when the instance's object is index or descends from it.
 bool InstanceIsOf(const CInstance* inst, int32_t objectIndex);
 // The object's with-descendants list: the active instances of it and its

@@ -85,7 +85,11 @@ void CInstance::WriteState(IBuffer* buffer) {
 
 bool CInstance::ReadState(IBuffer* buffer, bool join) {
     StateReader r(buffer);
+    // The id map chains by id: the instance moves with its new id.
+    const bool mapped = GetInstanceById(id) == this;
+    if (mapped) InstanceIdMapRemove(this);
     id = r.s32();
+    if (mapped) InstanceIdMapAdd(this);
     const uint32_t stored = r.u32();
     flags = (stored & ~INSTANCE_FLAG_ON_LAYER) | (flags & INSTANCE_FLAG_ON_LAYER);
     const int32_t storedObject = r.s32();

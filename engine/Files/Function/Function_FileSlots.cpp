@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Function/Function_FileInternal.h"
+#include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Files/Support/Support_SandboxBufferedFile.h"
@@ -89,6 +90,7 @@ std::string resolve_existing(std::string_view name) {
 
 void FileCloseAllBinary() {
     for (BinarySlot& slot : g_binary) close_binary(slot);
+    StopAllHttpWorkers();
     FreeAllRequests();
 }
 

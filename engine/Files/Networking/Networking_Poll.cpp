@@ -3,14 +3,19 @@
 #include "engine/Files/Buffer/Buffer_IBuffer.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Diredi/Diredi_CommandLine.h"
+#include "engine/Files/Networking/Networking_Handshake.h"
+#include "engine/Files/Networking/Networking_Reliable.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
+#include "engine/Files/Networking/Networking_WsClient.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Lock.h"
 #include "host/clock.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <span>
 
@@ -20,9 +25,7 @@ constexpr size_t STREAM_GROWTH = 16384;
 // Reads per socket and frame; the rest waits for the next frame.
 constexpr int32_t MAX_READS_PER_POLL = 64;
 
-uint32_t read_u32_le(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+uint32_t read_u32_le(const uint8_t* p) { return ReadU32LE(p); }
 
 bool starts_with_engine_header(const uint8_t* p, size_t length) {
     return length >= ENGINE_HEADER_SIZE && read_u32_le(p) == ENGINE_MAGIC && read_u32_le(p + 4) == ENGINE_HEADER_SIZE;
@@ -43,14 +46,15 @@ void drop_peer(zbSocket* socket) {
     socket->os.close();
 }
 
-// Cuts a chunk into packets at engine headers; a packet whose tail is still
-// on the way waits in `pending`.
-void split_packets(zbSocket* socket, std::span<const uint8_t> chunk) {
-    std::vector<uint8_t> joined;
+}  // namespace
+
+void SplitPackets(zbSocket* socket, std::span<const uint8_t> chunk, int32_t messageType) {
     if (!socket->pending.empty()) {
-        joined.swap(socket->pending);
-        joined.insert(joined.end(), chunk.begin(), chunk.end());
-        chunk = joined;
+        // Both vectors keep their storage from call to call.
+        socket->joined.swap(socket->pending);
+        socket->pending.clear();
+        socket->joined.insert(socket->joined.end(), chunk.begin(), chunk.end());
+        chunk = socket->joined;
     }
     size_t pos = 0;
     while (pos < chunk.size()) {
@@ -61,7 +65,7 @@ void split_packets(zbSocket* socket, std::span<const uint8_t> chunk) {
             return;
         }
         if (!starts_with_engine_header(at, rest)) {
-            PostDataEvent(socket, rest, at, -1);
+            PostDataEvent(socket, rest, at, messageType);
             return;
         }
         const uint32_t payload = read_u32_le(at + 8);
@@ -74,10 +78,12 @@ void split_packets(zbSocket* socket, std::span<const uint8_t> chunk) {
             socket->pending.assign(at, at + rest);
             return;
         }
-        PostDataEvent(socket, whole, at, -1);
+        PostDataEvent(socket, whole, at, messageType);
         pos += whole;
     }
 }
+
+namespace {
 
 void receive_stream(zbSocket* socket) {
     size_t total = 0;
@@ -88,7 +94,7 @@ void receive_stream(zbSocket* socket) {
         if (got.is_error() || got.value().size == 0) break;
         total += got.value().size;
     }
-    if (total > 0) split_packets(socket, std::span<const uint8_t>(socket->receive.data(), total));
+    if (total > 0) SplitPackets(socket, std::span<const uint8_t>(socket->receive.data(), total), -1);
 }
 
 void receive_datagrams(zbSocket* socket) {
@@ -97,14 +103,16 @@ void receive_datagrams(zbSocket* socket) {
         if (got.is_error() || !got.value().has_value()) return;
         socket->ip = got.value()->from.text();
         socket->port = got.value()->from.port();
-        PostDataEvent(socket, got.value()->size, socket->receive.data(), -1);
+        std::span<const uint8_t> datagram(socket->receive.data(), got.value()->size);
+        if (socket->reliable && !ReliableReceive(socket->slot, datagram, socket->ip, socket->port, datagram)) continue;
+        PostDataEvent(socket, datagram.size(), datagram.data(), -1);
     }
 }
 
 }  // namespace
 
 void PostConnectResult(int32_t slot, bool succeeded) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     const zbSocket* socket = SocketAt(slot);
     const std::string ip = socket != nullptr ? socket->ip : std::string();
     const double port = socket != nullptr ? socket->port : 0;
@@ -115,7 +123,21 @@ void PostConnectResult(int32_t slot, bool succeeded) {
     PostAsyncEvent(CreateDsMapFromPairs(6, pairs), NETWORKING_SUBTYPE);
 }
 
+void DumpNetworkBytes(const char* label, std::span<const uint8_t> bytes) {
+    if (!GetCommandLineSettings().networkDebug || g_DebugConsole == nullptr) return;
+    g_DebugConsole->Output("%s", label);
+    for (size_t line = 0; line < bytes.size(); line += 16) {
+        const size_t end = std::min(bytes.size(), line + 16);
+        g_DebugConsole->Output("%08x :: ", static_cast<unsigned>(line));
+        for (size_t i = line; i < end; ++i) g_DebugConsole->Output(" %02x", bytes[i]);
+        g_DebugConsole->Output("%s", "\t");
+        for (size_t i = line; i < end; ++i) g_DebugConsole->Output(" %c", std::isalnum(bytes[i]) ? bytes[i] : '.');
+        g_DebugConsole->Output("%s", "\n");
+    }
+}
+
 void PostDataEvent(zbSocket* socket, size_t length, const uint8_t* bytes, int32_t messageType) {
+    DumpNetworkBytes("RCV : ", std::span<const uint8_t>(bytes, length));
     if (starts_with_engine_header(bytes, length)) {
         // The announced size never makes the copy read past what came.
         const size_t payload = read_u32_le(bytes + 8);
@@ -139,30 +161,54 @@ void PostDataEvent(zbSocket* socket, size_t length, const uint8_t* bytes, int32_
 }
 
 void StepConnection(zbSocket* socket) {
-    if (!socket->connecting) return;
-    const int64_t now = host::clock().now_us();
-    const bool in_time = int64_t{g_network_connect_timeout_ms} * 1000 >= now - socket->start_time;
-    auto state = socket->os.connect_state();
-    if (!state.is_error() && state.value() == host::net::ConnectState::Pending) {
-        if (in_time) return;
-        if (g_DebugConsole != nullptr)
-            g_DebugConsole->Output("Socket(%d): Socket connection timed out (start=%lld, now=%lld)\n", socket->slot,
-                                   static_cast<long long>(socket->start_time), static_cast<long long>(now));
+    if (socket->connecting) {
+        const int64_t now = host::clock().now_us();
+        const bool in_time = int64_t{g_network_connect_timeout_ms} * 1000 >= now - socket->start_time;
+        auto state = socket->os.connect_state();
+        if (!state.is_error() && state.value() == host::net::ConnectState::Pending) {
+            if (in_time) return;
+            if (g_DebugConsole != nullptr)
+                g_DebugConsole->Output("Socket(%d): Socket connection timed out (start=%lld, now=%lld)\n", socket->slot,
+                                       static_cast<long long>(socket->start_time), static_cast<long long>(now));
+        }
+        socket->connecting = false;
+        const bool connected = !state.is_error() && state.value() == host::net::ConnectState::Connected;
+        if (!connected) {
+            socket->os.close();
+            PostConnectResult(socket->slot, false);
+            return;
+        }
+        if (!socket->handshake_wanted) {
+            PostConnectResult(socket->slot, true);
+            return;
+        }
+        socket->handshake_state = HANDSHAKE_START;
+        socket->handshaking = true;
     }
-    socket->connecting = false;
-    const bool connected = !state.is_error() && state.value() == host::net::ConnectState::Connected;
-    if (!connected) socket->os.close();
-    PostConnectResult(socket->slot, connected);
+    if (!socket->handshaking) return;
+    const int32_t step = ProcessVTSHandshake(socket);
+    if (step == HANDSHAKE_IN_PROGRESS) return;
+    socket->handshaking = false;
+    if (step == HANDSHAKE_FAILED) {
+        socket->os.close();
+        socket->ws_client.reset();
+    }
+    PostConnectResult(socket->slot, step == HANDSHAKE_COMPLETED);
 }
 
 void PollSockets() {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
         const SocketSlot& slot = SocketSlotAt(i);
         if (!slot.in_use || slot.socket == nullptr) continue;
         zbSocket* socket = slot.socket;
         StepConnection(socket);
+        StepWebSocketOpening(socket);
         if (slot.server_owned || socket->connecting || socket->opening || socket->handshaking) continue;
+        if (socket->ws_client != nullptr) {
+            ReceiveWebSocketMessages(socket);
+            continue;
+        }
         if (!socket->os.is_open() || socket->receive.empty()) continue;
         // What a send could not hand the OS goes out as room frees up.
         if (socket->os.queued() > 0) (void)socket->os.flush();
@@ -170,4 +216,5 @@ void PollSockets() {
         else if (socket->kind == eSocketType_tcp || socket->kind == 3) receive_stream(socket);
     }
     PollServers();
+    RunReliableTimers();
 }

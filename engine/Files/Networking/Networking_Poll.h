@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 struct zbSocket;
 
@@ -14,8 +15,13 @@ void PollSockets();
 // The frame loop's seam calls this name.
 inline void SocketPoll() { PollSockets(); }
 
+// Cuts received stream bytes into packets at engine headers and posts each
+// (type 3); a packet whose tail is still on the way waits in the socket.
+void SplitPackets(zbSocket* socket, std::span<const uint8_t> chunk, int32_t messageType);
 // Advances one connecting socket; posts its type-4 result when it ends.
 void StepConnection(zbSocket* socket);
+// With "-networkdebug", the label and a hex dump on the debug console.
+void DumpNetworkBytes(const char* label, std::span<const uint8_t> bytes);
 // Type 3: the bytes (an engine header stripped) in a new fixed buffer.
 void PostDataEvent(zbSocket* socket, size_t length, const uint8_t* bytes, int32_t messageType);
 // Type 4: the outcome of a connect that did not wait.

@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Networking/Networking_Handshake.h"
 #include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Networking/Networking_Socket.h"
@@ -17,15 +18,16 @@
 #include <string>
 #include <vector>
 
-bool g_server_loopback_only = false;
+bool g_network_server_all_interfaces = false;
 
 namespace {
 
-enum class ClientState { Connected = 2, Closed = 3, AwaitingUpgrade = 4 };
+enum class ClientState { AwaitingLogin = 1, Connected = 2, Closed = 3, AwaitingUpgrade = 4 };
 
 constexpr int32_t MAX_ACCEPTS_PER_POLL = 64;
 constexpr int32_t MAX_READS_PER_POLL = 64;
 constexpr size_t READ_CHUNK = 16384;
+constexpr size_t DATAGRAM_BUFFER = 65536;
 
 struct ServerClient {
     int32_t slot = -1;
@@ -34,6 +36,8 @@ struct ServerClient {
     int32_t other_port = 0;
     std::vector<uint8_t> inbox;     // bytes not yet parsed
     std::vector<uint8_t> assembly;  // fragments of one message
+    std::vector<uint8_t> frame_out; // reused for pongs and close answers
+    std::vector<uint8_t> packet_out; // header and payload of a packet sent as one message
     bool is_text = false;
 };
 
@@ -44,6 +48,7 @@ struct zbServer {
     bool raw = true;
     zbSocket* listener = nullptr;  // owned by the server's slot
     std::vector<ServerClient> clients;
+    std::vector<uint8_t> chunk;    // one client's read, reused every poll
 };
 
 std::map<int32_t, std::unique_ptr<zbServer>>& servers() {
@@ -92,6 +97,7 @@ void accept_clients(zbServer& server) {
         auto* socket = new zbSocket;
         socket->kind = server.kind;
         socket->slot = slot;
+        socket->server_slot = server.slot;
         socket->os = std::move(os);
         // Small answers (pong, close) must not wait on the peer's delayed ACK.
         (void)socket->os.set_no_delay(true);
@@ -107,6 +113,15 @@ void accept_clients(zbServer& server) {
         print("Client(%d) Connected: %s\n", slot, socket->ip.c_str());
         if (server.kind == eSocketType_ws) {
             client.state = ClientState::AwaitingUpgrade;
+        } else if (!server.raw) {
+            // The client proves itself with its reply before it is announced.
+            client.state = ClientState::AwaitingLogin;
+            if (socket->os.send(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(VTS_GREETING), VTS_GREETING_SIZE))
+                    .is_error()) {
+                if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", "send error");
+                FreeSocket(slot);
+                continue;
+            }
         } else {
             client.state = ClientState::Connected;
             post_server_event(server, slot, client.other_port, socket->ip, true);
@@ -116,6 +131,34 @@ void accept_clients(zbServer& server) {
 }
 
 enum class Step { Keep, Drop, Leave };
+
+void send_frame(ServerClient& client, host::ws::Opcode opcode, std::span<const uint8_t> payload) {
+    client.frame_out.clear();
+    host::ws::append_frame(client.frame_out, opcode, true, payload);
+    (void)client.socket->os.send(client.frame_out);
+}
+
+// The client's reply to the greeting: a good one is answered and the
+// client announced; anything else ends it without an event.
+Step handle_login(zbServer& server, ServerClient& client, std::span<const uint8_t> reply) {
+    if (!IsHandshakeReply(reply)) {
+        if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", "ERROR: login failed\n");
+        return Step::Drop;
+    }
+    const auto answer = HandshakeAnswer();
+    if (server.kind == eSocketType_ws) send_frame(client, host::ws::Opcode::Binary, answer);
+    else (void)client.socket->os.send(answer);
+    client.state = ClientState::Connected;
+    post_server_event(server, client.slot, client.other_port, client.socket->ip, true);
+    return Step::Keep;
+}
+
+// One whole message from a WebSocket client.
+Step deliver_message(zbServer& server, ServerClient& client, std::span<const uint8_t> message) {
+    if (client.state == ClientState::AwaitingLogin) return handle_login(server, client, message);
+    SplitPackets(client.socket, message, client.is_text ? 2 : 1);
+    return Step::Keep;
+}
 
 // Answers the upgrade; leftover bytes stay in the inbox for the frames.
 Step handle_upgrade(zbServer& server, ServerClient& client) {
@@ -134,19 +177,19 @@ Step handle_upgrade(zbServer& server, ServerClient& client) {
     (void)client.socket->os.send(upgrade_reply(request.key));
     print("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client.slot, "");
     client.inbox.erase(client.inbox.begin(), client.inbox.begin() + static_cast<std::ptrdiff_t>(request.consumed));
-    client.state = ClientState::Connected;
-    post_server_event(server, client.slot, client.other_port, client.socket->ip, true);
+    if (server.raw) {
+        client.state = ClientState::Connected;
+        post_server_event(server, client.slot, client.other_port, client.socket->ip, true);
+    } else {
+        client.state = ClientState::AwaitingLogin;
+        send_frame(client, host::ws::Opcode::Binary,
+                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(VTS_GREETING), VTS_GREETING_SIZE));
+    }
     return Step::Keep;
 }
 
-void send_frame(ServerClient& client, host::ws::Opcode opcode, std::span<const uint8_t> payload) {
-    std::vector<uint8_t> out;
-    host::ws::append_frame(out, opcode, true, payload);
-    (void)client.socket->os.send(out);
-}
-
 // Every whole frame in the inbox: data posted, pings answered, close ends.
-Step handle_frames(ServerClient& client) {
+Step handle_frames(zbServer& server, ServerClient& client) {
     size_t pos = 0;
     Step step = Step::Keep;
     while (pos < client.inbox.size()) {
@@ -158,16 +201,16 @@ Step handle_frames(ServerClient& client) {
             print("Socket(%d): bad WebSocket frame (%s), disconnecting\n", client.slot, frame.error ? frame.error : "");
             return Step::Leave;
         }
-        std::vector<uint8_t> payload(frame.payload.size());
-        host::ws::unmask(frame, payload);
+        // Unmasked in place: the inbox is ours and the frame is consumed here.
+        std::span<uint8_t> payload(client.inbox.data() + pos + frame.header_length, frame.payload.size());
+        if (frame.masked) host::ws::apply_mask(payload, frame.mask);
         pos += frame.consumed;
         using host::ws::Opcode;
         if (frame.opcode == Opcode::Ping) { send_frame(client, Opcode::Pong, payload); continue; }
         if (frame.opcode == Opcode::Pong) continue;
         if (frame.opcode == Opcode::Close) {
             // Echo the status code only, as RFC 6455 asks of the answer.
-            payload.resize(std::min<size_t>(payload.size(), 2));
-            send_frame(client, Opcode::Close, payload);
+            send_frame(client, Opcode::Close, payload.first(std::min<size_t>(payload.size(), 2)));
             step = Step::Leave;
             break;
         }
@@ -176,7 +219,7 @@ Step handle_frames(ServerClient& client) {
             client.assembly.clear();
         }
         if (frame.fin && frame.opcode != Opcode::Continuation) {
-            PostDataEvent(client.socket, payload.size(), payload.data(), client.is_text ? 1 : 2);
+            if (deliver_message(server, client, payload) == Step::Drop) return Step::Drop;
             continue;
         }
         if (client.assembly.size() + payload.size() > MAX_WS_CLIENT_MESSAGE) {
@@ -185,8 +228,9 @@ Step handle_frames(ServerClient& client) {
         }
         client.assembly.insert(client.assembly.end(), payload.begin(), payload.end());
         if (frame.fin) {
-            PostDataEvent(client.socket, client.assembly.size(), client.assembly.data(), client.is_text ? 1 : 2);
+            const Step delivered = deliver_message(server, client, client.assembly);
             client.assembly.clear();
+            if (delivered == Step::Drop) return Step::Drop;
         }
     }
     client.inbox.erase(client.inbox.begin(), client.inbox.begin() + static_cast<std::ptrdiff_t>(pos));
@@ -212,27 +256,55 @@ Step serve_client(zbServer& server, ServerClient& client, std::vector<uint8_t>& 
     if (client.socket->os.queued() > 0) (void)client.socket->os.flush();
     const bool open = read_client(client, chunk);
     if (server.kind != eSocketType_ws) {
-        if (!chunk.empty()) PostDataEvent(client.socket, chunk.size(), chunk.data(), -1);
+        if (client.state == ClientState::AwaitingLogin) {
+            client.inbox.insert(client.inbox.end(), chunk.begin(), chunk.end());
+            // The reply may come in pieces; twelve bytes already tell a stranger.
+            const bool known = client.inbox.size() >= 12 && IsHandshakeReply(client.inbox);
+            if (client.inbox.size() >= 12 && !known) return handle_login(server, client, client.inbox);
+            if (client.inbox.size() < VTS_REPLY_SIZE) return open ? Step::Keep : Step::Leave;
+            (void)handle_login(server, client, client.inbox);
+            chunk.assign(client.inbox.begin() + VTS_REPLY_SIZE, client.inbox.end());
+            client.inbox.clear();
+        }
+        if (!chunk.empty()) SplitPackets(client.socket, chunk, -1);
         return open ? Step::Keep : Step::Leave;
     }
     client.inbox.insert(client.inbox.end(), chunk.begin(), chunk.end());
     Step step = Step::Keep;
     if (client.state == ClientState::AwaitingUpgrade) step = handle_upgrade(server, client);
-    if (step == Step::Keep && client.state == ClientState::Connected) step = handle_frames(client);
+    if (step == Step::Keep && client.state != ClientState::AwaitingUpgrade) step = handle_frames(server, client);
     if (step == Step::Keep && !open) step = Step::Leave;
     return step;
 }
 
+// Every datagram that reached a UDP server, reported under the server's slot.
+void read_datagrams(zbServer& server) {
+    zbSocket* listener = server.listener;
+    server.chunk.resize(DATAGRAM_BUFFER);
+    for (int32_t reads = 0; reads < MAX_READS_PER_POLL; ++reads) {
+        auto got = listener->os.receive_from(server.chunk);
+        if (got.is_error() || !got.value().has_value()) return;
+        listener->ip = got.value()->from.text();
+        listener->port = got.value()->from.port();
+        PostDataEvent(listener, got.value()->size, server.chunk.data(), -1);
+    }
+}
+
 void poll_server(zbServer& server) {
+    if (server.kind == eSocketType_udp) {
+        read_datagrams(server);
+        return;
+    }
     accept_clients(server);
-    std::vector<uint8_t> chunk;
     for (size_t i = 0; i < server.clients.size();) {
         ServerClient& client = server.clients[i];
-        const Step step = serve_client(server, client, chunk);
+        const Step step = serve_client(server, client, server.chunk);
         if (step == Step::Keep) { ++i; continue; }
         if (step == Step::Leave) print("Client(%d) Disconnected: %s\n", client.slot, client.socket->ip.c_str());
-        // A client that never finished its upgrade was never announced.
-        const bool announce = step == Step::Leave && client.state == ClientState::Connected;
+        // Leaving is announced for connected clients and for those still
+        // before their upgrade; a client refused at login or upgrade is not.
+        const bool announce = step == Step::Leave && (client.state == ClientState::Connected ||
+                                                      client.state == ClientState::AwaitingUpgrade);
         remove_client(server, i, announce);
     }
 }
@@ -240,11 +312,12 @@ void poll_server(zbServer& server) {
 }  // namespace
 
 int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
-    MutexGuard lock(SocketMutex());
-    if (kind != eSocketType_tcp && kind != eSocketType_ws) return -1;
-    const auto at = g_server_loopback_only ? host::net::Address::loopback_v4(static_cast<uint16_t>(port))
-                                           : host::net::Address::any_v4(static_cast<uint16_t>(port));
-    auto listening = host::net::Socket::listen_tcp(at, 5);
+    SocketLockGuard lock;
+    if (kind != eSocketType_tcp && kind != eSocketType_ws && kind != eSocketType_udp) return -1;
+    if (port < 0 || port > 65535) return -1;
+    const auto at = g_network_server_all_interfaces ? host::net::Address::any_v4(static_cast<uint16_t>(port))
+                                                    : host::net::Address::loopback_v4(static_cast<uint16_t>(port));
+    auto listening = kind == eSocketType_udp ? host::net::Socket::bind_udp(at) : host::net::Socket::listen_tcp(at, 5);
     if (listening.is_error()) {
         if (g_DebugConsole != nullptr) g_DebugConsole->Output("cannot bind port %d\n", port);
         return -1;
@@ -254,6 +327,7 @@ int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
     auto* listener = new zbSocket;
     listener->kind = kind;
     listener->slot = slot;
+    listener->listening = true;
     listener->os = std::move(listening.value());
     const auto local = listener->os.local_address();
     listener->port = local.is_error() ? port : local.value().port();
@@ -270,8 +344,28 @@ int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
     return slot;
 }
 
+int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, bool text, bool header) {
+    SocketLockGuard lock;
+    auto found = servers().find(socket->server_slot);
+    if (found == servers().end() || found->second->kind != eSocketType_ws) return -1;
+    for (ServerClient& client : found->second->clients) {
+        if (client.socket != socket) continue;
+        if (client.state != ClientState::Connected) return -1;
+        std::span<const uint8_t> message = bytes;
+        if (header) {
+            client.packet_out.clear();
+            AppendEnginePacket(client.packet_out, bytes);
+            message = client.packet_out;
+        }
+        client.frame_out.clear();
+        host::ws::append_frame(client.frame_out, text ? host::ws::Opcode::Text : host::ws::Opcode::Binary, true, message);
+        return socket->os.send(client.frame_out).is_error() ? -1 : static_cast<int32_t>(bytes.size());
+    }
+    return -1;
+}
+
 void PollServers() {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (auto& [slot, server] : servers()) poll_server(*server);
 }
 
@@ -291,25 +385,39 @@ void ServerSlotFreed(int32_t slot) {
     }
 }
 
-void F_NetworkCreateServerRaw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-    result = MakeReal(-1);
+namespace {
+
+int32_t create_server(const RValue* args, bool raw) {
     const int32_t kind = ArgInt32(args, 0);
     const int32_t maxClients = ArgInt32(args, 2);
     if (maxClients > MAX_SERVER_CLIENTS) {
         ReportRuntimeErrorText("Maximum number of clients for server must be less than 1014 on this platform");
-        return;
+        return -1;
     }
     if (maxClients < 1) {
         ReportRuntimeErrorText("Maximum number of clients for server cannot be less than 1");
-        return;
+        return -1;
     }
-    if (kind == eSocketType_bluetooth) { ReportRuntimeErrorText("Error: Bluetooth not yet implemented"); return; }
-    if (kind == eSocketType_wss) { ReportRuntimeErrorText("Error: WSS not yet implemented"); return; }
-    result = MakeReal(CreateServer(kind, ArgInt32(args, 1), maxClients, true));
+    if (kind == eSocketType_bluetooth) { ReportRuntimeErrorText("Error: Bluetooth not yet implemented"); return -1; }
+    if (kind == eSocketType_wss) { ReportRuntimeErrorText("Error: WSS not yet implemented"); return -1; }
+    return CreateServer(kind, ArgInt32(args, 1), maxClients, raw);
+}
+
+}  // namespace
+
+void F_NetworkCreateServer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(-1);
+    result = MakeReal(create_server(args, false));
+}
+
+void F_NetworkCreateServerRaw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    result = MakeReal(-1);
+    result = MakeReal(create_server(args, true));
 }
 
 void RegisterServerBuiltins(BuiltinRegistrar reg) {
     static constexpr BuiltinRow ROWS[] = {
+        {"network_create_server", F_NetworkCreateServer, 3},
         {"network_create_server_raw", F_NetworkCreateServerRaw, 3},
     };
     RegisterBuiltinRows(ROWS, reg, false);

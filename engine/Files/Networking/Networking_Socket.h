@@ -9,9 +9,14 @@
 // [SECTION] Built-ins
 
 #include "engine/Files/Code/Code_Builtin.h"
+#include "engine/Files/Networking/Networking_WsClient.h"
+#include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Platform/Platform_Lock.h"
 #include "host/net_socket.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,13 +43,25 @@ struct zbSocket {
     host::net::Socket os;
     std::vector<uint8_t> receive;  // reused from its start on every poll
     std::vector<uint8_t> pending;  // a packet whose tail has not come yet
+    std::vector<uint8_t> joined;   // pending and new bytes, while splitting
     std::string ip;                // connected-to address, or last sender
     int32_t port = 0;
+    int32_t server_slot = -1;  // the server that accepted it, if any
     bool connecting = false;
     bool opening = false;
     bool handshaking = false;
     bool handshake_wanted = false;
+    bool reliable = false;     // reliable UDP on
+    bool listening = false;    // a server's own socket
+    bool bound_for_connect = false;  // TCP bound to a local port, not yet connected
     int64_t start_time = 0;  // microseconds
+    int32_t handshake_state = 0;
+    int64_t handshake_step_start = 0;  // microseconds
+    int32_t read_timeout_ms = 120;
+    int32_t write_timeout_ms = 120;
+    host::net::Socket broadcast;       // made on the first broadcast
+    std::vector<uint8_t> send_buffer;  // header and payload, reused
+    std::unique_ptr<WebSocketClient> ws_client;  // kinds 6 and 7 once connected
 };
 
 // [SECTION] The table
@@ -57,10 +74,26 @@ struct SocketSlot {
 };
 
 Mutex* SocketMutex();
+
+// Holds "HttpMutex" and "DsMutex" as the event pump does, then
+// "SocketMutex". Work under the socket lock posts events, and scripts send
+// from events while the pump holds the first two: one order for all.
+class SocketLockGuard {
+public:
+    SocketLockGuard() : m_socket(SocketMutex()) {}
+
+private:
+    RequestListLock m_requests;
+    MutexGuard m_socket;
+};
+
 // Only under SocketMutex; index must be 0..1023.
 SocketSlot& SocketSlotAt(int32_t index);
-// The slot's client socket, or null for a bad index or a free slot.
+// The slot's socket (a server's listening socket for a server's slot), or
+// null for a bad index or a free slot.
 zbSocket* SocketAt(int32_t index);
+// The same, but null for a server's slot.
+zbSocket* ClientSocketAt(int32_t index);
 // Lowest free slot, or -1 when all are taken.
 int32_t AllocSocketSlot();
 void FreeSocket(int32_t index);
@@ -73,10 +106,22 @@ extern int32_t g_network_connect_timeout_ms;
 
 // Starts a TCP connect on the socket: 0 connected or started, -1 failed.
 int32_t RawConnect(zbSocket* socket, const char* address, int32_t port);
+// A connect with the engine handshake when `handshake` is set; waits for
+// both unless g_network_async_connect is set. 0 or started, else negative.
+int32_t ConnectWrap(zbSocket* socket, const char* address, int32_t port, bool handshake);
+// Datagram of `bytes`, behind an engine header when `header` is set: its
+// length, -1 (no address), -2 (socket error) or -3 (cut short).
+int32_t SendDatagram(zbSocket* socket, const char* address, int32_t port, std::span<const uint8_t> bytes, bool header);
 
 // [SECTION] Built-ins
 void F_NetworkCreateSocket(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NetworkCreateSocketExt(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkConnect(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkConnectAsync(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkSendPacket(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkSendBroadcast(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkSendUdp(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NetworkSetTimeout(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NetworkConnectRaw(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NetworkConnectRawAsync(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NetworkSendRaw(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

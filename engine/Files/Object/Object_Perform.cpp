@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_Scratch.h"
 #include "engine/Services/Services_Shell.h"
 
 #include <cstdio>
@@ -87,8 +88,8 @@ void PerformInstanceEvent(CInstance* instance, CInstance* other, int32_t type, i
 
 void PerformEventAll(int32_t type, int32_t subtype) {
     if (NewRoom != ROOM_NONE) return;
-    // A copy: events may create, destroy or re-order instances.
-    const std::vector<CInstance*> list = GetInstanceWorld().active;
+    // A snapshot: events may create, destroy or re-order instances.
+    const ScratchInstanceList list(GetInstanceWorld().active);
     for (CInstance* inst : list) {
         if ((inst->flags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_BIT20)) != 0) continue;
         PerformEvent(inst, inst, inst->objectIndex, type, subtype);
@@ -221,4 +222,14 @@ const char* GetEventName(int32_t eventType, int32_t eventNumber) {
     case 14: return "PreCreate Event";
     default: return "<Unknown Event>";
     }
+}
+
+void EventPerformDirect(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
+    PerformInstanceEvent(self, other, type, subtype);
+}
+
+void EventInheritedDirect(CInstance* self, CInstance* other) {
+    const ObjectResource* owner = ObjectTableGet(g_EventContext.ownerIndex);
+    if (self == nullptr || owner == nullptr || owner->parent == nullptr) return;
+    PerformEvent(self, other, owner->parent->index, g_EventContext.eventType, g_EventContext.eventNumber);
 }

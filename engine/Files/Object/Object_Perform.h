@@ -30,6 +30,11 @@ void PerformEventForObject(CInstance* instance, CInstance* other, int32_t object
 // A script exception escaping the event goes to the uncaught handler.
 void PerformInstanceEvent(CInstance* instance, CInstance* other, int32_t type, int32_t subtype);
 void PerformEventAll(int32_t type, int32_t subtype);
+// The direct entries of event_perform and event_inherited: the event of
+// self's object, and the parent's event of the event now running (nothing
+// when the running event's object or its parent does not exist).
+void EventPerformDirect(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+void EventInheritedDirect(CInstance* self, CInstance* other);
 
 const char* KeyName(int32_t code);
 const char* MouseEventName(int32_t subtype);

@@ -8,10 +8,12 @@
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_Scratch.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Services/Services_Shell.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <unordered_set>
 
@@ -20,6 +22,7 @@ int32_t g_DestroyedInstanceCount = 0;
 namespace {
 
 std::vector<std::unique_ptr<CRoom>> g_rooms;
+std::vector<std::unique_ptr<CRoom>> g_replacedRooms;
 std::vector<int32_t> g_order;
 int32_t g_lastInstanceId = 100000;
 int32_t g_currentRoom = -1;
@@ -27,6 +30,10 @@ int32_t g_currentRoom = -1;
 CRoom* g_current = nullptr;
 std::vector<std::unique_ptr<CRoom>> g_storage;
 std::unordered_set<int32_t> g_skipCreation;
+// Instances carried from the room that ended into the next one, with the
+// names of their layers (empty: none).
+std::vector<CInstance*> g_persistent;
+std::vector<std::string> g_persistentLayerNames;
 
 void set_current(int32_t index, CRoom* room) {
     g_currentRoom = index;
@@ -55,8 +62,45 @@ void forget_instance(CInstance* inst) {
     InstanceWorld& world = GetInstanceWorld();
     unlink_from(world.active, inst);
     unlink_from(world.inactive, inst);
-    unlink_from(world.all, inst);
+    InstanceIdMapRemove(inst);
     GCContainerRemove(inst);
+}
+
+bool is_carried(const CInstance* inst) {
+    return std::find(g_persistent.begin(), g_persistent.end(), inst) != g_persistent.end();
+}
+
+// Off its object's lists (an inactive one is already off them).
+void unlist_from_object(CInstance* inst) {
+    if ((inst->flags & INSTANCE_FLAG_IN_INACTIVE_LIST) != 0) return;
+    const int32_t listed = inst->previousObjectIndex >= 0 ? inst->previousObjectIndex : inst->objectIndex;
+    if (ObjectResource* object = ObjectTableGet(listed)) ObjectRemoveInstance(object, inst);
+}
+
+void list_on_object(CInstance* inst) {
+    if ((inst->flags & INSTANCE_FLAG_IN_INACTIVE_LIST) != 0) return;
+    if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectAddInstance(object, inst);
+}
+
+// The instance goes on the layer: its id joins the layer, its depth
+// becomes the layer's.
+void put_on_layer(CInstance* inst, CLayer& layer) {
+    IdListAddUnique(layer.instanceIds, inst->id);
+    inst->layerId = layer.id;
+    inst->depth = layer.depth;
+    inst->flags |= INSTANCE_FLAG_ON_LAYER;
+}
+
+void take_off_layer(CRoom* room, CInstance* inst) {
+    if (room != nullptr)
+        if (CLayer* layer = room->layers.Find(inst->layerId)) IdListRemoveSwap(layer->instanceIds, inst->id);
+    inst->flags &= ~INSTANCE_FLAG_ON_LAYER;
+}
+
+int32_t new_layer_id(const CRoom& room) {
+    int32_t id = 0;
+    for (const CLayer& layer : room.layers.Layers()) id = std::max(id, layer.id);
+    return id + 1;
 }
 
 void on_instance_freed(CInstance* inst) {
@@ -77,8 +121,83 @@ void CRoom::LoadFromRecord(const RoomEntryRecord& record) {
     height = record.height;
     speed = record.speed;
     persistent = record.persistent;
+    colour = record.colour;
+    showColour = record.showColour;
     creationCode = record.creationCode;
+    viewsEnabled = (record.flags & 1u) != 0;
+    clearViewBackground = (record.flags & 2u) != 0;
+    clearDisplayBuffer = (record.flags & 4u) == 0;
+    physicsEnabled = record.physics;
+    physicsGravityX = static_cast<int32_t>(record.gravityX);
+    physicsGravityY = static_cast<int32_t>(record.gravityY);
+    physicsPixelsToMetres = record.pixelsToMetres;
+    level = record.level;
+    LoadBackgroundsAndViews(record, backgrounds, views, width, height);
     instances = record.instances;
+    tileEntries = record.tiles;
+    if (level >= 2) LoadLayers(record, layers);
+}
+
+void CRoom::Clear() {
+    lastTileIndex = -1;
+    caption.clear();
+    speed = 30;
+    width = 640;
+    height = 480;
+    persistent = false;
+    colour = 0xC0C0C0;
+    showColour = true;
+    for (RoomBackground& b : backgrounds) b = RoomBackground{};
+    viewsEnabled = clearViewBackground = clearDisplayBuffer = false;
+    for (RoomView& v : views) {
+        // The view's surface outlives a clear.
+        const int32_t surface = v.surfaceId;
+        v = RoomView{};
+        v.surfaceId = surface;
+    }
+    physicsEnabled = false;
+    createdInstanceIds.clear();
+    tiles.clear();
+    layers.Clear();
+    sequenceElementIds.clear();
+}
+
+void CRoom::ScrollBackgrounds() {
+    for (RoomBackground& b : backgrounds) {
+        b.x += b.hspeed;
+        b.y += b.vspeed;
+    }
+}
+
+void CRoom::SortTilesByDepth() {
+    if (std::is_sorted(tiles.begin(), tiles.end(), [](const RoomTile& a, const RoomTile& b) { return a.depth > b.depth; }))
+        return;
+    // Stable: a tile passes only predecessors of smaller depth.
+    for (size_t i = 1; i < tiles.size(); ++i) {
+        RoomTile moving = tiles[i];
+        size_t j = i;
+        while (j > 0 && moving.depth > tiles[j - 1].depth) {
+            tiles[j] = tiles[j - 1];
+            --j;
+        }
+        tiles[j] = moving;
+    }
+}
+
+int32_t CRoom::AddRoomInstanceEntry(float x, float y, int32_t objectIndex) {
+    RoomInstanceRecord entry;
+    entry.x = static_cast<int32_t>(x);
+    entry.y = static_cast<int32_t>(y);
+    entry.objectIndex = objectIndex;
+    entry.id = NextInstanceId();
+    instances.push_back(entry);
+    return entry.id;
+}
+
+void CRoom::CreateTilesFromEntries() {
+    tiles.clear();
+    tiles.reserve(tileEntries.size());
+    for (const auto& entry : tileEntries) tiles.push_back(TileFromEntry(entry));
 }
 
 CInstance* CRoom::CreateInstanceWithId(float x, float y, int32_t id, int32_t objectIndex) {
@@ -102,7 +221,16 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t o
     return inst;
 }
 
-void CRoom::RemoveInstance(CInstance* inst) { forget_instance(inst); }
+CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex) {
+    CInstance* inst = CreateInstanceAtDepth(x, y, layer.depth, objectIndex);
+    put_on_layer(inst, layer);
+    return inst;
+}
+
+void CRoom::RemoveInstance(CInstance* inst) {
+    take_off_layer(this, inst);
+    forget_instance(inst);
+}
 
 void CRoom::DetachInstance(CInstance* inst) {
     InstanceWorld& world = GetInstanceWorld();
@@ -114,31 +242,31 @@ bool CRoom::RemoveDestroyedInstances(bool) {
     // TODO(objects): rollback-managed destructions join the sweep with the rollback frame.
     const bool dropTree = g_DestroyedInstanceCount > SWEEP_TREE_REBUILD_LIMIT;
     InstanceWorld& world = GetInstanceWorld();
-    std::vector<CInstance*> doomed;
-    for (CInstance* inst : world.active)
-        if ((inst->flags & INSTANCE_FLAG_DESTROYED) != 0) doomed.push_back(inst);
-    for (CInstance* inst : world.inactive)
-        if ((inst->flags & INSTANCE_FLAG_DESTROYED) != 0) doomed.push_back(inst);
-    for (CInstance* inst : doomed) forget_instance(inst);
+    for (const std::vector<CInstance*>* list : {&world.active, &world.inactive}) {
+        const ScratchInstanceList snapshot(*list);
+        for (CInstance* inst : snapshot)
+            if ((inst->flags & INSTANCE_FLAG_DESTROYED) != 0) {
+                take_off_layer(this, inst);
+                forget_instance(inst);
+            }
+    }
     g_DestroyedInstanceCount = 0;
     return dropTree;
 }
 
 void CRoom::UpdateActiveLists() {
     InstanceWorld& world = GetInstanceWorld();
-    std::vector<CInstance*> waking;
-    for (CInstance* inst : world.inactive)
-        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) == 0) waking.push_back(inst);
-    for (CInstance* inst : waking) {
+    const ScratchInstanceList inactive(world.inactive);
+    for (CInstance* inst : inactive) {
+        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) != 0) continue;
         unlink_from(world.inactive, inst);
         InsertByDepth(world.active, inst);
         inst->flags &= ~INSTANCE_FLAG_IN_INACTIVE_LIST;
         if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectAddInstance(object, inst);
     }
-    std::vector<CInstance*> sleeping;
-    for (CInstance* inst : world.active)
-        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) != 0) sleeping.push_back(inst);
-    for (CInstance* inst : sleeping) {
+    const ScratchInstanceList active(world.active);
+    for (CInstance* inst : active) {
+        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) == 0) continue;
         unlink_from(world.active, inst);
         world.inactive.push_back(inst);
         if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectRemoveInstance(object, inst);
@@ -179,6 +307,7 @@ bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vecto
 void FreeRoomTables() {
     DeleteAllRoomRecords();
     g_rooms.clear();
+    g_replacedRooms.clear();
     g_order.clear();
 }
 
@@ -210,6 +339,77 @@ int32_t FindRoomByName(const char* text) {
 
 int32_t GetFirstRoom() { return g_order.empty() ? -1 : g_order.front(); }
 int32_t GetLastRoom() { return g_order.empty() ? -1 : g_order.back(); }
+
+int32_t GetNextRoom(int32_t room) {
+    const int32_t count = static_cast<int32_t>(g_order.size());
+    for (int32_t i = count - 2; i >= 0; --i)
+        if (g_order[static_cast<size_t>(i)] == room) return g_order[static_cast<size_t>(i) + 1];
+    return -1;
+}
+
+int32_t GetPreviousRoom(int32_t room) {
+    const int32_t count = static_cast<int32_t>(g_order.size());
+    for (int32_t i = 1; i < count; ++i)
+        if (g_order[static_cast<size_t>(i)] == room) return g_order[static_cast<size_t>(i) - 1];
+    return -1;
+}
+
+namespace {
+
+std::string new_room_name(int32_t index) {
+    char name[128];
+    std::snprintf(name, sizeof name, "__newroom%d", index);
+    return name;
+}
+
+// The settings, drawing state, layers and placements of `source`; the
+// copy has no live instances.
+std::unique_ptr<CRoom> copy_of(const CRoom& source) {
+    auto room = std::make_unique<CRoom>(source);
+    room->createdInstanceIds.clear();
+    room->storedActive.clear();
+    room->storedInactive.clear();
+    room->tiles.clear();
+    for (RoomView& view : room->views) view.surfaceId = -1;
+    return room;
+}
+
+}  // namespace
+
+int32_t RoomAdd() {
+    auto room = std::make_unique<CRoom>();
+    room->index = static_cast<int32_t>(g_rooms.size());
+    room->name = new_room_name(room->index);
+    g_rooms.push_back(std::move(room));
+    return g_rooms.back()->index;
+}
+
+int32_t RoomDuplicate(int32_t index) {
+    const CRoom* source = GetRoom(index);
+    if (source == nullptr) return -1;
+    auto room = copy_of(*source);
+    room->index = static_cast<int32_t>(g_rooms.size());
+    room->name = new_room_name(room->index);
+    g_rooms.push_back(std::move(room));
+    return g_rooms.back()->index;
+}
+
+bool RoomAssign(int32_t index, int32_t source) {
+    const CRoom* from = GetRoom(source);
+    if (GetRoom(index) == nullptr || from == nullptr) return false;
+    auto room = copy_of(*from);
+    room->index = index;
+    room->name = g_rooms[static_cast<size_t>(index)]->name;
+    // The record that held the entry may still be in use (the current room
+    // of a simple start); it lives until the tables are freed.
+    g_replacedRooms.push_back(std::move(g_rooms[static_cast<size_t>(index)]));
+    g_rooms[static_cast<size_t>(index)] = std::move(room);
+    return true;
+}
+
+int32_t CountRooms() {
+    return static_cast<int32_t>(std::count_if(g_rooms.begin(), g_rooms.end(), [](const auto& r) { return r != nullptr; }));
+}
 const std::vector<int32_t>& RoomOrder() { return g_order; }
 void SetRoomOrder(std::vector<int32_t> order) { g_order = std::move(order); }
 void SetLastInstanceId(int32_t id) { g_lastInstanceId = id; }
@@ -263,13 +463,23 @@ void RoomCreateFromTemplate(int32_t index) {
     auto copy = std::make_unique<CRoom>(*source);
     copy->index = index;
     copy->createdInstanceIds.clear();
+    copy->CreateTilesFromEntries();
     CRoom* room = copy.get();
     g_storage[static_cast<size_t>(index)] = std::move(copy);
     set_current(index, room);
     for (const RoomInstanceRecord& record : room->instances) {
         if (!ObjectExists(record.objectIndex) || GetInstanceById(record.id) != nullptr) continue;
-        room->CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y), record.id,
-                                   record.objectIndex);
+        CInstance* inst = room->CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y),
+                                                     record.id, record.objectIndex);
+        for (CLayer& layer : room->layers.Layers())
+            if (std::find(layer.instanceIds.begin(), layer.instanceIds.end(), record.id) != layer.instanceIds.end()) {
+                put_on_layer(inst, layer);
+                // Its place in the list follows the layer's depth.
+                InstanceWorld& world = GetInstanceWorld();
+                unlink_from(world.active, inst);
+                InsertByDepth(world.active, inst);
+                break;
+            }
         room->createdInstanceIds.push_back(record.id);
     }
 }
@@ -280,10 +490,11 @@ void RoomFreeCurrent() {
     std::vector<CInstance*> leaving;
     const InstanceWorld& world = GetInstanceWorld();
     for (CInstance* inst : world.active)
-        if ((inst->flags & INSTANCE_FLAG_PERSISTENT) == 0) leaving.push_back(inst);
+        if (!is_carried(inst)) leaving.push_back(inst);
     for (CInstance* inst : world.inactive)
-        if ((inst->flags & INSTANCE_FLAG_PERSISTENT) == 0) leaving.push_back(inst);
+        if (!is_carried(inst)) leaving.push_back(inst);
     for (CInstance* inst : leaving) forget_instance(inst);
+    RemoveCarriedInstancesFromRoom();
     if (g_currentRoom >= 0 && static_cast<size_t>(g_currentRoom) < g_storage.size() &&
         g_storage[static_cast<size_t>(g_currentRoom)].get() == g_current)
         g_storage[static_cast<size_t>(g_currentRoom)].reset();
@@ -296,6 +507,14 @@ void ResetRoomStorage() {
 }
 
 void DeleteAllRoomRecords() {
+    // Stored rooms' instances are out of the id map; they go with their rooms.
+    for (auto& room : g_storage) {
+        if (room == nullptr) continue;
+        for (CInstance* inst : room->storedActive) GCContainerRemove(inst);
+        for (CInstance* inst : room->storedInactive) GCContainerRemove(inst);
+        room->storedActive.clear();
+        room->storedInactive.clear();
+    }
     g_storage.clear();
     g_skipCreation.clear();
     set_current(-1, nullptr);
@@ -304,3 +523,119 @@ void DeleteAllRoomRecords() {
 void MarkSkipCreation(int32_t id) { g_skipCreation.insert(id); }
 bool HasSkipCreationMark(int32_t id) { return g_skipCreation.contains(id); }
 void ClearSkipCreationMark(int32_t id) { g_skipCreation.erase(id); }
+
+// [SECTION] Persistent rooms and instances
+
+void CollectPersistentInstances() {
+    g_persistent.clear();
+    g_persistentLayerNames.clear();
+    CRoom* room = CurrentRoom();
+    for (CInstance* inst : GetInstanceWorld().active) {
+        if ((inst->flags & INSTANCE_FLAG_PERSISTENT) == 0 || inst->IsExcluded() || inst->deferredDestroyFrame >= 0)
+            continue;
+        g_persistent.push_back(inst);
+        const CLayer* layer = room != nullptr && (inst->flags & INSTANCE_FLAG_ON_LAYER) != 0
+                                  ? room->layers.Find(inst->layerId)
+                                  : nullptr;
+        g_persistentLayerNames.push_back(layer != nullptr && !layer->runtime ? layer->name : std::string());
+    }
+}
+
+void RemoveCarriedInstancesFromRoom() {
+    InstanceWorld& world = GetInstanceWorld();
+    CRoom* room = CurrentRoom();
+    for (CInstance* inst : g_persistent) {
+        take_off_layer(room, inst);
+        unlink_from(world.active, inst);
+        unlink_from(world.inactive, inst);
+    }
+}
+
+void StoreRoomAway() {
+    CRoom* room = CurrentRoom();
+    if (room == nullptr) return;
+    InstanceWorld& world = GetInstanceWorld();
+    for (CInstance* inst : world.active) {
+        unlist_from_object(inst);
+        RemoveInstanceFromPendingLists(inst);
+        InstanceIdMapRemove(inst);
+    }
+    for (CInstance* inst : world.inactive) InstanceIdMapRemove(inst);
+    room->storedActive = std::move(world.active);
+    room->storedInactive = std::move(world.inactive);
+    world.active.clear();
+    world.inactive.clear();
+    set_current(-1, nullptr);
+}
+
+void ReenterStoredRoom() {
+    CRoom* room = CurrentRoom();
+    if (room == nullptr) return;
+    InstanceWorld& world = GetInstanceWorld();
+    for (CInstance* inst : room->storedActive) {
+        list_on_object(inst);
+        InstanceIdMapAdd(inst);
+        world.active.push_back(inst);
+    }
+    for (CInstance* inst : room->storedInactive) {
+        InstanceIdMapAdd(inst);
+        world.inactive.push_back(inst);
+    }
+    room->storedActive.clear();
+    room->storedInactive.clear();
+}
+
+void BringInPersistentInstances() {
+    CRoom* room = CurrentRoom();
+    InstanceWorld& world = GetInstanceWorld();
+    for (size_t i = 0; i < g_persistent.size(); ++i) {
+        CInstance* carried = g_persistent[i];
+        const std::string& layerName = g_persistentLayerNames[i];
+        // A placement of the same instance gives up its place to the carried one.
+        for (CInstance* placed : world.active)
+            if (placed != carried && placed->id == carried->id) {
+                if (room != nullptr) take_off_layer(room, placed);
+                forget_instance(placed);
+                break;
+            }
+        CLayer* layer = nullptr;
+        if (room != nullptr && !layerName.empty()) {
+            layer = room->layers.FindByName(layerName.c_str());
+            if (layer == nullptr) {
+                CLayer made;
+                made.id = new_layer_id(*room);
+                made.name = layerName;
+                made.type = LAYER_TYPE_INSTANCES;
+                made.runtime = true;
+                made.depth = carried->depth;
+                room->layers.Add(std::move(made));
+                layer = room->layers.Find(room->layers.Layers().back().id);
+            }
+        }
+        if (layer != nullptr) put_on_layer(carried, *layer);
+        carried->flags |= INSTANCE_FLAG_BBOX_DIRTY;
+        if (GetInstanceById(carried->id) != carried) InstanceIdMapAdd(carried);
+        InsertByDepth(world.active, carried);
+        MarkSkipCreation(carried->id);
+    }
+    g_persistent.clear();
+    g_persistentLayerNames.clear();
+}
+
+const std::vector<CInstance*>& PersistentInstances() { return g_persistent; }
+
+void ClearPersistentLists() {
+    for (CInstance* inst : g_persistent) forget_instance(inst);
+    g_persistent.clear();
+    g_persistentLayerNames.clear();
+}
+
+void FreeAllInstances() {
+    InstanceWorld& world = GetInstanceWorld();
+    std::vector<CInstance*> leaving = world.active;
+    leaving.insert(leaving.end(), world.inactive.begin(), world.inactive.end());
+    for (CInstance* inst : leaving)
+        if (!is_carried(inst)) forget_instance(inst);
+}
+
+void FreePersistentInstances() { ClearPersistentLists(); }

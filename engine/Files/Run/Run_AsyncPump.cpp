@@ -6,6 +6,7 @@
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_Scratch.h"
 #include "engine/Files/Support/Support_DsCommon.h"
 #include "engine/Files/Support/Support_DsMap.h"
 #include "engine/Files/Support/Support_DsTables.h"
@@ -125,11 +126,11 @@ void DispatchAsyncEvent(int32_t subtype) {
     if (subtype == ASYNC_SUBTYPE_SYSTEM) GetRunServices().SequencesPerformEvent(EVENT_OTHER, subtype);
     const uint64_t stamp = TakeEventStamp();
     // Copies: handlers create and destroy instances and may rebuild the lists.
-    const std::vector<int32_t> objects = GetEventObjectList(EVENT_OTHER, subtype);
+    const ScratchIndexList objects(GetEventObjectList(EVENT_OTHER, subtype));
     for (int32_t index : objects) {
         const ObjectResource* object = ObjectTableGet(index);
         if (object == nullptr) continue;
-        const std::vector<CInstance*> instances = object->instances;
+        const ScratchInstanceList instances(object->instances);
         for (CInstance* inst : instances)
             if (!skipped(inst, stamp)) PerformEventForObject(inst, inst, inst->objectIndex, EVENT_OTHER, subtype);
     }

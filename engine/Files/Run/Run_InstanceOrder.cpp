@@ -2,6 +2,7 @@
 
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_Scratch.h"
 #include "engine/Files/Room/Room_Room.h"
 
 #include <algorithm>
@@ -54,10 +55,11 @@ void ApplyDepthChanges() {
     InstanceWorld& world = GetInstanceWorld();
     if (world.depthChangeList.empty()) return;
     // TODO(objects): layer mode moves layers or instances between layers instead.
-    std::vector<CInstance*> moving;
-    for (CInstance* inst : world.depthChangeList)
-        if ((inst->flags & INSTANCE_FLAG_DEACTIVATED) == 0 && unlink_from(world.active, inst)) moving.push_back(inst);
-    for (CInstance* inst : moving) InsertByDepth(world.active, inst);
+    // The list itself keeps the instances that move (it keeps its storage).
+    std::erase_if(world.depthChangeList, [&world](CInstance* inst) {
+        return (inst->flags & INSTANCE_FLAG_DEACTIVATED) != 0 || !unlink_from(world.active, inst);
+    });
+    for (CInstance* inst : world.depthChangeList) InsertByDepth(world.active, inst);
     world.depthChangeList.clear();
 }
 
@@ -65,7 +67,7 @@ void ApplyPendingInstanceChanges() {
     InstanceWorld& world = GetInstanceWorld();
     if (!world.activationChangeList.empty()) ActivatePendingInstances();
     // A copy: applying may not add, but the list is emptied afterwards either way.
-    const std::vector<CInstance*> changed = world.objectChangeList;
+    const ScratchInstanceList changed(world.objectChangeList);
     for (CInstance* inst : changed) apply_object_change(inst);
     world.objectChangeList.clear();
     ApplyDepthChanges();

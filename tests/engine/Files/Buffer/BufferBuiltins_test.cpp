@@ -6,6 +6,7 @@
 #include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "support/builtin_call.h"
+#include "support/source_path.h"
 
 #include <fstream>
 #include <sstream>
@@ -384,8 +385,8 @@ TEST_F(BufferBuiltins, RegistrationMatchesTheBuffersGroupOfTheBuiltInTable) {
     });
 
     // The rows the table file lists between "Buffers.." and the next group.
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("tests/engine/")) + "engine/Files/Code/Code_FunctionTable.inc";
+    const std::string path =
+        (test_source_dir(__FILE__) / "../../../../engine/Files/Code/Code_FunctionTable.inc").lexically_normal();
     std::ifstream table(path);
     ASSERT_TRUE(table.good()) << path;
     std::vector<std::pair<std::string, int>> listed;

@@ -6,6 +6,7 @@
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "host/ws_frame.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -47,7 +48,7 @@ protected:
     void SetUp() override {
         BufferTest::SetUp();
         RegisterNetworkBuiltins([](const char*, TRoutine, int, bool) {});
-        g_server_loopback_only = true;
+        
         g_sink = &seen;
         state.onEvent = [](PumpState& s) {
             Seen one{s.fired.back(), {}};
@@ -59,7 +60,7 @@ protected:
     }
     void TearDown() override {
         FreeAllSockets();
-        g_server_loopback_only = false;
+        
         BufferTest::TearDown();
     }
 
@@ -189,7 +190,7 @@ TEST_F(Server, FragmentsJoinPingIsAnsweredAndCloseEnds) {
     send(three);
     ASSERT_TRUE(until_event(3));
     EXPECT_EQ(first_of(seen, 3)->bytes, "abcdef");
-    EXPECT_EQ(first_of(seen, 3)->event.number("message_type"), 1);
+    EXPECT_EQ(first_of(seen, 3)->event.number("message_type"), 2);  // text
 
     send(client_frame(host::ws::Opcode::Ping, true, "hi"));
     host::ws::Frame frame;
@@ -215,7 +216,7 @@ TEST_F(Server, SeventyThousandByteFrameIsOneEvent) {
     send(client_frame(host::ws::Opcode::Binary, true, big));
     ASSERT_TRUE(until_event(3));
     EXPECT_EQ(first_of(seen, 3)->event.number("size"), 70000);
-    EXPECT_EQ(first_of(seen, 3)->event.number("message_type"), 2);
+    EXPECT_EQ(first_of(seen, 3)->event.number("message_type"), 1);  // binary
     EXPECT_EQ(first_of(seen, 3)->bytes, big);
 }
 
@@ -269,4 +270,65 @@ TEST_F(Server, ClientOverTheLimitIsToldByeAndGetsNoSlot) {
     size_t joined = 0;
     for (const Seen& s : seen) joined += s.event.number("type") == 1;
     EXPECT_EQ(joined, 1u);
+
+    // Destroying the admitted client frees its place for the next one.
+    call(F_NetworkDestroy, {real(first_of(seen, 1)->event.number("socket"))});
+    host::net::Socket third = std::move(host::net::Socket::connect_tcp(host::net::Address::loopback_v4(port)).value());
+    ASSERT_TRUE(until_event(1, 2));
+    EXPECT_EQ(first_of(seen, 2), nullptr);  // a destroy posts nothing
+}
+
+TEST_F(Server, WebSocketClientLeavingBeforeItsUpgradeIsAnnouncedAsGone) {
+    open_server(6);
+    connect();
+    send(std::string("GET / HTTP/1.1\r\nUpg"));  // never finished
+    step();
+    client.close();
+    ASSERT_TRUE(until_event(2));
+    EXPECT_EQ(first_of(seen, 1), nullptr);
+}
+
+TEST_F(Server, ListensOnLoopbackUnlessAskedForEveryInterface) {
+    struct Case { const char* name; bool all; const char* address; };
+    constexpr Case CASES[] = {{"default", false, "127.0.0.1"}, {"every interface", true, "0.0.0.0"}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        int32_t slot = -1;
+        {
+            ServerReachScope reach(c.all);
+            slot = static_cast<int32_t>(num(call(F_NetworkCreateServerRaw, {real(6), real(0), real(4)})));
+        }
+        ASSERT_GE(slot, 0);
+        EXPECT_FALSE(g_network_server_all_interfaces);  // the scope ended
+        EXPECT_EQ(SocketAt(slot)->os.local_address().value().text(), c.address);
+        FreeSocket(slot);
+    }
+}
+
+TEST_F(Server, SendRawFramesMessagesToWebSocketClients) {
+    const int32_t server = open_server(6);
+    upgrade();
+    from_server.clear();
+    const int32_t client_slot = static_cast<int32_t>(first_of(seen, 1)->event.number("socket"));
+    const int32_t buffer = CreateBuffer(16, 0, 1);
+    std::memcpy(GetBuffer(buffer)->data, "hello", 5);
+    struct Case { const char* name; int32_t target; int options; double want; host::ws::Opcode opcode; };
+    const Case CASES[] = {
+        {"binary by default", client_slot, 0, 5, host::ws::Opcode::Binary},
+        {"binary option", client_slot, 1, 5, host::ws::Opcode::Binary},
+        {"text option", client_slot, 2, 5, host::ws::Opcode::Text},
+        {"the server's own slot", server, 2, -1, host::ws::Opcode::Text},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(num(call(F_NetworkSendRaw, {real(c.target), real(buffer), real(5), real(c.options)})), c.want);
+        if (c.want < 0) continue;
+        host::ws::Frame frame;
+        std::string payload;
+        ASSERT_TRUE(next_frame(frame, payload));
+        EXPECT_EQ(frame.opcode, c.opcode);
+        EXPECT_TRUE(frame.fin);
+        EXPECT_FALSE(frame.masked);
+        EXPECT_EQ(payload, "hello");
+    }
 }

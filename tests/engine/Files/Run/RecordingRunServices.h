@@ -78,6 +78,16 @@ public:
     void FreeEventObjectLists() override { note("FreeEventObjectLists"); }
     void ObjectTableFree() override { note("ObjectTableFree"); }
     void FreeRoomTables() override { note("FreeRoomTables"); }
+    void CollectPersistentInstances() override { note("CollectPersistentInstances"); }
+    void RemoveCarriedInstancesFromRoom() override { note("RemoveCarriedInstancesFromRoom"); }
+    void StoreRoomAway() override { note("StoreRoomAway"); }
+    void ReenterStoredRoom() override { note("ReenterStoredRoom"); }
+    void BringInPersistentInstances() override { note("BringInPersistentInstances"); }
+    void ClearPersistentLists() override { note("ClearPersistentLists"); }
+    void FreeAllInstances() override { note("FreeAllInstances"); }
+    void FreePersistentInstances() override { note("FreePersistentInstances"); }
+    void ScrollBackgrounds() override { note("ScrollBackgrounds"); }
+    void UpdateTimeLines() override { note("UpdateTimeLines"); }
     void PerformAlarmEvents() override { note("PerformAlarmEvents"); }
     void PerformOtherEvents() override { note("PerformOtherEvents"); }
     void CleanUpPersistentInstances() override { note("CleanUpPersistentInstances"); }

@@ -1,0 +1,132 @@
+// What one date token stands for at a date-time, and English ordinals.
+// Under the previous-day flag the calendar parts are those of the day
+// before; the hour, minute, second, offset and timestamp are the date's own.
+
+#include "app/core/dates/dates.h"
+
+#include "app/core/dates/date_support.h"
+#include "app/core/dates/date_tokens.h"
+#include "app/core/utils/utils.h"
+#include "engine/vsl/vsl_array.h"
+#include "engine/vsl/vsl_math.h"
+#include "engine/vsl/vsl_vars.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+using date_support::number;
+using date_support::text;
+
+namespace {
+
+std::string ordinal(const Value& n) {
+    const std::string t = text(vsl::string(n));
+    const double whole = number(vsl::real(std::string_view(t)));
+    if (std::trunc(whole / 10) == 1) return t + "th";
+    const int64_t rest = app::int64_of(n) % 10;
+    return t + (rest == 1 ? "st" : rest == 2 ? "nd" : rest == 3 ? "rd" : "th");
+}
+
+// One digit gets a leading zero; anything else stays the value itself.
+Value two_digits(double value) {
+    const Value v = Value::real(value);
+    const std::string t = text(vsl::string(v));
+    return date_support::length(t) == 1 ? Value::string("0" + t) : v;
+}
+
+// A name from the record, or the empty text for a part that has no name.
+Value name_at(const Value& names, std::string_view key, double index) {
+    const Value list = vsl::variable_struct_get(names, key);
+    if (!(index >= 0 && index < number(vsl::array_length(list)))) return Value::string("");
+    return vsl::array_get(list, index);
+}
+
+struct TokenParts {
+    double year, month, day, hour, minute, second;
+    Value date;
+    bool previousDay;
+    double weekday() const {
+        const double w = number(vsl::date_get_weekday(date));
+        if (!previousDay) return w;
+        return w == 0 ? 6 : w - 1;
+    }
+};
+
+TokenParts read_parts(const Value& date, bool previousDay) {
+    const date_support::Parts p = date_support::parts_of(date);
+    TokenParts t{p.year, p.month, p.day, p.hour, p.minute, p.second, date, previousDay};
+    if (previousDay) {
+        t.day -= 1;
+        if (t.day == 0) {
+            t.month -= 1;
+            const double earlierYear = t.month == 0 ? t.year - 1 : t.year;
+            t.day = date_tokens::month_length(earlierYear, t.month == 0 ? 12 : t.month);
+        }
+        if (t.month == 0) {
+            t.month = 12;
+            t.year -= 1;
+        }
+    }
+    return t;
+}
+
+double twelve_hour(double hour) { return hour == 0 ? 12 : hour > 12 ? hour - 12 : hour; }
+
+Value token_value(std::string_view token, const TokenParts& p, const Value& names) {
+    const auto real = [](double d) { return Value::real(d); };
+    const auto first = [](const Value& name, double count) {
+        return Value::string(date_support::copy(text(name), 1, count));
+    };
+    if (token == "M") return real(p.month);
+    if (token == "Mo") return Value::string(ordinal(real(p.month)));
+    if (token == "MM") return two_digits(p.month);
+    if (token == "MMM") return first(name_at(names, "months", p.month - 1), 3);
+    if (token == "MMMM") return name_at(names, "months", p.month - 1);
+    if (token == "D") return real(p.day);
+    if (token == "Do") return Value::string(ordinal(real(p.day)));
+    if (token == "DD") return two_digits(p.day);
+    if (token == "d") return real(p.weekday());
+    if (token == "do") return Value::string(ordinal(real(p.weekday())));
+    if (token == "dd") return first(name_at(names, "days", p.weekday()), 2);
+    if (token == "ddd") return first(name_at(names, "days", p.weekday()), 3);
+    if (token == "dddd") return name_at(names, "days", p.weekday());
+    if (token == "YY") return Value::string(date_support::copy(text(vsl::string(real(p.year))), 3, 2));
+    if (token == "YYYY") return real(p.year);
+    if (token == "A") return Value::string(p.hour < 12 ? "AM" : "PM");
+    if (token == "a") return Value::string(p.hour < 12 ? "am" : "pm");
+    if (token == "H") return real(p.hour);
+    if (token == "HH") return two_digits(p.hour);
+    if (token == "h") return real(twelve_hour(p.hour));
+    if (token == "hh") return two_digits(twelve_hour(p.hour));
+    if (token == "k") return real(p.hour == 0 ? 24 : p.hour);
+    if (token == "kk") return two_digits(p.hour == 0 ? 24 : p.hour);
+    if (token == "m") return real(p.minute);
+    if (token == "mm") return two_digits(p.minute);
+    if (token == "s") return real(p.second);
+    if (token == "ss") return two_digits(p.second);
+    if (token == "Z") return vsl::run_script(vsl_Script_src_get_timezone_str);
+    if (token == "ZZ") {
+        const std::string zone = text(vsl::run_script(vsl_Script_src_get_timezone_str));
+        return Value::string(date_support::copy(zone, 1, 3) + date_support::copy(zone, 5, 2));
+    }
+    // Every engine value sits half a second into its second; rounding that
+    // half to even would write odd seconds one late, so take the whole second.
+    if (token == "X") return real(std::floor(number(vsl::run_script(vsl_Script_unix_timestamp2, p.date)) + 1e-6));
+    return Value{};
+}
+
+}  // namespace
+
+VSL_SCRIPT(src_format_ordinal) {
+    return app::give(result, Value::string(ordinal(app::arg_value(argc, args, 0))));
+}
+
+VSL_SCRIPT(src_date_replace_token) {
+    const Value names = vsl::run_script(vsl_Script_src_date_format_init);
+    const Value token = app::arg_value(argc, args, 0);
+    if (!token.is_string()) return result;
+    const Value date = app::arg_value(argc, args, 1);
+    const bool previousDay = app::truthy(app::arg_value(argc, args, 2));
+    return app::give(result, token_value(token.as_string(), read_parts(date, previousDay), names));
+}

@@ -1,0 +1,91 @@
+// The digest of a range of an engine buffer, and of a text's bytes. The
+// range is read out through the buffer built-ins and hashed natively; the
+// in-place form hands the buffer over and it is deleted before the return.
+
+#include "app/core/hashing/hashing.h"
+
+#include "app/core/script_values.h"
+#include "app/core/hashing/sha256_core.h"
+#include "app/core/language/language.h"
+#include "engine/Files/Code/Code_Error.h"
+#include "engine/vsl/vsl_array.h"
+#include "engine/vsl/vsl_buffer.h"
+#include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_vars.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+static Value arg(int argc, RValue** args, int i) { return app::arg_value(argc, args, i); }
+using app::give;
+using app::is_missing;
+
+namespace {
+
+constexpr int32_t BUFFER_U8 = 1;
+constexpr int32_t BUFFER_U32 = 5;
+
+[[noreturn]] void raise_localised(const Value& message) {
+    RaiseScriptError(std::string(message.as_string()).c_str(), true, false);
+    std::abort();  // not reached: the raise above throws the script exception
+}
+
+std::vector<uint8_t> read_range(const Value& buffer, int64_t offset, int64_t size) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    int64_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        const auto word = static_cast<uint32_t>(
+            app::int64_of(vsl::buffer_peek(buffer, static_cast<double>(offset + i), BUFFER_U32)));
+        for (int n = 0; n < 4; ++n) bytes[static_cast<size_t>(i + n)] = static_cast<uint8_t>(word >> (8 * n));
+    }
+    for (; i < size; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(
+            app::int64_of(vsl::buffer_peek(buffer, static_cast<double>(offset + i), BUFFER_U8)));
+    return bytes;
+}
+
+Value digest_result(const hashing::Sha256Words& words, bool hex) {
+    if (hex) return Value::string(hashing::sha256_hex(words));
+    Value array = vsl::array_create(8, 0);
+    for (size_t i = 0; i < words.size(); ++i)
+        vsl::array_set(array, static_cast<double>(i), Value::int64(static_cast<int64_t>(words[i])));
+    return array;
+}
+
+}  // namespace
+
+VSL_SCRIPT(buffer_sha256) {
+    const Value buffer = arg(argc, args, 0);
+    const int64_t offset = is_missing(argc, args, 1) ? 0 : app::int64_of(arg(argc, args, 1));
+    // The size query comes before the existence check, so a missing buffer
+    // without a size stops at the engine's own index error.
+    const int64_t size = is_missing(argc, args, 2)
+                             ? app::int64_of(vsl::buffer_get_size(buffer)) - offset
+                             : app::int64_of(arg(argc, args, 2));
+    const bool inPlace = !is_missing(argc, args, 3) && app::truthy(arg(argc, args, 3));
+    const bool hex = is_missing(argc, args, 4) || app::truthy(arg(argc, args, 4));
+
+    if (!app::truthy(vsl::buffer_exists(buffer)))
+        raise_localised(vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "bufferNotExists",
+                                        vsl::string(buffer)));
+    const int64_t bufferSize = app::int64_of(vsl::buffer_get_size(buffer));
+    // A negative start or count is refused like a range past the end.
+    if (offset < 0 || size < 0 || offset + size > bufferSize)
+        raise_localised(vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "readOutsideBuffer",
+                                        vsl::string(static_cast<double>(offset + size)),
+                                        vsl::string(static_cast<double>(bufferSize))));
+
+    const std::vector<uint8_t> bytes = read_range(buffer, offset, size);
+    if (inPlace) vsl::buffer_delete(buffer);
+    return give(result, digest_result(hashing::sha256_words(bytes), hex));
+}
+
+VSL_SCRIPT(string_sha256) {
+    const Value text = arg(argc, args, 0);
+    const bool hex = is_missing(argc, args, 1) || app::truthy(arg(argc, args, 1));
+    const std::string bytes =
+        text.is_string() ? std::string(text.as_string()) : std::string(vsl::string(text).as_string());
+    return give(result, digest_result(hashing::sha256_words(bytes), hex));
+}

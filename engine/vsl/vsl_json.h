@@ -1,0 +1,19 @@
+#pragma once
+// Facade entries of the JSON built-ins.
+
+#include "engine/vsl/vsl.h"
+
+namespace vsl {
+
+// clang-format off
+VSL_BUILTIN_LINK(json_decode);
+inline Value json_decode(const Arg& text) { return call(link_json_decode, text); }
+VSL_BUILTIN_LINK(json_encode);
+inline Value json_encode(const Arg& map) { return call(link_json_encode, map); }
+VSL_BUILTIN_LINK(json_parse);
+inline Value json_parse(const Arg& text) { return call(link_json_parse, text); }
+VSL_BUILTIN_LINK(json_stringify);
+inline Value json_stringify(const Arg& value) { return call(link_json_stringify, value); }
+// clang-format on
+
+}  // namespace vsl

@@ -1,0 +1,48 @@
+#pragma once
+// Facade entries of the network built-ins.
+
+#include "engine/Files/Networking/Networking_Server.h"
+#include "engine/vsl/vsl.h"
+
+namespace vsl {
+
+VSL_BUILTIN_LINK(http_get);
+// The request id (the HTTP event's "id"), or -1 for a URL that is not http or https.
+inline Value http_get(const Arg& url) { return call(link_http_get, url); }
+
+VSL_BUILTIN_LINK(http_get_file);
+inline Value http_get_file(const Arg& url, const Arg& file) { return call(link_http_get_file, url, file); }
+
+VSL_BUILTIN_LINK(http_post_string);
+inline Value http_post_string(const Arg& url, const Arg& body) { return call(link_http_post_string, url, body); }
+
+VSL_BUILTIN_LINK(http_request);
+// body: a text, or a buffer (sent when it holds bytes, else it receives the answer).
+inline Value http_request(const Arg& url, const Arg& method, const Arg& headerMap, const Arg& body) {
+    return call(link_http_request, url, method, headerMap, body);
+}
+
+// Who may reach a server: loopback only, or every interface of the machine.
+enum class ServerReach { Loopback, AllInterfaces };
+
+VSL_BUILTIN_LINK(network_create_server_raw);
+// The new server's slot, or -1. The caller names its reach, so no server
+// is open to the network by accident.
+inline Value network_create_server_raw(int32_t kind, int32_t port, int32_t maxClients, ServerReach reach) {
+    ServerReachScope scope(reach == ServerReach::AllInterfaces);
+    return call(link_network_create_server_raw, kind, port, maxClients);
+}
+
+VSL_BUILTIN_LINK(network_destroy);
+inline Value network_destroy(int32_t socket) { return call(link_network_destroy, socket); }
+
+VSL_BUILTIN_LINK(network_send_raw);
+// Bytes written, or -1. Options: 1 binary, 2 text (WebSocket sockets only).
+inline Value network_send_raw(int32_t socket, int32_t buffer, int32_t size) {
+    return call(link_network_send_raw, socket, buffer, size);
+}
+inline Value network_send_raw(int32_t socket, int32_t buffer, int32_t size, int32_t options) {
+    return call(link_network_send_raw, socket, buffer, size, options);
+}
+
+}  // namespace vsl
