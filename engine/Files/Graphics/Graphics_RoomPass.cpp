@@ -12,6 +12,7 @@
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Room/Room_Record.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
@@ -26,6 +27,7 @@
 // [SECTION] State
 // [SECTION] Event passes
 // [SECTION] Application surface
+// [SECTION] Views
 // [SECTION] GUI
 // [SECTION] DrawRoom
 
@@ -146,14 +148,87 @@ void FitApplicationSurfaceToRoom()
     const CRoom* room = CurrentRoom();
     if (room == nullptr)
         return;
-    const int32_t w = std::min(room->width, GetMaxDisplayWidth());
-    const int32_t h = std::min(room->height, GetMaxDisplayHeight());
+    int32_t w = room->width, h = room->height;
+    if (room->viewsEnabled) {
+        w = h = 8;
+        for (const RoomView& view : room->views) {
+            if (!view.visible)
+                continue;
+            w = std::max(w, view.xport + view.wport);
+            h = std::max(h, view.yport + view.hport);
+        }
+    }
+    w = std::min(w, GetMaxDisplayWidth());
+    h = std::min(h, GetMaxDisplayHeight());
     if (w == g_surface.width && h == g_surface.height)
         return;
     g_surface.width = w;
     g_surface.height = h;
     // A size change makes a new surface at the start of the next frame.
     ReleaseApplicationSurface();
+}
+
+// [SECTION] Views
+
+namespace {
+
+// The view's move toward its target on one axis.
+float follow_axis(float current, float size, float target, int32_t border, int32_t speed, float roomSize)
+{
+    float next = current;
+    if (size <= 2.0f * float(border))
+        next = target - size / 2.0f;
+    else if (target - float(border) < current)
+        next = target - float(border);
+    else if (target + float(border) > current + size)
+        next = target + float(border) - size;
+    next = std::max(0.0f, next);
+    if (next + size > roomSize)
+        next = roomSize - size;
+    if (speed >= 0)
+        next = std::clamp(next, current - float(speed), current + float(speed));
+    return next;
+}
+
+CInstance* view_target(int32_t object)
+{
+    if (object < 0)
+        return nullptr;
+    if (object >= 100000) {
+        CInstance* inst = GetInstanceById(object);
+        return inst && (inst->flags & INSTANCE_EXCLUDED_FLAGS) == 0 ? inst : nullptr;
+    }
+    for (CInstance* inst : GetInstanceWorld().active)
+        if ((inst->flags & INSTANCE_EXCLUDED_FLAGS) == 0 && InstanceIsOf(inst, object))
+            return inst;
+    return nullptr;
+}
+
+}
+
+void UpdateViews()
+{
+    CRoom* room = CurrentRoom();
+    if (room == nullptr || !room->viewsEnabled)
+        return;
+    float left = 999999.0f, top = 999999.0f, right = -999999.0f, bottom = -999999.0f;
+    for (RoomView& view : room->views) {
+        if (!view.visible)
+            continue;
+        if (const CInstance* target = view_target(view.object)) {
+            const float tx = std::floor(target->x), ty = std::floor(target->y);
+            view.xview = follow_axis(view.xview, view.wview, tx, view.hborder, view.hspeed, float(room->width));
+            view.yview = follow_axis(view.yview, view.hview, ty, view.vborder, view.vspeed, float(room->height));
+        }
+        left = std::min(left, float(view.xport));
+        top = std::min(top, float(view.yport));
+        right = std::max(right, float(view.xport + view.wport));
+        bottom = std::max(bottom, float(view.yport + view.hport));
+    }
+    if (right > left && bottom > top) {
+        g_pass.portScaleX = float(g_surface.width) / (right - left);
+        g_pass.portScaleY = float(g_surface.height) / (bottom - top);
+    }
 }
 
 namespace {
@@ -329,31 +404,57 @@ void DrawRoom()
     // the application surface and no such handler, after the room instead.
     g_pass.deferredClear = false;
     const bool preDrawHandlers = !GetEventObjectList(EVENT_DRAW, DRAW_PRE).empty();
-    if (!g_surface.active || preDrawHandlers)
-        DrawClear(GetWindowColour() & 0xFFFFFF);
-    else
-        g_pass.deferredClear = true;
+    const CRoom* clearing = CurrentRoom();
+    if (clearing == nullptr || clearing->clearDisplayBuffer) {
+        if (!g_surface.active || preDrawHandlers)
+            DrawClear(GetWindowColour() & 0xFFFFFF);
+        else
+            g_pass.deferredClear = true;
+    }
     perform_draw_event(DRAW_PRE);
     const int32_t baseLevel = CurrentRenderTargetLevelIndex();
     if (g_surface.active) {
         PushRenderTargetLevel();
         SetRenderTarget(0, surface_texture());
     }
-    // Views are not part of the room record yet: the room is one view.
-    g_pass.viewCurrent = 0;
-    FlushVertexBatch();
+    g_pass.portScaleX = g_pass.portScaleY = 1.0f;
+    UpdateViews();
     const CRoom* room = CurrentRoom();
-    const float roomW = room ? float(room->width) : float(W);
-    const float roomH = room ? float(room->height) : float(H);
-    SetViewport(0, 0, g_surface.active ? g_surface.width : W, g_surface.active ? g_surface.height : H);
-    SetupViewProjection(0.0f, 0.0f, roomW, roomH, 0.0f);
-    draw_view();
+    if (room != nullptr && room->viewsEnabled) {
+        if (room->clearViewBackground)
+            DrawClear(GetWindowColour() & 0xFFFFFF);
+        // View surfaces and cameras are not built yet: every view draws on
+        // the current target through its port, with the view transform.
+        for (int32_t i = 0; i < ROOM_VIEW_COUNT; ++i) {
+            const RoomView& view = room->views[size_t(i)];
+            if (!view.visible)
+                continue;
+            g_pass.viewCurrent = i;
+            const float sx = g_pass.portScaleX, sy = g_pass.portScaleY;
+            SetViewport(int32_t(float(view.xport) * sx), int32_t(float(view.yport) * sy),
+                int32_t(float(view.wport) * sx), int32_t(float(view.hport) * sy));
+            SetupViewProjection(view.xview, view.yview, view.wview, view.hview, view.angle);
+            draw_view();
+            g_pass.portScaleX = sx;
+            g_pass.portScaleY = sy;
+        }
+        FlushVertexBatch();
+        g_pass.viewCurrent = 0;
+    } else {
+        g_pass.viewCurrent = 0;
+        FlushVertexBatch();
+        const float roomW = room ? float(room->width) : float(W);
+        const float roomH = room ? float(room->height) : float(H);
+        SetViewport(0, 0, g_surface.active ? g_surface.width : W, g_surface.active ? g_surface.height : H);
+        SetupViewProjection(0.0f, 0.0f, roomW, roomH, 0.0f);
+        draw_view();
+    }
     if (g_surface.active)
         PopRenderTargetLevel();
     SetViewport(0, 0, W, H);
     SetupViewProjection(0.0f, 0.0f, float(W), float(H), 0.0f);
     const uint64_t surfaceSerial = serial_of(surface_texture());
-    const bool unchanged = g_pass.deferredClear && g_surface.drawEnabled && !window_passes_draw() && surfaceSerial != 0
+    const bool unchanged = g_surface.active && g_surface.drawEnabled && !window_passes_draw() && surfaceSerial != 0
         && surfaceSerial == g_lastCopy.surfaceSerial && serial_of(GetScreenTarget()) == g_lastCopy.windowSerial
         && GetWindowColour() == g_lastCopy.windowColour && keep_aspect() == g_lastCopy.keepAspect;
     if (unchanged) {

@@ -9,6 +9,7 @@
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Room/Room_Record.h"
 #include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
 #include "engine/vsl/vsl_register.h"
@@ -27,6 +28,7 @@
 namespace {
 
 std::vector<std::string> g_passes;
+std::vector<int32_t> g_views;
 bool g_leaveTargetSet = false;
 
 }
@@ -36,6 +38,7 @@ bool g_leaveTargetSet = false;
 VSL_OBJECT_EVENT(obj_rp_window, Draw, 0)
 {
     g_passes.push_back("draw " + std::to_string(self->id));
+    g_views.push_back(GetRoomPassState().viewCurrent);
     SetDrawColour(0x402010);
     DrawRectangle(4, 4, 91, 59, false);
     SetDrawColour(0xC08040);
@@ -89,6 +92,7 @@ protected:
     {
         ObjectWorldTest::SetUp();
         g_passes.clear();
+        g_views.clear();
         g_leaveTargetSet = false;
         ASSERT_TRUE(GR_D3D_Init(W, H, 0, 2));
         load_objects({ { "obj_rp_window", -1, 0,
@@ -149,6 +153,47 @@ TEST_F(RoomPassTest, ATargetLeftSetAfterPostDrawIsAnErrorAndSkipsTheGui)
         << error;
     EXPECT_EQ(g_passes, (std::vector<std::string> { "pre", "draw 100002", "draw 100001", "post" }));
     EXPECT_EQ(CurrentRenderTargetLevelIndex(), 0);
+}
+
+TEST_F(RoomPassTest, EachVisibleViewDrawsTheRoomThroughItsPort)
+{
+    // Two ports side by side showing the same left half of the room.
+    CRoom& room = *CurrentRoom();
+    room.viewsEnabled = true;
+    for (int32_t i = 0; i < 2; ++i) {
+        RoomView& view = room.views[size_t(i)];
+        view = RoomView {};
+        view.visible = true;
+        view.xview = 0;
+        view.yview = 0;
+        view.wview = 48;
+        view.hview = 64;
+        view.xport = 48 * i;
+        view.wport = 48;
+        view.hport = 64;
+    }
+    FitApplicationSurfaceToRoom();
+    EXPECT_EQ(GetApplicationSurface().width, 96);
+    EXPECT_EQ(GetApplicationSurface().height, 64);
+    draw_frame();
+    EXPECT_EQ(g_views, (std::vector<int32_t> { 0, 1 }));
+    EXPECT_EQ(GetRoomPassState().viewCurrent, 0);
+    const auto screen = [](int32_t x, int32_t y) {
+        uint8_t rgba[4] {};
+        EXPECT_FALSE(GetGraphicsDevice()->read_back(GetScreenTarget()->objects->texture, { x, y, 1, 1 }, rgba, 4).is_error());
+        return uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16;
+    };
+    for (const auto& [x, y] : { std::pair { 10, 30 }, { 30, 8 }, { 40, 40 }, { 5, 60 } }) {
+        SCOPED_TRACE(x * 100 + y);
+        EXPECT_EQ(screen(x, y), screen(x + 48, y));
+    }
+    EXPECT_EQ(screen(30, 8), 0xC08040u); // the title bar, in both ports
+    // Views on, none visible: only the window passes run.
+    g_passes.clear();
+    for (RoomView& view : room.views)
+        view.visible = false;
+    draw_frame();
+    EXPECT_EQ(g_passes, (std::vector<std::string> { "pre", "post", "gui" }));
 }
 
 TEST_F(RoomPassTest, SurfaceOffDrawsStraightToTheWindowAndOnAgainRestoresItsSize)
@@ -278,4 +323,53 @@ TEST_F(IdleRoomPassTest, UnchangedFramesSkipTheCopyAndAChangeBringsItBack)
     SetRenderTarget(0, nullptr);
     const uint64_t touched = GetGraphicsDevice()->content_serial(GetScreenTarget()->objects->texture);
     EXPECT_NE(frame(), touched);
+}
+
+TEST_F(IdleRoomPassTest, ViewsFollowTheirTarget)
+{
+    struct Case {
+        const char* name;
+        int32_t roomWidth;
+        float targetX, startX;
+        int32_t border, speed;
+        float wantX;
+    };
+    constexpr Case CASES[] = {
+        { "target past the right border", 1000, 500, 0, 32, -1, 332 },
+        { "borders wider than the view centre it", 1000, 500, 0, 150, -1, 400 },
+        { "kept inside the room", 1000, 990, 0, 32, -1, 800 },
+        { "speed limits the move", 1000, 500, 0, 32, 5, 5 },
+        { "a view wider than the room ends at a negative x", 150, 0, 0, 32, -1, -50 },
+        { "target inside the borders: no move", 1000, 100, 0, 32, -1, 0 },
+    };
+    CRoom& room = *CurrentRoom();
+    room.viewsEnabled = true;
+    room.height = 600;
+    CInstance* target = GetInstanceById(100001);
+    ASSERT_NE(target, nullptr);
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        room.width = c.roomWidth;
+        RoomView& view = room.views[0];
+        view = RoomView {};
+        view.visible = true;
+        view.xview = c.startX;
+        view.wview = 200;
+        view.hview = 100;
+        view.hborder = view.vborder = c.border;
+        view.hspeed = view.vspeed = c.speed;
+        view.object = 100001;
+        target->x = c.targetX;
+        target->y = 50;
+        UpdateViews();
+        EXPECT_FLOAT_EQ(view.xview, c.wantX);
+    }
+    // By object index: the first instance of the object is the target.
+    room.width = 1000;
+    room.views[0].object = 0;
+    room.views[0].xview = 0;
+    room.views[0].hspeed = -1;
+    target->x = 600;
+    UpdateViews();
+    EXPECT_FLOAT_EQ(room.views[0].xview, 432);
 }
