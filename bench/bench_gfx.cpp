@@ -6,6 +6,7 @@
 #include "host/gfx/device.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,11 +15,9 @@
 #include <new>
 #include <vector>
 
-namespace {
-
+// Counts every operator new of the benchmark program; shared with the other
+// frame benchmarks.
 std::atomic<uint64_t> g_allocations { 0 };
-
-}
 
 // Out of line, so the compiler never pairs the malloc and free inside them.
 [[gnu::noinline]] void* operator new(std::size_t bytes)
@@ -184,6 +183,14 @@ private:
     std::vector<gfx::TexturedVertex> m_text;
 };
 
+double process_cpu_ms()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1000.0
+        + (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1000.0;
+}
+
 // Argument: rendering threads (0: every core).
 void BM_GfxUiFrame1280x720(benchmark::State& state)
 {
@@ -191,10 +198,14 @@ void BM_GfxUiFrame1280x720(benchmark::State& state)
     for (int32_t i = 0; i < 3; ++i)
         frame.draw();
     const uint64_t allocations = g_allocations.load();
+    const double cpu_before = process_cpu_ms();
     for (auto _ : state)
         frame.draw();
     const double allocated = static_cast<double>(g_allocations.load() - allocations);
     const double frames = static_cast<double>(state.iterations());
+    // Every thread's CPU, spinning workers included: what a frame costs the
+    // machine, beside the wall time it takes.
+    state.counters["cpu_ms_per_frame"] = (process_cpu_ms() - cpu_before) / frames;
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = allocated / frames;
     state.counters["threads"] = frame.device().thread_count();

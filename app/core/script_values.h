@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/Files/Support/Support_Services.h"
 
 namespace app {
 
@@ -35,6 +37,19 @@ inline std::string_view text_of(const RValue& v) {
     return {v.str->text, static_cast<size_t>(v.str->length)};
 }
 
+// The script `==`: numbers equal within 0.00001, texts byte for byte, a
+// text against a number read as a number, undefined equal only to itself.
+inline bool script_equals(const RValue& a, const RValue& b) { return CompareValues(&a, &b, 0.00001, true) == 0; }
+inline bool script_equals(const RValue& a, double b) {
+    const RValue number = MakeReal(b);
+    return script_equals(a, number);
+}
+
+// The elements of an array value; empty for any other kind.
+inline int32_t array_length_of(const RValue& v) {
+    return KindOf(v) == VALUE_ARRAY && v.arr != nullptr ? v.arr->length : 0;
+}
+inline Value array_element(const RValue& v, int32_t i) { return Value::copy_of(v.arr->elements[i]); }
 // Puts v into the script's result slot (the old content released).
 inline RValue& give(RValue& result, Value v) {
     FreeValue(&result);

@@ -27,9 +27,12 @@
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Phases.h"
 #include "engine/Files/Object/Object_Resource.h"
+#include "engine/Files/Object/Object_TimeLines.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
+#include "engine/Files/Graphics/Graphics_Texture.h"
+#include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
@@ -126,17 +129,40 @@ void RunServices::DispatchWindowMessage(const host::WindowMessage& message) {
 
 bool RunServices::MainWindowIsActive() { return WindowHasFocus; }
 
+namespace {
+
+// The data file's texture pages and their entries go into the texture table
+// once the device exists.
+void load_data_file_textures() {
+    const GameDataRecords& records = GetGameDataRecords();
+    const std::string& image = GameDataImage();
+    std::vector<uint32_t> flags, offsets, sizes;
+    for (const TexturePageRecord& page : records.texturePages) {
+        flags.push_back(page.flags);
+        offsets.push_back(page.dataOffset);
+        sizes.push_back(page.dataSize);
+    }
+    LoadGameDataTextures(reinterpret_cast<const uint8_t*>(image.data()), static_cast<int64_t>(image.size()),
+                         flags.data(), offsets.data(), sizes.data(), static_cast<int32_t>(flags.size()),
+                         records.texturePageItems.data(), static_cast<int32_t>(records.texturePageItems.size()));
+}
+
+}  // namespace
+
 // The software device draws every frame; the presenter copies it into the
 // window (the offscreen one when there is no display). The vertical blank is
 // not available here, so the frame loop paces by sleeping.
 bool RunServices::GraphicsInit(int32_t width, int32_t height, uint32_t) {
     if (!::GR_D3D_Init(width, height, 0, 0)) return false;
+    load_data_file_textures();
     g_presenter = std::make_unique<host::gfx::Presenter>();
     SetDisplayPresenter(g_presenter.get());
     host::show_window();
     return true;
 }
 
+void RunServices::DisplayResetStep() { ::KeepWindowClientSize(); }
+void RunServices::DisplayReset() { ::ResetDisplay(); }
 void RunServices::RoomRenderPass() { ::DrawRoom(); }
 void RunServices::FitApplicationSurfaceToRoom() { ::FitApplicationSurfaceToRoom(); }
 
@@ -189,6 +215,9 @@ bool RunServices::PrepareObjects() {
         }
     }
     if (!LoadRoomTable(rooms, g_header.roomOrder)) return false;
+    std::vector<int32_t> gameEnd;
+    for (int32_t index : records.gameEndCode) gameEnd.push_back(AddCodeEntry(index, 0));
+    SetGameEndCode(std::move(gameEnd));
     if (records.header) SetLastInstanceId(records.header->lastObjectId);
     return true;
 }
@@ -230,7 +259,11 @@ void RunServices::RunGarbageCollector(int32_t generation) { ::RunGarbageCollecto
 
 // [SECTION] Update phases
 
-InstancePrePassResult RunServices::UpdateInstancesPrePass() { return {}; }
+InstancePrePassResult RunServices::UpdateInstancesPrePass() {
+    InstancePrePassResult result;
+    result.anyTimeLineRunning = AnyTimeLineRunning();
+    return result;
+}
 void RunServices::SequencesPerformEvent(int32_t, int32_t) {}
 void RunServices::PerformStepEvent(int32_t subtype) { PerformStepEvents(subtype); }
 void RunServices::RoomCallFilterHostEvent(const char*) {}
@@ -348,6 +381,7 @@ void RunServices::BringInPersistentInstances() { ::BringInPersistentInstances();
 void RunServices::ClearPersistentLists() { ::ClearPersistentLists(); }
 void RunServices::FreeAllInstances() { ::FreeAllInstances(); }
 void RunServices::FreePersistentInstances() { ::FreePersistentInstances(); }
+void RunServices::UpdateTimeLines() { ProcessTimeLines(); }
 void RunServices::ScrollBackgrounds() {
     if (CRoom* room = CurrentRoom()) room->ScrollBackgrounds();
 }

@@ -80,11 +80,10 @@ enum class CreatedInstanceState {
     X(FreeWorkingDirectory) X(FreeGameFolderCache) X(ResetGameIdentity)        \
     /* one frame */                                                            \
     X(ProfilerFrameStart) X(ProfilerFrameEnd) X(Audio_Tick)                    \
-    X(DisplayResetStep) X(DisplayReset)                                        \
     X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)        \
     X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)              \
     /* update phases */                                                        \
-    X(RoomAnimateLayers) X(UpdateTimeLines)                      \
+    X(RoomAnimateLayers)                      \
     X(UpdateTimeSources) X(PerformKeyboardEvents)                              \
     X(PerformJoystickEvents) X(PerformMouseEvents) X(SequencesAdvance)         \
     X(SequencesBroadcastMessages) X(UpdateInstanceMotion)                      \
@@ -108,8 +107,9 @@ enum class CreatedInstanceState {
     X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)         \
     X(ApplyOptionInterpolation)
 
-// Steps with a body of their own: the room's drawing.
-#define KOVLA_RUN_SERVICE_DRAW_STEPS(X) X(RoomRenderPass) X(FitApplicationSurfaceToRoom)
+// Steps with a body of their own: the display reset and the room's drawing.
+#define KOVLA_RUN_SERVICE_DRAW_STEPS(X) \
+    X(DisplayResetStep) X(DisplayReset) X(RoomRenderPass) X(FitApplicationSurfaceToRoom)
 
 #define KOVLA_RUN_SERVICE_STEPS(X) KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X)
 
@@ -266,6 +266,7 @@ public:
     virtual void FreeAllInstances();
     virtual void FreePersistentInstances();
     virtual void ScrollBackgrounds();
+    virtual void UpdateTimeLines();
 
     // [Extensions]
     virtual bool RunExtensionInits();

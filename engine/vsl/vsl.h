@@ -97,17 +97,27 @@ inline void set_arg(RValue& slot, Value& keep, const std::string& text) { set_ar
 
 }  // namespace detail
 
+// The arguments as the gate takes them: values borrowed or made here, kept
+// alive by the pack until the call returns.
+template <size_t COUNT>
+struct ArgPack {
+    static constexpr size_t SLOTS = COUNT > 0 ? COUNT : 1;
+    template <class... Args>
+    explicit ArgPack(const Args&... args) {
+        size_t i = 0;
+        ((detail::set_arg(values[i], keep[i], args), pointers[i] = &values[i], ++i), ...);
+    }
+    int argc() const { return static_cast<int>(COUNT); }
+    RValue values[SLOTS];
+    Value keep[SLOTS];
+    RValue* pointers[SLOTS];
+};
+
 template <class... Args>
 Value call(const BuiltinLink& link, const Args&... args) {
-    constexpr size_t COUNT = sizeof...(Args);
-    constexpr size_t SLOTS = COUNT > 0 ? COUNT : 1;
-    [[maybe_unused]] RValue values[SLOTS];
-    [[maybe_unused]] Value keep[SLOTS];
-    RValue* pointers[SLOTS];
-    size_t i = 0;
-    ((detail::set_arg(values[i], keep[i], args), pointers[i] = &values[i], ++i), ...);
+    ArgPack<sizeof...(Args)> pack(args...);
     Value result;
-    Dispatch(link.id, static_cast<int32_t>(COUNT), pointers, result.out());
+    Dispatch(link.id, pack.argc(), pack.pointers, result.out());
     return result;
 }
 

@@ -7,6 +7,7 @@ namespace vsl {
 
 // clang-format off
 VSL_BUILTIN_LINK(array_create);
+inline Value array_create(const Arg& size) { return call(link_array_create, size); }
 inline Value array_create(const Arg& size, const Arg& value) { return call(link_array_create, size, value); }
 VSL_BUILTIN_LINK(array_delete);
 inline Value array_delete(const Arg& array, const Arg& index, const Arg& count) { return call(link_array_delete, array, index, count); }

@@ -23,6 +23,8 @@ VSL_BUILTIN_LINK(buffer_delete);
 inline Value buffer_delete(const Arg& buffer) { return call(link_buffer_delete, buffer); }
 VSL_BUILTIN_LINK(buffer_exists);
 inline Value buffer_exists(const Arg& buffer) { return call(link_buffer_exists, buffer); }
+VSL_BUILTIN_LINK(buffer_get_address);
+inline Value buffer_get_address(const Arg& buffer) { return call(link_buffer_get_address, buffer); }
 VSL_BUILTIN_LINK(buffer_get_size);
 inline Value buffer_get_size(const Arg& buffer) { return call(link_buffer_get_size, buffer); }
 VSL_BUILTIN_LINK(buffer_load);
@@ -33,6 +35,8 @@ VSL_BUILTIN_LINK(buffer_poke);
 inline Value buffer_poke(const Arg& buffer, const Arg& offset, const Arg& type, const Arg& value) { return call(link_buffer_poke, buffer, offset, type, value); }
 VSL_BUILTIN_LINK(buffer_read);
 inline Value buffer_read(const Arg& buffer, const Arg& type) { return call(link_buffer_read, buffer, type); }
+VSL_BUILTIN_LINK(buffer_resize);
+inline Value buffer_resize(const Arg& buffer, const Arg& size) { return call(link_buffer_resize, buffer, size); }
 VSL_BUILTIN_LINK(buffer_seek);
 inline Value buffer_seek(const Arg& buffer, const Arg& base, const Arg& offset) { return call(link_buffer_seek, buffer, base, offset); }
 VSL_BUILTIN_LINK(buffer_sha1);

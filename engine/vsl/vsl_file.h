@@ -28,8 +28,16 @@ VSL_BUILTIN_LINK(file_rename);
 inline Value file_rename(const Arg& from, const Arg& to) { return call(link_file_rename, from, to); }
 VSL_BUILTIN_LINK(file_text_close);
 inline Value file_text_close(const Arg& file) { return call(link_file_text_close, file); }
+VSL_BUILTIN_LINK(file_text_eof);
+inline Value file_text_eof(const Arg& file) { return call(link_file_text_eof, file); }
 VSL_BUILTIN_LINK(file_text_open_append);
 inline Value file_text_open_append(const Arg& path) { return call(link_file_text_open_append, path); }
+VSL_BUILTIN_LINK(file_text_open_read);
+inline Value file_text_open_read(const Arg& path) { return call(link_file_text_open_read, path); }
+VSL_BUILTIN_LINK(file_text_read_string);
+inline Value file_text_read_string(const Arg& file) { return call(link_file_text_read_string, file); }
+VSL_BUILTIN_LINK(file_text_readln);
+inline Value file_text_readln(const Arg& file) { return call(link_file_text_readln, file); }
 VSL_BUILTIN_LINK(file_text_write_string);
 inline Value file_text_write_string(const Arg& file, const Arg& text) { return call(link_file_text_write_string, file, text); }
 VSL_BUILTIN_LINK(filename_ext);

@@ -1,6 +1,6 @@
 #pragma once
-// Facade entries of the graphics built-ins: colours, the draw state and the
-// shapes windows draw with.
+// Facade entries of the graphics built-ins: colours, the draw state, the
+// shapes and the text windows draw with.
 
 #include "engine/vsl/vsl.h"
 
@@ -17,8 +17,16 @@ VSL_BUILTIN_LINK(draw_ellipse);
 inline Value draw_ellipse(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, bool outline) { return call(link_draw_ellipse, x1, y1, x2, y2, outline); }
 VSL_BUILTIN_LINK(draw_get_alpha);
 inline Value draw_get_alpha() { return call(link_draw_get_alpha); }
+VSL_BUILTIN_LINK(draw_get_color);
+inline Value draw_get_color() { return call(link_draw_get_color); }
 VSL_BUILTIN_LINK(draw_get_colour);
 inline Value draw_get_colour() { return call(link_draw_get_colour); }
+VSL_BUILTIN_LINK(draw_get_font);
+inline Value draw_get_font() { return call(link_draw_get_font); }
+VSL_BUILTIN_LINK(draw_get_halign);
+inline Value draw_get_halign() { return call(link_draw_get_halign); }
+VSL_BUILTIN_LINK(draw_get_valign);
+inline Value draw_get_valign() { return call(link_draw_get_valign); }
 VSL_BUILTIN_LINK(draw_line);
 inline Value draw_line(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2) { return call(link_draw_line, x1, y1, x2, y2); }
 VSL_BUILTIN_LINK(draw_line_width);
@@ -33,12 +41,38 @@ VSL_BUILTIN_LINK(draw_set_alpha);
 inline Value draw_set_alpha(const Arg& alpha) { return call(link_draw_set_alpha, alpha); }
 VSL_BUILTIN_LINK(draw_set_colour);
 inline Value draw_set_colour(const Arg& colour) { return call(link_draw_set_colour, colour); }
+VSL_BUILTIN_LINK(draw_set_font);
+inline Value draw_set_font(const Arg& font) { return call(link_draw_set_font, font); }
+VSL_BUILTIN_LINK(draw_set_halign);
+inline Value draw_set_halign(const Arg& align) { return call(link_draw_set_halign, align); }
+VSL_BUILTIN_LINK(draw_set_valign);
+inline Value draw_set_valign(const Arg& align) { return call(link_draw_set_valign, align); }
+VSL_BUILTIN_LINK(draw_text);
+inline Value draw_text(const Arg& x, const Arg& y, const Arg& text) { return call(link_draw_text, x, y, text); }
+VSL_BUILTIN_LINK(draw_text_colour);
+inline Value draw_text_colour(const Arg& x, const Arg& y, const Arg& text, const Arg& c1, const Arg& c2, const Arg& c3, const Arg& c4, const Arg& alpha) { return call(link_draw_text_colour, x, y, text, c1, c2, c3, c4, alpha); }
+VSL_BUILTIN_LINK(draw_text_ext);
+inline Value draw_text_ext(const Arg& x, const Arg& y, const Arg& text, const Arg& separation, const Arg& width) { return call(link_draw_text_ext, x, y, text, separation, width); }
+VSL_BUILTIN_LINK(draw_text_ext_colour);
+inline Value draw_text_ext_colour(const Arg& x, const Arg& y, const Arg& text, const Arg& sep, const Arg& w, const Arg& c1, const Arg& c2, const Arg& c3, const Arg& c4, const Arg& alpha) { return call(link_draw_text_ext_colour, x, y, text, sep, w, c1, c2, c3, c4, alpha); }
+VSL_BUILTIN_LINK(draw_text_ext_transformed);
+inline Value draw_text_ext_transformed(const Arg& x, const Arg& y, const Arg& text, const Arg& separation, const Arg& width, const Arg& xscale, const Arg& yscale, const Arg& angle) { return call(link_draw_text_ext_transformed, x, y, text, separation, width, xscale, yscale, angle); }
+VSL_BUILTIN_LINK(draw_text_transformed);
+inline Value draw_text_transformed(const Arg& x, const Arg& y, const Arg& text, const Arg& xscale, const Arg& yscale, const Arg& angle) { return call(link_draw_text_transformed, x, y, text, xscale, yscale, angle); }
 VSL_BUILTIN_LINK(draw_triangle);
 inline Value draw_triangle(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, const Arg& x3, const Arg& y3, bool outline) { return call(link_draw_triangle, x1, y1, x2, y2, x3, y3, outline); }
 VSL_BUILTIN_LINK(make_colour_rgb);
 inline Value make_colour_rgb(const Arg& r, const Arg& g, const Arg& b) { return call(link_make_colour_rgb, r, g, b); }
 VSL_BUILTIN_LINK(merge_colour);
 inline Value merge_colour(const Arg& a, const Arg& b, const Arg& amount) { return call(link_merge_colour, a, b, amount); }
+VSL_BUILTIN_LINK(string_height);
+inline Value string_height(const Arg& text) { return call(link_string_height, text); }
+VSL_BUILTIN_LINK(string_height_ext);
+inline Value string_height_ext(const Arg& text, const Arg& sep, const Arg& w) { return call(link_string_height_ext, text, sep, w); }
+VSL_BUILTIN_LINK(string_width);
+inline Value string_width(const Arg& text) { return call(link_string_width, text); }
+VSL_BUILTIN_LINK(string_width_ext);
+inline Value string_width_ext(const Arg& text, const Arg& sep, const Arg& w) { return call(link_string_width_ext, text, sep, w); }
 // clang-format on
 
 }  // namespace vsl

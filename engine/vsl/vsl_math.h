@@ -6,6 +6,8 @@
 namespace vsl {
 
 // clang-format off
+VSL_BUILTIN_LINK(int64);
+inline Value int64(const Arg& value) { return call(link_int64, value); }
 VSL_BUILTIN_LINK(irandom);
 inline Value irandom(const Arg& n) { return call(link_irandom, n); }
 VSL_BUILTIN_LINK(irandom_range);

@@ -23,6 +23,8 @@ VSL_BUILTIN_LINK(instanceof);
 inline Value instanceof(const Arg& value) { return call(link_instanceof, value); }
 VSL_BUILTIN_LINK(is_struct);
 inline Value is_struct(const Arg& value) { return call(link_is_struct, value); }
+VSL_BUILTIN_LINK(method);
+inline Value method(const Arg& target, const Arg& function) { return call(link_method, target, function); }
 VSL_BUILTIN_LINK(object_get_name);
 inline Value object_get_name(const Arg& index) { return call(link_object_get_name, index); }
 VSL_BUILTIN_LINK(os_get_language);
@@ -51,5 +53,7 @@ VSL_BUILTIN_LINK(variable_struct_remove);
 inline Value variable_struct_remove(const Arg& target, const Arg& name) { return call(link_variable_struct_remove, target, name); }
 VSL_BUILTIN_LINK(variable_struct_set);
 inline Value variable_struct_set(const Arg& target, const Arg& name, const Arg& value) { return call(link_variable_struct_set, target, name, value); }
+VSL_BUILTIN_LINK(window_handle);
+inline Value window_handle() { return call(link_window_handle); }
 
 }  // namespace vsl

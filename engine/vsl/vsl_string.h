@@ -24,8 +24,12 @@ VSL_BUILTIN_LINK(string_delete);
 inline Value string_delete(const Arg& text, const Arg& position, const Arg& count) { return call(link_string_delete, text, position, count); }
 VSL_BUILTIN_LINK(string_digits);
 inline Value string_digits(const Arg& text) { return call(link_string_digits, text); }
+VSL_BUILTIN_LINK(string_insert);
+inline Value string_insert(const Arg& part, const Arg& text, const Arg& position) { return call(link_string_insert, part, text, position); }
 VSL_BUILTIN_LINK(string_length);
 inline Value string_length(const Arg& text) { return call(link_string_length, text); }
+VSL_BUILTIN_LINK(string_letters);
+inline Value string_letters(const Arg& text) { return call(link_string_letters, text); }
 VSL_BUILTIN_LINK(string_lower);
 inline Value string_lower(const Arg& text) { return call(link_string_lower, text); }
 VSL_BUILTIN_LINK(string_ord_at);

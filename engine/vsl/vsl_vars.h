@@ -36,15 +36,9 @@ ZBObjectBase* first_instance_of(const char* objectName);
 
 template <class... Args>
 Value run_script(TCompiledFunction script, const Args&... args) {
-    constexpr size_t COUNT = sizeof...(Args);
-    constexpr size_t SLOTS = COUNT > 0 ? COUNT : 1;
-    [[maybe_unused]] RValue values[SLOTS];
-    [[maybe_unused]] Value keep[SLOTS];
-    RValue* pointers[SLOTS];
-    size_t i = 0;
-    ((detail::set_arg(values[i], keep[i], args), pointers[i] = &values[i], ++i), ...);
+    ArgPack<sizeof...(Args)> pack(args...);
     Value result;
-    script(CurrentSelf(), CurrentOther(), *result.out(), static_cast<int>(COUNT), pointers);
+    script(CurrentSelf(), CurrentOther(), *result.out(), pack.argc(), pack.pointers);
     return result;
 }
 

@@ -419,6 +419,29 @@ Result<void> Device::read_back(TextureId texture, const Box& box, uint8_t* rgba,
     return {};
 }
 
+Result<void> Device::copy_texture(TextureId destination, TextureId source)
+{
+    DeviceState& d = *m_state;
+    TextureStore* dst = d.textures.get(destination);
+    const TextureStore* src = d.textures.get(source);
+    if (!dst || !src || dst == src)
+        return Error("no such texture");
+    if (d.status != DeviceStatus::Ready)
+        return Error("device removed");
+    const auto is_8bit = [](Format f) { return f == Format::Rgba8 || f == Format::Bgra8; };
+    if (!is_8bit(dst->desc.format) || !is_8bit(src->desc.format) || dst->desc.width != src->desc.width
+        || dst->desc.height != src->desc.height)
+        return Error("a copy needs two 8-bit colour textures of one size");
+    // Both stores hold RGBA8 words whatever their format: the words move as
+    // they are, after any recorded work on either.
+    if (d.is_pass_target(src) || d.is_pass_target(dst))
+        d.run_pass();
+    d.flush_if_used(dst);
+    mark_written(*dst);
+    std::copy(src->texels[0].begin(), src->texels[0].end(), dst->texels[0].begin());
+    return {};
+}
+
 void Device::clear_render_target(TextureId texture, const ClearColour& colour)
 {
     DeviceState& d = *m_state;

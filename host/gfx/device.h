@@ -97,6 +97,10 @@ public:
     Result<void> update_texture(TextureId texture, int32_t level, const Box& box, const void* data, size_t row_pitch);
     // Reads a box of level 0 as RGBA8 bytes (byte 0 red) whatever the format.
     Result<void> read_back(TextureId texture, const Box& box, uint8_t* rgba, size_t row_pitch);
+    // Level 0 of `source` into `destination`, texel for texel: both 8-bit
+    // colour textures (RGBA8 or BGRA8) of one size. In order with recorded
+    // work; what a 1:1 point-sampled, unblended full-size draw would give.
+    Result<void> copy_texture(TextureId destination, TextureId source);
     // Whole texture, whatever is bound.
     void clear_render_target(TextureId texture, const ClearColour& colour);
     void clear_depth_stencil(TextureId texture, uint8_t clear_flags, float depth, uint8_t stencil);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -17,10 +16,12 @@ namespace host::gfx {
 
 namespace {
 
-// A pass runs the pool several times in quick succession; waking a sleeping
-// thread costs more than the work between runs, so threads (and the caller,
-// waiting for them) spin this long before they sleep.
-constexpr auto SPIN_TIME = std::chrono::microseconds(300);
+// Threads (and the caller, waiting for them) poll a few dozen times before
+// they sleep, and spin no longer: a frame runs the pool many times, every
+// thread would spin after each run, and measured frames cost up to twice the
+// CPU for a spin of 50-300 microseconds while still fitting their 60 Hz slot
+// without it. The program runs beside streaming software that needs the CPU.
+constexpr int32_t POLLS_BEFORE_SLEEP = 64;
 
 void cpu_relax()
 {
@@ -29,20 +30,16 @@ void cpu_relax()
 #endif
 }
 
-// Spins until `done` holds or the spin time is up; true if it holds.
+// Polls until `done` holds, a few dozen times; true if it holds.
 template<class Done>
 bool spin_until(const Done& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + SPIN_TIME;
-    for (;;) {
-        for (int32_t i = 0; i < 64; ++i) {
-            if (done())
-                return true;
-            cpu_relax();
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            return done();
+    for (int32_t i = 0; i < POLLS_BEFORE_SLEEP; ++i) {
+        if (done())
+            return true;
+        cpu_relax();
     }
+    return done();
 }
 
 }

@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         ResetCurrentIniFile();
         ResetSandboxPlaces();
-        SetBufferFileAccess(nullptr);
+        InstallSandboxForBuffers();  // as the file built-ins leave it for the whole process
         GCDetachGlobals();
         m_globals = Value();
         FreeBuiltinFunctionTable();

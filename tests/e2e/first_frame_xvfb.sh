@@ -49,21 +49,25 @@ export LSAN_OPTIONS="suppressions=$dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 SDL_VIDEODRIVER=x11 ./kovla -output log.txt > stdout.txt 2>&1 &
 kovla_pid=$!
 window=""
+# The renderer may replace the first window it made, so a window counts once
+# its contents could be read after a short settle.
 for _ in $(seq 1 300); do
   if grep -qF "Entering main loop." log.txt 2>/dev/null; then
     # The largest mapped top-level window of the program.
     window=$(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ && $0 ~ /[0-9]+x[0-9]+\+/ {
         match($0, /[0-9]+x[0-9]+\+/); split(substr($0, RSTART, RLENGTH - 1), s, "x");
         if (s[1] * s[2] > best) { best = s[1] * s[2]; id = $1 } } END { print id }')
-    [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q "IsViewable" && break
+    if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q "IsViewable"; then
+      sleep 0.5
+      xwd -id "$window" -silent > frame.xwd 2>/dev/null && [ "$(stat -c %s frame.xwd)" -gt 100 ] && break
+    fi
   fi
+  rm -f frame.xwd
   sleep 0.1
 done
 check test -n "$window"
-# A few frames for the first present to reach the server.
-sleep 1
-xwd -id "$window" -silent > frame.xwd 2>/dev/null
 check test -s frame.xwd
+[ -s frame.xwd ] || tail -30 stdout.txt
 
 summary=$(/usr/bin/python3 - frame.xwd <<'PY'
 import struct, sys

@@ -44,6 +44,7 @@ public:
         u32(bits);
     }
     void zeros(size_t n) { m_bytes.append(n, '\0'); }
+    void raw(std::string_view bytes) { m_bytes.append(bytes); }
     void tag(const char* text) { m_bytes.append(text, 4); }
 
     // A u32 to fill in later; returns its position.
@@ -359,6 +360,7 @@ std::string write_data_win(const GameDescription& game) {
     write_global_code(out, game);
     write_objects(out, game);
     write_rooms(out, game);
+    out.raw(write_graphics_chunks(out.pos(), game.fonts, BYTECODE_VERSION));
     return out.finish();
 }
 

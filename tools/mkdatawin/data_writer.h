@@ -3,6 +3,8 @@
 // FORM container with GEN8, OPTN, SCPT, GLOB, OBJT, ROOM and STRG, in the
 // layouts the engine's loader reads. Only known chunk tags are written.
 
+#include "tools/mkdatawin/graphics_assets.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +102,7 @@ struct GameDescription {
     std::vector<ObjectDesc> objects;     // any order; each at its own index
     std::vector<RoomDesc> rooms;         // by room index
     std::vector<int32_t> roomOrder;      // empty: the rooms in index order
+    std::vector<RasterFont> fonts;       // by font index
 };
 
 std::string write_data_win(const GameDescription& game);

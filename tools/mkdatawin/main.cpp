@@ -1,7 +1,7 @@
 // mkdatawin: writes the game data file from the code manifest and the
 // game's assets.
 //
-//     mkdatawin <code manifest> <assets/game.txt> <output data.win>
+//     mkdatawin <code manifest> <assets/game.txt> <output data.win> [assets/fonts.txt]
 #include "host/file.h"
 #include "tools/mkdatawin/data_writer.h"
 #include "tools/mkdatawin/game_sources.h"
@@ -20,8 +20,8 @@ int fail(const std::string& what, const host::Error& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: mkdatawin <code manifest> <game.txt> <data.win>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: mkdatawin <code manifest> <game.txt> <data.win> [fonts.txt]\n");
         return 2;
     }
     auto manifestText = host::read_file(argv[1]);
@@ -38,6 +38,17 @@ int main(int argc, char** argv) {
     auto game = mkdatawin::describe_game(manifest.value(), assets.value(), &notes);
     if (game.is_error()) return fail("the game", game.error());
     for (const std::string& note : notes) std::fprintf(stderr, "mkdatawin: note: %s\n", note.c_str());
+    if (argc == 5) {
+        auto fontsText = host::read_file(argv[4]);
+        if (fontsText.is_error()) return fail(argv[4], fontsText.error());
+        auto fonts = mkdatawin::parse_font_assets(fontsText.value());
+        if (fonts.is_error()) return fail(argv[4], fonts.error());
+        for (const mkdatawin::FontAsset& asset : fonts.value()) {
+            auto font = mkdatawin::rasterise_font(asset);
+            if (font.is_error()) return fail(argv[4], font.error());
+            game.value().fonts.push_back(std::move(font.value()));
+        }
+    }
 
     auto written = host::write_file_atomic(argv[3], mkdatawin::write_data_win(game.value()));
     if (written.is_error()) return fail(argv[3], written.error());

@@ -7,14 +7,20 @@
 #include "engine/Files/Buffer/Buffer_Builtins.h"
 #include "engine/Files/Function/Function_Array.h"
 #include "engine/Files/Function/Function_Date.h"
+#include "engine/Files/Function/Function_Debug.h"
 #include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Function/Function_GameEnd.h"
 #include "engine/Files/Function/Function_Graphics.h"
 #include "engine/Files/Function/Function_Ini.h"
+#include "engine/Files/Function/Function_Interaction.h"
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_Math.h"
+#include "engine/Files/Function/Function_Platform.h"
 #include "engine/Files/Function/Function_Reflection.h"
 #include "engine/Files/Function/Function_String.h"
+#include "engine/Files/Function/Function_Text.h"
 #include "engine/Files/Function/Function_Type.h"
+#include "engine/Files/Function/Function_Zip.h"
 #include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
@@ -176,7 +182,13 @@ void collect_module_handlers() {
     RegisterReflectionBuiltins(provide_handler);
     RegisterNetworkBuiltins(provide_handler);
     RegisterGraphicsBuiltins(provide_handler);
+    RegisterTextBuiltins(provide_handler);
     RegisterHttpBuiltins(provide_handler);
+    RegisterPlatformBuiltins(provide_handler);
+    RegisterInteractionBuiltins(provide_handler);
+    RegisterDebugBuiltins(provide_handler);
+    RegisterGameEndBuiltins(provide_handler);
+    RegisterZipBuiltins(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {

@@ -1,5 +1,7 @@
 #include "engine/Files/Code/Code_Instance.h"
 
+#include "engine/Files/Object/Object_Resource.h"
+
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_GCObjects.h"
 #include "engine/Files/Code/Code_Gate.h"
@@ -93,16 +95,16 @@ void CInstance::SetObject(int32_t index, bool join) {
     InstanceWorld& world = GetInstanceWorld();
     objectIndex = index < 0 ? 0 : index;
     if (join && world.roomExists) push_once(world.active, this);
-    const ObjectInfo* object = GetObjectResource(objectIndex);
+    const ObjectResource* object = GetObjectResource(objectIndex);
     if (object == nullptr) return;
     maskIndex = object->maskIndex;
     depth = static_cast<float>(object->depth);
     spriteIndex = object->spriteIndex;
     auto set_flag = [this](uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
-    set_flag(INSTANCE_FLAG_SOLID, (object->objectFlags & 1u) != 0);
-    set_flag(INSTANCE_FLAG_VISIBLE, (object->objectFlags & 2u) != 0);
-    set_flag(INSTANCE_FLAG_PERSISTENT, (object->objectFlags & 4u) != 0);
-    set_flag(INSTANCE_FLAG_MANAGED, (object->objectFlags & 0x80u) != 0);
+    set_flag(INSTANCE_FLAG_SOLID, (object->flags & 1u) != 0);
+    set_flag(INSTANCE_FLAG_VISIBLE, (object->flags & 2u) != 0);
+    set_flag(INSTANCE_FLAG_PERSISTENT, (object->flags & 4u) != 0);
+    set_flag(INSTANCE_FLAG_MANAGED, (object->flags & 0x80u) != 0);
     flags |= INSTANCE_FLAG_BBOX_DIRTY;
 }
 
@@ -189,11 +191,7 @@ void InstanceIdMapRemove(CInstance* inst) {
     --GetInstanceWorld().idMapCount;
 }
 
-const ObjectInfo* GetObjectResource(int32_t index) {
-    const std::vector<ObjectInfo>& objects = GetInstanceWorld().objects;
-    if (index < 0 || index >= static_cast<int32_t>(objects.size())) return nullptr;
-    return &objects[static_cast<size_t>(index)];
-}
+const ObjectResource* GetObjectResource(int32_t index) { return ObjectTableGet(index); }
 
 namespace {
 
@@ -201,9 +199,9 @@ bool object_is_of(int32_t current, int32_t objectIndex) {
     // The depth bound stops a parent loop in bad data.
     for (int32_t steps = 0; current >= 0 && steps < 1000; ++steps) {
         if (current == objectIndex) return true;
-        const ObjectInfo* object = GetObjectResource(current);
-        if (object == nullptr) return false;
-        current = object->parent;
+        const ObjectResource* object = GetObjectResource(current);
+        if (object == nullptr || object->parent == nullptr) return false;
+        current = object->parent->index;
     }
     return false;
 }

@@ -105,22 +105,13 @@ ZBObjectBase* InstancePrototype();
 void BuiltinClassToString(RValue* result, ZBObjectBase* object);
 
 // [SECTION] Instance lists
-// Objects: index, name, parent (-1 none). Later the object table.
-struct ObjectInfo {
-    std::string name;
-    int32_t parent = -1;
-    uint32_t objectFlags = 0;
-    int32_t depth = 0;
-    int32_t spriteIndex = -1;
-    int32_t maskIndex = -1;
-};
+class ObjectResource;
 
 constexpr int32_t INSTANCE_ID_CHAINS = 512;
 
 struct InstanceWorld {
     bool roomExists = false;
     std::vector<CInstance*> active;  // the current room's active list, in order
-    std::vector<ObjectInfo> objects;
     std::vector<CInstance*> objectChangeList;
     std::vector<CInstance*> activationChangeList;
     // The instance id map: 512 chains by id AND 511, new entries at a
@@ -135,7 +126,7 @@ struct InstanceWorld {
 extern void (*g_InstanceFreedHook)(CInstance* inst);
 
 InstanceWorld& GetInstanceWorld();
-// Forgets every instance and object (end of a run, tests).
+// Forgets every instance (end of a run, tests); the object table stays.
 void ResetInstanceWorld();
 // The instance with that identifier, or null (no exclusion test).
 CInstance* GetInstanceById(int32_t id);
@@ -144,7 +135,8 @@ CInstance* GetInstanceById(int32_t id);
 void InstanceIdMapAdd(CInstance* inst);
 // Nothing when the instance is not in the map.
 void InstanceIdMapRemove(CInstance* inst);
-const ObjectInfo* GetObjectResource(int32_t index);
+// The object table's record, or null.
+const ObjectResource* GetObjectResource(int32_t index);
 // True when the instance's object is index or descends from it.
 bool InstanceIsOf(const CInstance* inst, int32_t objectIndex);
 // The object's with-descendants list: the active instances of it and its

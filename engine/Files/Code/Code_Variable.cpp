@@ -5,6 +5,7 @@
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Object/Object_Resource.h"
 
 bool g_VariableNotFoundObject = false;
 ZBObjectBase* g_CurrentSlotReadObject = nullptr;
@@ -93,7 +94,7 @@ void set_undefined(RValue* result) {
 }
 
 const char* object_name_or(int32_t index, const char* none) {
-    const ObjectInfo* object = GetObjectResource(index);
+    const ObjectResource* object = GetObjectResource(index);
     return object != nullptr ? object->name.c_str() : none;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_Variable.h"
+#include "engine/Files/Object/Object_Resource.h"
 #include "engine/Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ CInstance* FindInstanceOfId(int32_t n) {
     if (n >= 0) {
         if (CInstance* inst = GetInstanceById(n)) return inst;
     }
-    const ObjectInfo* object = GetObjectResource(n);
+    const ObjectResource* object = GetObjectResource(n);
     ReportRuntimeError("Unable to find any instance for object index '%d' name '%s'", n,
                        object != nullptr ? object->name.c_str() : "(null)");
     return nullptr;

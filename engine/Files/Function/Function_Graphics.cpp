@@ -76,6 +76,14 @@ GRAPHICS_BUILTIN(draw_get_circle_precision) { NEED(0) real(result, GetCirclePrec
 GRAPHICS_BUILTIN(draw_enable_drawevent) { NEED(1) DrawEnabled = B(args, 0); }
 GRAPHICS_BUILTIN(display_set_timing_method) { NEED(1) SetDisplayTimingMethod(ArgInt32(args, 0)); }
 GRAPHICS_BUILTIN(display_get_timing_method) { NEED(0) real(result, GetDisplayTimingMethod()); }
+// Rebuilt at the start of the next frame.
+GRAPHICS_BUILTIN(display_reset)
+{
+    NEED(2)
+    SetMultisampleLevel(ArgInt32(args, 0) & 0xFF);
+    SetVsyncEnabled(B(args, 1));
+    DisplayResetCountdown = 1;
+}
 
 // [SECTION] Shapes
 
@@ -192,6 +200,7 @@ GRAPHICS_BUILTIN(draw_getpixel_ext) { NEED(2) real(result, GetScreenPixel(ArgInt
 void RegisterGraphicsBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag))
 {
     static const BuiltinRow ROWS[] = {
+        { "display_reset", F_display_reset, 1 },
         { "draw_getpixel", F_draw_getpixel, 2 },
         { "draw_getpixel_ext", F_draw_getpixel_ext, 2 },
         { "draw_enable_drawevent", F_draw_enable_drawevent, 1 },

@@ -155,11 +155,18 @@ public:
             const bool in_object = m_doc.node(parent).type == NodeType::Object;
             skip_space();
             if (m_p == m_end) return false;
+            const char close = in_object ? '}' : ']';
             if (*m_p == ',') {
                 ++m_p;
-                if (in_object && !key()) return false;
-                need_value = true;
-            } else if (*m_p == (in_object ? '}' : ']')) {
+                skip_space();
+                // A comma right before the closing bracket is accepted.
+                if (m_p == m_end || *m_p != close) {
+                    if (in_object && !key()) return false;
+                    need_value = true;
+                    continue;
+                }
+            }
+            if (*m_p == close) {
                 ++m_p;
                 m_doc.node(parent).items.span = m_doc.size() - parent;
                 m_open.pop_back();

@@ -5,6 +5,7 @@
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
+#include "engine/Services/Services_Window.h"
 #include "host/gfx/types.h"
 
 #include <algorithm>
@@ -475,3 +476,5 @@ int32_t MakeColourRGB(int32_t r, int32_t g, int32_t b)
 {
     return int32_t(uint32_t(r) + uint32_t(g) * 256u + uint32_t(b) * 65536u);
 }
+
+void WindowSetCaptionDirect(const char* text) { SetWindowCaption(text, false); }

@@ -66,3 +66,4 @@ int32_t ColourGetRedDirect(int32_t colour);
 int32_t ColourGetGreenDirect(int32_t colour);
 int32_t ColourGetBlueDirect(int32_t colour);
 int32_t MakeColourRGB(int32_t r, int32_t g, int32_t b);
+void WindowSetCaptionDirect(const char* text);

@@ -12,16 +12,22 @@
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Room/Room_Record.h"
 #include "engine/Files/Room/Room_Room.h"
+#include "engine/Services/Services_Run.h"
+#include "engine/Services/Services_Window.h"
+#include "host/gfx/device.h"
 #include "host/gfx/types.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 // [SECTION] State
 // [SECTION] Event passes
 // [SECTION] Application surface
+// [SECTION] Views
 // [SECTION] GUI
 // [SECTION] DrawRoom
 
@@ -33,6 +39,17 @@ RoomPassState g_pass;
 // Instances of one pass; events may create or destroy instances, so the
 // walk runs over a copy. Kept across frames so a frame allocates nothing.
 std::vector<CInstance*> g_walk;
+
+// The window target as the last frame left it. When no window pass draws and
+// neither the surface nor the window changed since, clearing and copying
+// again would give the same pixels: an idle frame skips them.
+struct WindowCopy {
+    uint64_t surfaceSerial = 0;
+    uint64_t windowSerial = 0;
+    uint32_t windowColour = 0;
+    bool keepAspect = false;
+};
+WindowCopy g_lastCopy;
 
 int32_t window_width() { return std::max(GetGraphicsDisplay().backBufferWidth, 1); }
 int32_t window_height() { return std::max(GetGraphicsDisplay().backBufferHeight, 1); }
@@ -131,8 +148,18 @@ void FitApplicationSurfaceToRoom()
     const CRoom* room = CurrentRoom();
     if (room == nullptr)
         return;
-    const int32_t w = std::min(room->width, GetMaxDisplayWidth());
-    const int32_t h = std::min(room->height, GetMaxDisplayHeight());
+    int32_t w = room->width, h = room->height;
+    if (room->viewsEnabled) {
+        w = h = 8;
+        for (const RoomView& view : room->views) {
+            if (!view.visible)
+                continue;
+            w = std::max(w, view.xport + view.wport);
+            h = std::max(h, view.yport + view.hport);
+        }
+    }
+    w = std::min(w, GetMaxDisplayWidth());
+    h = std::min(h, GetMaxDisplayHeight());
     if (w == g_surface.width && h == g_surface.height)
         return;
     g_surface.width = w;
@@ -141,27 +168,159 @@ void FitApplicationSurfaceToRoom()
     ReleaseApplicationSurface();
 }
 
+// [SECTION] Views
+
+namespace {
+
+// The view's move toward its target on one axis.
+float follow_axis(float current, float size, float target, int32_t border, int32_t speed, float roomSize)
+{
+    float next = current;
+    if (size <= 2.0f * float(border))
+        next = target - size / 2.0f;
+    else if (target - float(border) < current)
+        next = target - float(border);
+    else if (target + float(border) > current + size)
+        next = target + float(border) - size;
+    next = std::max(0.0f, next);
+    if (next + size > roomSize)
+        next = roomSize - size;
+    if (speed >= 0)
+        next = std::clamp(next, current - float(speed), current + float(speed));
+    return next;
+}
+
+CInstance* view_target(int32_t object)
+{
+    if (object < 0)
+        return nullptr;
+    if (object >= 100000) {
+        CInstance* inst = GetInstanceById(object);
+        return inst && (inst->flags & INSTANCE_EXCLUDED_FLAGS) == 0 ? inst : nullptr;
+    }
+    for (CInstance* inst : GetInstanceWorld().active)
+        if ((inst->flags & INSTANCE_EXCLUDED_FLAGS) == 0 && InstanceIsOf(inst, object))
+            return inst;
+    return nullptr;
+}
+
+}
+
+void UpdateViews()
+{
+    CRoom* room = CurrentRoom();
+    if (room == nullptr || !room->viewsEnabled)
+        return;
+    float left = 999999.0f, top = 999999.0f, right = -999999.0f, bottom = -999999.0f;
+    for (RoomView& view : room->views) {
+        if (!view.visible)
+            continue;
+        if (const CInstance* target = view_target(view.object)) {
+            const float tx = std::floor(target->x), ty = std::floor(target->y);
+            view.xview = follow_axis(view.xview, view.wview, tx, view.hborder, view.hspeed, float(room->width));
+            view.yview = follow_axis(view.yview, view.hview, ty, view.vborder, view.vspeed, float(room->height));
+        }
+        left = std::min(left, float(view.xport));
+        top = std::min(top, float(view.yport));
+        right = std::max(right, float(view.xport + view.wport));
+        bottom = std::max(bottom, float(view.yport + view.hport));
+    }
+    if (right > left && bottom > top) {
+        g_pass.portScaleX = float(g_surface.width) / (right - left);
+        g_pass.portScaleY = float(g_surface.height) / (bottom - top);
+    }
+}
+
+namespace {
+
+struct Placement {
+    float left = 0.0f, top = 0.0f, width = 0.0f, height = 0.0f;
+};
+
+// Where the surface lands in a w x h area: stretched over it, or with keep
+// aspect letterboxed or pillarboxed with equal bands.
+Placement place_surface(int32_t w, int32_t h, bool keepAspect)
+{
+    Placement p { 0.0f, 0.0f, float(w), float(h) };
+    const float sw = float(g_surface.width), sh = float(g_surface.height);
+    if (!keepAspect || sw <= 0.0f || sh <= 0.0f)
+        return p;
+    const float r = sw / sh;
+    if (float(h) > float(w) / r) {
+        p.height = sh / sw * float(w);
+        p.top = (float(h) - p.height) * 0.5f;
+    } else if (float(w) / r > float(h)) {
+        p.width = r * float(h);
+        p.left = (float(w) - p.width) * 0.5f;
+    }
+    return p;
+}
+
+// The surface lands texel for texel on the whole of the target, unblended
+// and untransformed: the device copies it instead of drawing a quad.
+bool copy_whole_surface(GPUTexture* surface, int32_t x, int32_t y, const Placement& p)
+{
+    host::gfx::Device* device = GetGraphicsDevice();
+    GPUTexture* const* level = CurrentRenderTargetLevel();
+    GPUTexture* target = level[0] ? level[0] : nullptr;
+    if (device == nullptr || target == nullptr || target->objects == nullptr || surface->objects == nullptr)
+        return false;
+    for (int32_t slot = 1; slot < RENDER_TARGET_SLOTS - 1; ++slot)
+        if (level[slot] != nullptr)
+            return false;
+    if (x != 0 || y != 0 || p.left != 0.0f || p.top != 0.0f || surface->width != g_surface.width
+        || surface->height != g_surface.height || target->width != g_surface.width
+        || target->height != g_surface.height || p.width != float(target->width) || p.height != float(target->height))
+        return false;
+    const DrawingSpace& space = GetDrawingSpace();
+    if (StateManager::GetRenderState(24) != 15 || space.viewX != 0.0f || space.viewY != 0.0f
+        || space.viewWidth != float(target->width) || space.viewHeight != float(target->height)
+        || space.viewAngle != 0.0f)
+        return false;
+    float world[16];
+    GetMatrix(MATRIX_WORLD, world);
+    Matrix4 identity;
+    MatrixIdentity(identity);
+    const ViewportRect viewport = GetViewportRect();
+    if (std::memcmp(world, identity.m, sizeof world) != 0 || viewport.x != 0 || viewport.y != 0
+        || viewport.width != target->width || viewport.height != target->height)
+        return false;
+    return !device->copy_texture(target->objects->texture, surface->objects->texture).is_error();
+}
+
+bool keep_aspect() { return (GetGameDataHeader().flags & HEADER_KEEP_ASPECT) != 0; }
+
+uint64_t serial_of(GPUTexture* t)
+{
+    host::gfx::Device* device = GetGraphicsDevice();
+    return device && t && t->objects ? device->content_serial(t->objects->texture) : 0;
+}
+
+bool window_passes_draw()
+{
+    for (int32_t subtype : { DRAW_PRE, DRAW_POST, DRAW_GUI_BEGIN, DRAW_GUI, DRAW_GUI_END })
+        if (!GetEventObjectList(EVENT_DRAW, subtype).empty())
+            return true;
+    return false;
+}
+
+}
+
 void DrawApplicationSurface(int32_t x, int32_t y, int32_t w, int32_t h, bool keepAspect, bool resetStates)
 {
     FlushVertexBatch();
     GPUTexture* t = surface_texture();
     if (t == nullptr)
         return;
-    const float sw = float(g_surface.width), sh = float(g_surface.height);
     if (resetStates)
         for (int32_t state : { 8, 1, 21, 13, 12, 5, 25 })
             StateManager::SetRenderState(state, 0);
-    float left = 0.0f, top = 0.0f, dw = float(w), dh = float(h);
-    if (keepAspect && sw > 0.0f && sh > 0.0f) {
-        const float r = sw / sh;
-        if (float(h) > float(w) / r) {
-            dh = sh / sw * float(w);
-            top = (float(h) - dh) * 0.5f;
-        } else if (float(w) / r > float(h)) {
-            dw = r * float(h);
-            left = (float(w) - dw) * 0.5f;
-        }
+    const Placement p = place_surface(w, h, keepAspect);
+    if (resetStates && copy_whole_surface(t, x, y, p)) {
+        StateManager::ForceApplyAll();
+        return;
     }
+    const float left = p.left, top = p.top, dw = p.width, dh = p.height;
     const float x0 = float(x) + left, y0 = float(y) + top;
     const float u = float(g_surface.width) / float(std::max(t->width, 1));
     const float v = float(g_surface.height) / float(std::max(t->height, 1));
@@ -187,11 +346,13 @@ void ComputeGUITransform(float view[16], float inverse[16], float* sx, float* sy
     const float W = float(window_width()), H = float(window_height());
     const float a = g_surface.active ? float(g_surface.width) : W;
     const float b = g_surface.active ? float(g_surface.height) : H;
-    // The game image fills the window.
-    *sx = W / a;
-    *sy = H / b;
-    *ox = -W / 2.0f;
-    *oy = -H / 2.0f;
+    // The GUI spans the game image: the whole window, or its letterboxed part.
+    const Placement image = g_surface.active ? place_surface(window_width(), window_height(), keep_aspect())
+                                             : Placement { 0.0f, 0.0f, W, H };
+    *sx = image.width / a;
+    *sy = image.height / b;
+    *ox = -image.width / 2.0f;
+    *oy = -image.height / 2.0f;
     view[0] = *sx;
     view[5] = *sy;
     view[12] = *ox;
@@ -243,29 +404,65 @@ void DrawRoom()
     // the application surface and no such handler, after the room instead.
     g_pass.deferredClear = false;
     const bool preDrawHandlers = !GetEventObjectList(EVENT_DRAW, DRAW_PRE).empty();
-    if (!g_surface.active || preDrawHandlers)
-        DrawClear(GetWindowColour() & 0xFFFFFF);
-    else
-        g_pass.deferredClear = true;
+    const CRoom* clearing = CurrentRoom();
+    if (clearing == nullptr || clearing->clearDisplayBuffer) {
+        if (!g_surface.active || preDrawHandlers)
+            DrawClear(GetWindowColour() & 0xFFFFFF);
+        else
+            g_pass.deferredClear = true;
+    }
     perform_draw_event(DRAW_PRE);
     const int32_t baseLevel = CurrentRenderTargetLevelIndex();
     if (g_surface.active) {
         PushRenderTargetLevel();
         SetRenderTarget(0, surface_texture());
     }
-    // Views are not part of the room record yet: the room is one view.
-    g_pass.viewCurrent = 0;
-    FlushVertexBatch();
+    g_pass.portScaleX = g_pass.portScaleY = 1.0f;
+    UpdateViews();
     const CRoom* room = CurrentRoom();
-    const float roomW = room ? float(room->width) : float(W);
-    const float roomH = room ? float(room->height) : float(H);
-    SetViewport(0, 0, g_surface.active ? g_surface.width : W, g_surface.active ? g_surface.height : H);
-    SetupViewProjection(0.0f, 0.0f, roomW, roomH, 0.0f);
-    draw_view();
+    if (room != nullptr && room->viewsEnabled) {
+        if (room->clearViewBackground)
+            DrawClear(GetWindowColour() & 0xFFFFFF);
+        // View surfaces and cameras are not built yet: every view draws on
+        // the current target through its port, with the view transform.
+        for (int32_t i = 0; i < ROOM_VIEW_COUNT; ++i) {
+            const RoomView& view = room->views[size_t(i)];
+            if (!view.visible)
+                continue;
+            g_pass.viewCurrent = i;
+            const float sx = g_pass.portScaleX, sy = g_pass.portScaleY;
+            SetViewport(int32_t(float(view.xport) * sx), int32_t(float(view.yport) * sy),
+                int32_t(float(view.wport) * sx), int32_t(float(view.hport) * sy));
+            SetupViewProjection(view.xview, view.yview, view.wview, view.hview, view.angle);
+            draw_view();
+            g_pass.portScaleX = sx;
+            g_pass.portScaleY = sy;
+        }
+        FlushVertexBatch();
+        g_pass.viewCurrent = 0;
+    } else {
+        g_pass.viewCurrent = 0;
+        FlushVertexBatch();
+        const float roomW = room ? float(room->width) : float(W);
+        const float roomH = room ? float(room->height) : float(H);
+        SetViewport(0, 0, g_surface.active ? g_surface.width : W, g_surface.active ? g_surface.height : H);
+        SetupViewProjection(0.0f, 0.0f, roomW, roomH, 0.0f);
+        draw_view();
+    }
     if (g_surface.active)
         PopRenderTargetLevel();
     SetViewport(0, 0, W, H);
     SetupViewProjection(0.0f, 0.0f, float(W), float(H), 0.0f);
+    const uint64_t surfaceSerial = serial_of(surface_texture());
+    const bool unchanged = g_surface.active && g_surface.drawEnabled && !window_passes_draw() && surfaceSerial != 0
+        && surfaceSerial == g_lastCopy.surfaceSerial && serial_of(GetScreenTarget()) == g_lastCopy.windowSerial
+        && GetWindowColour() == g_lastCopy.windowColour && keep_aspect() == g_lastCopy.keepAspect;
+    if (unchanged) {
+        SetDrawDepth(0.0f);
+        gui_pass();
+        g_pass.viewCurrent = 0;
+        return;
+    }
     if (g_pass.deferredClear)
         DrawClear(GetWindowColour() & 0xFFFFFF);
     perform_draw_event(DRAW_POST);
@@ -277,7 +474,9 @@ void DrawRoom()
     }
     SetDrawDepth(0.0f);
     if (g_surface.drawEnabled && g_surface.active)
-        DrawApplicationSurface(0, 0, W, H, false, true);
+        DrawApplicationSurface(0, 0, W, H, keep_aspect(), true);
     gui_pass();
     g_pass.viewCurrent = 0;
+    FlushVertexBatch();
+    g_lastCopy = { serial_of(surface_texture()), serial_of(GetScreenTarget()), GetWindowColour(), keep_aspect() };
 }

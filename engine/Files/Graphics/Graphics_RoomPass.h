@@ -33,6 +33,8 @@ struct RoomPassState {
     bool inGUIPass = false;
     bool deferredClear = false;
     float cull[4] {};
+    // Multiplies every view port before it becomes a viewport.
+    float portScaleX = 1.0f, portScaleY = 1.0f;
     uint32_t windowColour = 0xFF000000u;
 };
 RoomPassState& GetRoomPassState();
@@ -41,8 +43,12 @@ void SetWindowColour(uint32_t colour);
 
 // The whole frame's drawing of the current room.
 void DrawRoom();
-// At room start: the surface takes the room's size.
+// At room start: the surface takes the room's size, or the size the
+// visible views' ports span.
 void FitApplicationSurfaceToRoom();
+// Views follow their target instances; the port scale maps the ports onto
+// the application surface.
+void UpdateViews();
 void DrawApplicationSurface(int32_t x, int32_t y, int32_t width, int32_t height, bool keepAspect, bool resetStates);
 // GUI view matrix (row-vector), scale and offset.
 void ComputeGUITransform(float view[16], float inverse[16], float* sx, float* sy, float* ox, float* oy);

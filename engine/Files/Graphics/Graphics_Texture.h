@@ -72,6 +72,19 @@ void RegisterTexturePageEntries(const TexturePageEntry* first, int32_t count);
 void ClearTexturePageEntries();
 const TexturePageEntry* FindTexturePageEntry(int64_t reference);
 
+// The data file's texture pages become textures (page i, in order), and its
+// page entries are copied with their page number replaced by that texture
+// id. `items` are the offsets of the entries in `image`. Answers the number
+// of pages loaded.
+int32_t LoadGameDataTextures(const uint8_t* image, int64_t imageSize, const uint32_t* pageFlags,
+    const uint32_t* pageOffsets, const uint32_t* pageSizes, int32_t pageCount, const uint32_t* items,
+    int32_t itemCount);
+// Entry `index` of the data file's list, or null.
+const TexturePageEntry* GetTexturePageEntry(int32_t index);
+int32_t TexturePageEntryCount();
+// The texture id of data-file page i (-1 outside).
+int32_t TextureOfPage(int32_t page);
+
 // [SECTION] Groups and embedded images
 // Chunk contents; `image` is the whole data file image (offsets count from it).
 bool LoadTextureGroups(const uint8_t* image, int64_t imageSize, const uint8_t* chunk, int64_t chunkSize);

@@ -5,6 +5,7 @@
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
+#include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 #include "engine/Files/Graphics_API/StateManagerM.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
@@ -132,6 +133,13 @@ void BlitScreenTargetPlain()
     if (screenSerial != 0 && screenSerial == g_frame.blitScreenSerial
         && device->content_serial(display.backBuffer) == g_frame.blitBackSerial)
         return;
+    // Same size: the texel-for-texel copy the quad below would draw.
+    if (screen->objects && screen->width == display.backBufferWidth && screen->height == display.backBufferHeight
+        && !device->copy_texture(display.backBuffer, screen->objects->texture).is_error()) {
+        g_frame.blitScreenSerial = device->content_serial(screen->objects->texture);
+        g_frame.blitBackSerial = device->content_serial(display.backBuffer);
+        return;
+    }
     float saved[3][16];
     const int32_t order[3] = { MATRIX_WORLD, MATRIX_VIEW, MATRIX_PROJECTION };
     Matrix4 identity;
@@ -186,6 +194,8 @@ bool PresentFrame()
     ++g_frame.presents;
     if (status.is_error() || status.value() != gfx::PresentStatus::Presented)
         CheckD3DResult(false, "g_SwapChain->Present", "Files/Graphics_API/WinMetro/Graphics_Frame", __LINE__);
+    if (!status.is_error() && status.value() != gfx::PresentStatus::Presented)
+        RecoverLostDevice();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/Files/Graphics_API/StateManagerM.h"
 
+#include "engine/Files/Buffer/Buffer_IBuffer.h"
 #include "engine/Files/Graphics/Graphics_Matrix.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
@@ -120,6 +121,13 @@ void StateManager::SetSamplerState(int32_t stage, int32_t state, uint32_t value)
         return;
     set_sampler_word(j, value);
     recompute_summary();
+}
+
+int32_t StateManager::WriteRenderStates(IBuffer* buffer)
+{
+    if (buffer != nullptr)
+        buffer->WriteBytes(g_sm.current + 1, 4, RENDER_STATE_COUNT - 1);
+    return RENDER_STATE_COUNT - 1;
 }
 
 uint32_t StateManager::GetRenderState(int32_t state)

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class IBuffer;
+
 constexpr int32_t RENDER_STATE_COUNT = 36;
 constexpr int32_t SAMPLER_STAGE_COUNT = 8;
 constexpr int32_t SAMPLER_STATE_COUNT = 10;
@@ -41,6 +43,8 @@ public:
     static void ForceApplyAll();
     static void PushState();
     static void PopState();
+    // States 1..35 as 4-byte words at the buffer's position; answers 35.
+    static int32_t WriteRenderStates(IBuffer* buffer);
     static int32_t StackDepth();
 };
 

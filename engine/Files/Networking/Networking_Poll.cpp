@@ -112,7 +112,7 @@ void receive_datagrams(zbSocket* socket) {
 }  // namespace
 
 void PostConnectResult(int32_t slot, bool succeeded) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     const zbSocket* socket = SocketAt(slot);
     const std::string ip = socket != nullptr ? socket->ip : std::string();
     const double port = socket != nullptr ? socket->port : 0;
@@ -197,7 +197,7 @@ void StepConnection(zbSocket* socket) {
 }
 
 void PollSockets() {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
         const SocketSlot& slot = SocketSlotAt(i);
         if (!slot.in_use || slot.socket == nullptr) continue;

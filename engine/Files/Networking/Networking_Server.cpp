@@ -312,7 +312,7 @@ void poll_server(zbServer& server) {
 }  // namespace
 
 int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     if (kind != eSocketType_tcp && kind != eSocketType_ws && kind != eSocketType_udp) return -1;
     if (port < 0 || port > 65535) return -1;
     const auto at = g_network_server_all_interfaces ? host::net::Address::any_v4(static_cast<uint16_t>(port))
@@ -345,7 +345,7 @@ int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
 }
 
 int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, bool text, bool header) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     auto found = servers().find(socket->server_slot);
     if (found == servers().end() || found->second->kind != eSocketType_ws) return -1;
     for (ServerClient& client : found->second->clients) {
@@ -365,7 +365,7 @@ int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, 
 }
 
 void PollServers() {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (auto& [slot, server] : servers()) poll_server(*server);
 }
 

@@ -78,7 +78,7 @@ zbSocket* ClientSocketAt(int32_t index) {
 }
 
 int32_t AllocSocketSlot() {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
         SocketSlot& slot = SocketSlotAt(i);
         if (slot.in_use) continue;
@@ -94,7 +94,7 @@ void FreeSocket(int32_t index) {
         if (g_DebugConsole != nullptr) g_DebugConsole->Output("FreeSocket: Specified socket %d invalid\n", index);
         return;
     }
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     SocketSlot& slot = SocketSlotAt(index);
     if (!slot.in_use) return;
     delete slot.socket;  // closes the OS socket
@@ -103,7 +103,7 @@ void FreeSocket(int32_t index) {
 }
 
 int32_t FreeSocket(zbSocket* socket) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
         if (SocketSlotAt(i).in_use && SocketSlotAt(i).socket == socket) {
             FreeSocket(i);
@@ -260,7 +260,7 @@ int32_t create_socket(int32_t kind, bool bind_at_once, int32_t port) {
     socket->slot = index;
     socket->receive.resize(RECEIVE_BUFFER_BYTES);
     {
-        MutexGuard lock(SocketMutex());
+        SocketLockGuard lock;
         SocketSlotAt(index).socket = socket;
     }
     if (bind_at_once && (port < 0 || port > 65535)) {
@@ -293,7 +293,7 @@ int32_t create_socket(int32_t kind, bool bind_at_once, int32_t port) {
 
 void F_NetworkCreateSocket(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     result = MakeReal(create_socket(ArgInt32(args, 0), false, 0));
 }
 
@@ -304,7 +304,7 @@ void F_NetworkCreateSocketExt(RValue& result, CInstance*, CInstance*, int, RValu
 
 void F_NetworkConnectRaw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = connect_target(args);
     if (socket == nullptr) return;
     result = MakeReal(connect_raw(socket, ArgString(args, 1), ArgInt32(args, 2)));
@@ -312,7 +312,7 @@ void F_NetworkConnectRaw(RValue& result, CInstance*, CInstance*, int, RValue* ar
 
 void F_NetworkConnectRawAsync(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = connect_target(args);
     if (socket == nullptr) return;
     const bool saved = g_network_async_connect;
@@ -325,7 +325,7 @@ void F_NetworkConnectRawAsync(RValue& result, CInstance*, CInstance*, int, RValu
 
 void F_NetworkConnect(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     result = MakeReal(0);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = engine_connect_target(argc, args);
     if (socket == nullptr) return;
     result = MakeReal(ConnectWrap(socket, ArgString(args, 1), ArgInt32(args, 2), true));
@@ -333,7 +333,7 @@ void F_NetworkConnect(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 
 void F_NetworkConnectAsync(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = engine_connect_target(argc, args);
     if (socket == nullptr) return;
     const bool saved = g_network_async_connect;
@@ -345,7 +345,7 @@ void F_NetworkConnectAsync(RValue& result, CInstance*, CInstance*, int argc, RVa
 
 void F_NetworkSendPacket(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(-1);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     const int32_t handle = ArgInt32(args, 1);
     if (socket == nullptr || GetBuffer(handle) == nullptr) return;
@@ -376,7 +376,7 @@ void F_NetworkSendBroadcast(RValue& result, CInstance*, CInstance*, int, RValue*
         ReportRuntimeErrorText("Illegal Buffer ID");
         return;
     }
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     const int32_t port = ArgInt32(args, 1);
     if (socket == nullptr || port < 0 || port > 65535) return;
@@ -396,7 +396,7 @@ void F_NetworkSendBroadcast(RValue& result, CInstance*, CInstance*, int, RValue*
 
 void F_NetworkSetTimeout(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     result = MakeReal(0);
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     if (socket == nullptr) return;
     socket->read_timeout_ms = ArgInt32(args, 1);
@@ -411,7 +411,7 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     if ((options & 3) == 3)
         ReportRuntimeErrorText("network_send_raw() - Invalid combined use of network_send_binary and network_send_text");
     if (options > 3 || options < 0) ReportRuntimeErrorText("network_send_raw() - Invalid 'options' parameter");
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 0));
     const int32_t handle = ArgInt32(args, 1);
     if (socket == nullptr || GetBuffer(handle) == nullptr) return;
@@ -435,7 +435,7 @@ void F_NetworkSendRaw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 namespace {
 
 int32_t send_udp(const RValue* args, bool header) {
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     const int32_t slot = ArgInt32(args, 0);
     zbSocket* socket = SocketAt(slot);
     const int32_t handle = ArgInt32(args, 3);
@@ -472,7 +472,7 @@ void F_NetworkSetConfig(RValue& result, CInstance*, CInstance*, int, RValue* arg
         ReportRuntimeErrorText("network_set_config : unknown parameter");
         return;
     }
-    MutexGuard lock(SocketMutex());
+    SocketLockGuard lock;
     zbSocket* socket = SocketAt(ArgInt32(args, 1));
     if (socket == nullptr) return;
     if (option == 4) {
@@ -494,7 +494,7 @@ void F_NetworkSetConfig(RValue& result, CInstance*, CInstance*, int, RValue* arg
 
 void RegisterNetworkBuiltins(BuiltinRegistrar reg) {
     {
-        MutexGuard lock(SocketMutex());
+        SocketLockGuard lock;
         for (SocketSlot& slot : table()) slot = SocketSlot{};
     }
     static constexpr BuiltinRow ROWS[] = {

@@ -10,6 +10,8 @@
 
 #include "engine/Files/Code/Code_Builtin.h"
 #include "engine/Files/Networking/Networking_WsClient.h"
+#include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Platform/Platform_Lock.h"
 #include "host/net_socket.h"
 
 #include <cstdint>
@@ -72,6 +74,19 @@ struct SocketSlot {
 };
 
 Mutex* SocketMutex();
+
+// Holds "HttpMutex" and "DsMutex" as the event pump does, then
+// "SocketMutex". Work under the socket lock posts events, and scripts send
+// from events while the pump holds the first two: one order for all.
+class SocketLockGuard {
+public:
+    SocketLockGuard() : m_socket(SocketMutex()) {}
+
+private:
+    RequestListLock m_requests;
+    MutexGuard m_socket;
+};
+
 // Only under SocketMutex; index must be 0..1023.
 SocketSlot& SocketSlotAt(int32_t index);
 // The slot's socket (a server's listening socket for a server's slot), or

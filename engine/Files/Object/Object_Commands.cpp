@@ -1,19 +1,29 @@
 #include "engine/Files/Object/Object_Commands.h"
 
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_CodeEntry.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Code/Code_ScriptRef.h"
+#include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/Files/Code/Code_Variable.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Room/Room_Room.h"
+#include "engine/Files/Run/Run_Frame.h"
 #include "engine/Services/Services_Shell.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 uint64_t g_stamp = 1;
+std::vector<int32_t> g_gameEndCode;
 
 void step_room(int32_t direction, const char* message) {
     const int32_t room = direction > 0 ? GetNextRoom(CurrentRoomIndex()) : GetPreviousRoom(CurrentRoomIndex());
@@ -30,18 +40,107 @@ void step_room(int32_t direction, const char* message) {
 uint64_t GetEventStamp() { return g_stamp; }
 uint64_t TakeEventStamp() { return g_stamp++; }
 
-CInstance* CreateInstance(int32_t objectIndex, float x, float y, float depth, ZBObjectBase*, ZBObjectBase*) {
+namespace {
+
+// The creation events of an instance already in the room.
+CInstance* run_creation(CInstance* inst, ZBObjectBase* variables) {
+    PerformInstanceEvent(inst, inst, EVENT_PRE_CREATE, 0);
+    ApplyVariablesStruct(inst, variables);
+    PerformInstanceEvent(inst, inst, EVENT_CREATE, 0);
+    inst->flags |= INSTANCE_FLAG_CREATED;
+    return inst;
+}
+
+CRoom* room_for_creation(int32_t objectIndex) {
     CRoom* room = CurrentRoom();
     if (room == nullptr) return nullptr;
     if (!ObjectExists(objectIndex)) {
         ReportRuntimeError("Creating instance for non-existing object: %d", objectIndex);
         return nullptr;
     }
-    CInstance* inst = room->CreateInstanceAtDepth(x, y, depth, objectIndex);
-    PerformInstanceEvent(inst, inst, EVENT_PRE_CREATE, 0);
-    PerformInstanceEvent(inst, inst, EVENT_CREATE, 0);
-    inst->flags |= INSTANCE_FLAG_CREATED;
-    return inst;
+    return room;
+}
+
+}  // namespace
+
+CInstance* CreateInstance(int32_t objectIndex, float x, float y, float depth, ZBObjectBase*,
+                          ZBObjectBase* variables) {
+    CRoom* room = room_for_creation(objectIndex);
+    if (room == nullptr) return nullptr;
+    return run_creation(room->CreateInstanceAtDepth(x, y, depth, objectIndex), variables);
+}
+
+CInstance* CreateInstanceOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId, ZBObjectBase*,
+                                   ZBObjectBase* variables) {
+    CRoom* room = room_for_creation(objectIndex);
+    if (room == nullptr) return nullptr;
+    CLayer* layer = room->layers.Find(layerId);
+    if (layer == nullptr) {
+        if (g_DebugConsole != nullptr) g_DebugConsole->Output("Specified layer does not exist\n");
+        return nullptr;
+    }
+    return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex), variables);
+}
+
+CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, const char* layerName, ZBObjectBase*,
+                                     ZBObjectBase* variables) {
+    CRoom* room = room_for_creation(objectIndex);
+    if (room == nullptr) return nullptr;
+    CLayer* layer = room->layers.FindByName(layerName);
+    if (layer == nullptr) {
+        ReportRuntimeError("instance_create_layer :: specified layer \"%s\" does not exist",
+                           layerName != nullptr ? layerName : "");
+        return nullptr;
+    }
+    return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex), variables);
+}
+
+void ApplyVariablesStruct(CInstance* inst, ZBObjectBase* variables) {
+    if (inst == nullptr || variables == nullptr || variables->members == nullptr) return;
+    variables->members->ForEach([inst, variables](const auto& entry) {
+        const RValue* value = entry.value;
+        ZBObjectBase* obj = KindOf(*value) == VALUE_OBJECT ? value->obj : nullptr;
+        auto* method = obj != nullptr && obj->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(obj) : nullptr;
+        if (method == nullptr || KindOf(method->boundSelf) != VALUE_OBJECT || method->boundSelf.obj != variables) {
+            SetInstanceMember(inst, entry.key, ARRAY_NO_INDEX, value);
+            return;
+        }
+        Value fresh;
+        NewScriptRefValue(fresh.out());
+        auto* copy = static_cast<CScriptRef*>(fresh.raw().obj);
+        PushGCRoot(copy);  // only this frame holds it until it is stored
+        copy->function = method->function;
+        copy->builtin = method->builtin;
+        copy->scriptIndex = method->scriptIndex;
+        copy->name = method->name;
+        copy->objectFlags = method->objectFlags;
+        copy->staticStruct = method->staticStruct;
+        if (copy->staticStruct != nullptr) GCWriteBarrier(copy, copy->staticStruct);
+        for (CScriptRef* bound : {copy, method}) {
+            bound->boundSelf.kind = VALUE_OBJECT;
+            bound->boundSelf.obj = inst;
+            GCWriteBarrier(bound, inst);
+        }
+        SetInstanceMember(inst, entry.key, ARRAY_NO_INDEX, &fresh.raw());
+        PopGCRoots(1);
+    });
+}
+
+void SetGameEndCode(std::vector<int32_t> positions) { g_gameEndCode = std::move(positions); }
+
+void EndGame() {
+    if (DebuggerPaused) return;
+    // The list is forgotten once run, so a second end runs nothing again.
+    const std::vector<int32_t> positions = std::move(g_gameEndCode);
+    g_gameEndCode.clear();
+    auto* global = reinterpret_cast<CInstance*>(GCGlobalStruct());
+    for (int32_t position : positions) {
+        CCode* code = GetCodeEntry(position);
+        if (code == nullptr) continue;
+        Value dropped;
+        RunCodeChecked(global, global, code, dropped.out(), 0);
+    }
+    NewRoom = ROOM_END_GAME;
 }
 
 void CInstance::DestroyWithEvent() {

@@ -4,6 +4,7 @@
 // requests that the frame loop carries out at the end of the frame.
 
 #include <cstdint>
+#include <vector>
 
 class CInstance;
 class ZBObjectBase;
@@ -16,9 +17,25 @@ uint64_t GetEventStamp();
 uint64_t TakeEventStamp();
 
 // Null (after the runtime error) for a missing object, null without a room.
-// TODO(objects): the variables struct is not applied yet; pass null.
+// The variables struct's members are set on the instance between its
+// PreCreate and Create events.
+// TODO(objects): the creator struct is not recorded yet.
 CInstance* CreateInstance(int32_t objectIndex, float x, float y, float depth, ZBObjectBase* creator,
                           ZBObjectBase* variables);
+// On the layer of that id ("Specified layer does not exist" on the debug
+// console and null when there is none) or of that name (a runtime error).
+CInstance* CreateInstanceOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId, ZBObjectBase* creator,
+                                   ZBObjectBase* variables);
+CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
+                                     ZBObjectBase* creator, ZBObjectBase* variables);
+// Each member of the struct becomes the instance's variable of that name; a
+// method bound to the struct is bound to the instance instead, in both.
+void ApplyVariablesStruct(CInstance* inst, ZBObjectBase* variables);
+// Runs the game-end code, then asks for the game to end; nothing while the
+// debugger holds the game paused.
+void EndGame();
+// Positions in the code-entry table of the game-end code, in order.
+void SetGameEndCode(std::vector<int32_t> positions);
 void ChangeInstanceObject(CInstance* inst, int32_t objectIndex, bool performEvents);
 void GotoRoom(int32_t roomIndex);
 void GotoNextRoom();

@@ -43,18 +43,18 @@ void CreateColPairs() {
     g_pairs.clear();  // events may have gone since the last build
     int32_t collisionObjects = 0;
     for (ObjectResource* object : objects) {
-        const uint64_t lo = EventKey(4, 0), hi = EventKey(5, 0);
         bool counted = false;
-        for (auto it = object->events.lower_bound(lo); it != object->events.end() && it->first < hi; ++it) {
-            const int32_t otherIndex = static_cast<int32_t>(it->first & 0xFFFFFFFFu);
+        object->events.ForEach([&](const auto& entry) {
+            if (!IsCollisionKey(entry.key)) return;
+            const int32_t otherIndex = static_cast<int32_t>(entry.key & 0xFFFFFFFFu);
             object->flags |= OBJECT_FLAG_COLLISION;
             ObjectResource* other = ObjectTableGet(otherIndex);
             if (other != nullptr) other->flags |= OBJECT_FLAG_COLLISION;
-            if (!recordPairs) continue;
+            if (!recordPairs) return;
             if (!counted) ++collisionObjects;
             counted = true;
             if (other != nullptr) g_pairs.insert(CollisionPairKey(object->index, otherIndex));
-        }
+        });
     }
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();

@@ -6,6 +6,7 @@
 // subtype: 1 begin step, 0 step, 2 end step.
 void PerformStepEvents(int32_t subtype);
 void ProcessAlarms();
-// Other events 0 (outside room, once per excursion) and 1 (intersect
-// boundary); the view events need views and are not delivered yet.
+// Other events 0 (outside room, once per excursion), 1 (intersect
+// boundary), and with views enabled 40 + j (outside view j) and 50 + j
+// (boundary of view j) for each visible view.
 void ProcessBoundaryEvents();

@@ -27,22 +27,8 @@ void erase_one(std::vector<CInstance*>& list, const CInstance* inst) {
     if (it != list.end()) list.erase(it);
 }
 
-// Variable access and instance set-up still read the plain object info.
-void mirror_info(const ObjectResource& object) {
-    std::vector<ObjectInfo>& infos = GetInstanceWorld().objects;
-    if (infos.size() <= static_cast<size_t>(object.index)) infos.resize(static_cast<size_t>(object.index) + 1);
-    ObjectInfo& info = infos[static_cast<size_t>(object.index)];
-    info.name = object.name;
-    info.parent = object.parent != nullptr ? object.parent->index : -1;
-    info.objectFlags = object.flags;
-    info.depth = object.depth;
-    info.spriteIndex = object.spriteIndex;
-    info.maskIndex = object.maskIndex;
-}
-
 void table_insert(std::unique_ptr<ObjectResource> record) {
     const int32_t key = record->index;
-    mirror_info(*record);
     g_table->buckets[key & (BUCKETS - 1)].push_back(std::move(record));
     ++g_table->entries;
 }
@@ -68,7 +54,7 @@ ObjectEvent* ObjectAddEvent(ObjectResource* object, int32_t type, int32_t subtyp
     event->ownerIndex = object->index;
     ObjectEvent* raw = event.get();
     object->ownEvents.push_back(std::move(event));
-    object->events[EventKey(type, subtype)] = raw;
+    object->events.Insert(EventKey(type, subtype), raw);
     return raw;
 }
 
@@ -94,8 +80,8 @@ void ObjectLoad(ObjectResource* object, const ObjectEntryRecord& entry) {
 
 ObjectEvent* ObjectGetEvent(const ObjectResource* object, int32_t type, int32_t subtype) {
     if (object == nullptr) return nullptr;
-    auto it = object->events.find(EventKey(type, subtype));
-    return it != object->events.end() ? it->second : nullptr;
+    ObjectEvent* const* found = object->events.Find(EventKey(type, subtype));
+    return found != nullptr ? *found : nullptr;
 }
 
 ObjectEvent* ObjectGetOwnEvent(const ObjectResource* object, int32_t type, int32_t subtype) {
@@ -125,13 +111,19 @@ void ObjectInheritEvents(ObjectResource* object) {
         const ObjectResource* up = ObjectTableGet(parent);
         if (up == nullptr || up == object) return;
         // emplace never replaces: the nearest ancestor's event wins.
-        for (const auto& [key, event] : up->events) object->events.emplace(key, event);
+        up->events.ForEach([object](const auto& entry) {
+            if (!object->events.Contains(entry.key)) object->events.Insert(entry.key, entry.value);
+        });
         parent = up->parentIndex;
     }
 }
 
 void ObjectRemoveInheritedEvents(ObjectResource* object) {
-    std::erase_if(object->events, [object](const auto& entry) { return entry.second->ownerIndex != object->index; });
+    std::vector<uint64_t> inherited;
+    object->events.ForEach([object, &inherited](const auto& entry) {
+        if (entry.value->ownerIndex != object->index) inherited.push_back(entry.key);
+    });
+    for (uint64_t key : inherited) object->events.Remove(key);
 }
 
 void ObjectPrepareCollisionEvents(ObjectResource* object) {
@@ -139,26 +131,30 @@ void ObjectPrepareCollisionEvents(ObjectResource* object) {
     // Marked first so that a parent loop in bad data ends.
     object->flags |= OBJECT_FLAG_COLLISIONS_PREPARED;
     if (object->parent != nullptr) ObjectPrepareCollisionEvents(object->parent);
-    const uint64_t lo = EventKey(4, 0), hi = EventKey(5, 0);
     std::vector<std::pair<ObjectEvent*, ObjectResource*>> pairs;
-    for (auto it = object->events.lower_bound(lo); it != object->events.end() && it->first < hi; ++it) {
-        ObjectResource* other = ObjectTableGet(static_cast<int32_t>(it->first & 0xFFFFFFFFu));
-        if (other != nullptr && !other->children.empty()) pairs.emplace_back(it->second, other);
-    }
+    object->events.ForEach([&pairs](const auto& entry) {
+        if (!IsCollisionKey(entry.key)) return;
+        ObjectResource* other = ObjectTableGet(static_cast<int32_t>(entry.key & 0xFFFFFFFFu));
+        if (other != nullptr && !other->children.Empty()) pairs.emplace_back(entry.value, other);
+    });
     for (const auto& [event, other] : pairs) {
         std::vector<ObjectResource*> pending;
-        for (const auto& [index, child] : other->children) pending.push_back(child);
+        other->children.ForEach([&pending](const auto& entry) { pending.push_back(entry.value); });
         while (!pending.empty()) {
             ObjectResource* child = pending.back();
             pending.pop_back();
-            if (!object->events.emplace(EventKey(4, child->index), event).second) continue;
-            for (const auto& [index, grandchild] : child->children) pending.push_back(grandchild);
+            const uint64_t key = EventKey(4, child->index);
+            if (object->events.Contains(key)) continue;
+            object->events.Insert(key, event);
+            child->children.ForEach([&pending](const auto& entry) { pending.push_back(entry.value); });
         }
     }
     if (object->parent == nullptr) return;
-    const ObjectResource* parent = object->parent;
-    for (auto it = parent->events.lower_bound(lo); it != parent->events.end() && it->first < hi; ++it)
-        if (ObjectExists(static_cast<int32_t>(it->first & 0xFFFFFFFFu))) object->events.emplace(it->first, it->second);
+    object->parent->events.ForEach([object](const auto& entry) {
+        if (IsCollisionKey(entry.key) && ObjectExists(static_cast<int32_t>(entry.key & 0xFFFFFFFFu)) &&
+            !object->events.Contains(entry.key))
+            object->events.Insert(entry.key, entry.value);
+    });
 }
 
 void ObjectAddInstance(ObjectResource* object, CInstance* instance) {
@@ -183,7 +179,6 @@ void ObjectTableCreate() {
     g_table = std::make_unique<ObjectTable>();
     g_objectCount = 0;
     g_internalIndex = 0;
-    GetInstanceWorld().objects.clear();
 }
 
 bool ObjectTableLoad(const std::vector<ObjectEntryRecord>& records, const std::vector<CCode*>& codeByIndex) {
@@ -214,8 +209,7 @@ void ObjectTableLink() {
         ObjectResource* parent = ObjectTableGet(object->parentIndex);
         if (parent == nullptr || parent == object) continue;
         object->parent = parent;
-        parent->children[object->index] = object;
-        mirror_info(*object);
+        parent->children.Insert(object->index, object);
     }
     const auto start = std::chrono::steady_clock::now();
     for (ObjectResource* object : all) ObjectInheritEvents(object);
@@ -229,7 +223,6 @@ void ObjectTableFree() {
     g_table.reset();
     g_objectCount = 0;
     g_internalIndex = 0;
-    GetInstanceWorld().objects.clear();
 }
 
 ObjectResource* ObjectTableGet(int32_t index) {
@@ -273,9 +266,7 @@ bool ObjectDelete(int32_t index) {
     for (auto it = bucket.begin(); it != bucket.end(); ++it) {
         if ((*it)->index != index) continue;
         ObjectResource* doomed = it->get();
-        if (doomed->parent != nullptr) doomed->parent->children.erase(index);
-        std::vector<ObjectInfo>& infos = GetInstanceWorld().objects;
-        if (static_cast<size_t>(index) < infos.size()) infos[static_cast<size_t>(index)] = ObjectInfo{};
+        if (doomed->parent != nullptr) doomed->parent->children.Remove(index);
         bucket.erase(it);
         --g_table->entries;
         break;

@@ -5,8 +5,9 @@
 // [SECTION] ObjectEvent and ObjectResource
 // [SECTION] Object table
 
+#include "engine/Files/Code/Code_RobinHood.h"
+
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,21 @@ constexpr uint64_t EventKey(int32_t type, int32_t subtype) {
            static_cast<uint64_t>(static_cast<int64_t>(subtype));
 }
 
+// Event keys: the low 64 bits of key x 0x9E3779B97F4A7C55, shifted right
+// by 32, plus 1. Child indexes: 1 + index x 0x9E3779B1.
+struct EventKeyTraits {
+    static int32_t Hash(uint64_t key) {
+        return static_cast<int32_t>(static_cast<uint32_t>((key * 0x9E3779B97F4A7C55ull) >> 32) + 1u);
+    }
+    static bool Equal(uint64_t a, uint64_t b) { return a == b; }
+};
+struct ChildKeyTraits {
+    static int32_t Hash(int32_t index) { return static_cast<int32_t>(1u + static_cast<uint32_t>(index) * 0x9E3779B1u); }
+    static bool Equal(int32_t a, int32_t b) { return a == b; }
+};
+
+constexpr bool IsCollisionKey(uint64_t key) { return (key >> 32) == 4; }
+
 // [SECTION] ObjectEvent and ObjectResource
 struct ObjectEvent {
     CCode* code = nullptr;    // not owned: the code-entry table owns it
@@ -42,9 +58,9 @@ public:
     std::string name;
     bool hasName = false;
     ObjectResource* parent = nullptr;
-    std::map<int32_t, ObjectResource*> children;
+    RobinHoodMap<int32_t, ObjectResource*, ChildKeyTraits> children{4};
     // Own and inherited events; an inherited entry is the ancestor's record.
-    std::map<uint64_t, ObjectEvent*> events;
+    RobinHoodMap<uint64_t, ObjectEvent*, EventKeyTraits> events{8};
     std::vector<std::unique_ptr<ObjectEvent>> ownEvents;
     std::vector<CInstance*> instances;        // of exactly this object, in joining order
     std::vector<CInstance*> familyInstances;  // of this object and its descendants

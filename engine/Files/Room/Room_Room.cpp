@@ -13,6 +13,7 @@
 #include "engine/Services/Services_Shell.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <unordered_set>
 
@@ -21,6 +22,7 @@ int32_t g_DestroyedInstanceCount = 0;
 namespace {
 
 std::vector<std::unique_ptr<CRoom>> g_rooms;
+std::vector<std::unique_ptr<CRoom>> g_replacedRooms;
 std::vector<int32_t> g_order;
 int32_t g_lastInstanceId = 100000;
 int32_t g_currentRoom = -1;
@@ -219,6 +221,12 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t o
     return inst;
 }
 
+CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex) {
+    CInstance* inst = CreateInstanceAtDepth(x, y, layer.depth, objectIndex);
+    put_on_layer(inst, layer);
+    return inst;
+}
+
 void CRoom::RemoveInstance(CInstance* inst) {
     take_off_layer(this, inst);
     forget_instance(inst);
@@ -299,6 +307,7 @@ bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vecto
 void FreeRoomTables() {
     DeleteAllRoomRecords();
     g_rooms.clear();
+    g_replacedRooms.clear();
     g_order.clear();
 }
 
@@ -343,6 +352,59 @@ int32_t GetPreviousRoom(int32_t room) {
     for (int32_t i = 1; i < count; ++i)
         if (g_order[static_cast<size_t>(i)] == room) return g_order[static_cast<size_t>(i) - 1];
     return -1;
+}
+
+namespace {
+
+std::string new_room_name(int32_t index) {
+    char name[128];
+    std::snprintf(name, sizeof name, "__newroom%d", index);
+    return name;
+}
+
+// The settings, drawing state, layers and placements of `source`; the
+// copy has no live instances.
+std::unique_ptr<CRoom> copy_of(const CRoom& source) {
+    auto room = std::make_unique<CRoom>(source);
+    room->createdInstanceIds.clear();
+    room->storedActive.clear();
+    room->storedInactive.clear();
+    room->tiles.clear();
+    for (RoomView& view : room->views) view.surfaceId = -1;
+    return room;
+}
+
+}  // namespace
+
+int32_t RoomAdd() {
+    auto room = std::make_unique<CRoom>();
+    room->index = static_cast<int32_t>(g_rooms.size());
+    room->name = new_room_name(room->index);
+    g_rooms.push_back(std::move(room));
+    return g_rooms.back()->index;
+}
+
+int32_t RoomDuplicate(int32_t index) {
+    const CRoom* source = GetRoom(index);
+    if (source == nullptr) return -1;
+    auto room = copy_of(*source);
+    room->index = static_cast<int32_t>(g_rooms.size());
+    room->name = new_room_name(room->index);
+    g_rooms.push_back(std::move(room));
+    return g_rooms.back()->index;
+}
+
+bool RoomAssign(int32_t index, int32_t source) {
+    const CRoom* from = GetRoom(source);
+    if (GetRoom(index) == nullptr || from == nullptr) return false;
+    auto room = copy_of(*from);
+    room->index = index;
+    room->name = g_rooms[static_cast<size_t>(index)]->name;
+    // The record that held the entry may still be in use (the current room
+    // of a simple start); it lives until the tables are freed.
+    g_replacedRooms.push_back(std::move(g_rooms[static_cast<size_t>(index)]));
+    g_rooms[static_cast<size_t>(index)] = std::move(room);
+    return true;
 }
 
 int32_t CountRooms() {

@@ -28,6 +28,8 @@ public:
 
     // No events run in these; the callers run them.
     CInstance* CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex);
+    // At the layer's depth, on the layer.
+    CInstance* CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex);
     // The instance keeps its id (room placements carry theirs).
     CInstance* CreateInstanceWithId(float x, float y, int32_t id, int32_t objectIndex);
     void RemoveInstance(CInstance* inst);
@@ -105,6 +107,13 @@ int32_t GetLastRoom();
 int32_t GetNextRoom(int32_t room);
 int32_t GetPreviousRoom(int32_t room);
 int32_t CountRooms();
+// A new empty room named "__newroom<index>"; its index.
+int32_t RoomAdd();
+// A copy of an existing room's settings, layers and placements under a new
+// index, -1 for a room that does not exist.
+int32_t RoomDuplicate(int32_t index);
+// The room at `index` becomes a copy of `source`; false unless both exist.
+bool RoomAssign(int32_t index, int32_t source);
 const std::vector<int32_t>& RoomOrder();
 void SetRoomOrder(std::vector<int32_t> order);
 void SetLastInstanceId(int32_t id);

@@ -13,6 +13,7 @@
 #include "app/core/async/connection_record.h"
 #include "app/core/async/net_driver.h"
 #include "app/core/script_values.h"
+#include "app/core/startup/startup.h"
 #include "app/servers/bridge.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/vsl/vsl_ds.h"
@@ -41,7 +42,7 @@ class BridgeTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        vsl::set_global(vsl::vars::connection_list, vsl::ds_map_create());
+        vsl::run_script(vsl_Script_init_general_variables);
         vsl::set_global(vsl::vars::global_variable, vsl::ds_map_create());
         vsl::run_script(vsl_Script_init_bridge_variables);
         vsl::set_global(vsl::vars::real_directory, folder.path() + "/");

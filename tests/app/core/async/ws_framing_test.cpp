@@ -9,6 +9,7 @@
 #include "app/app_test.h"
 #include "app/core/async/connection_record.h"
 #include "app/core/async/ws_framing.h"
+#include "app/core/startup/startup.h"
 #include "app/core/script_values.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
@@ -41,7 +42,7 @@ class WsFramingTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        vsl::set_global(vsl::vars::connection_list, vsl::ds_map_create());
+        vsl::run_script(vsl_Script_init_general_variables);
         app::ws::set_message_router(vsl_Script_framing_test_router);
     }
     void TearDown() override {

@@ -11,6 +11,9 @@
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/vsl/vsl_vars.h"
 
+VSL_VAR(event_number);
+VSL_VAR(event_type);
+VSL_VAR(object_index);
 VSL_VAR(runningFromIDE);
 
 namespace {
@@ -50,7 +53,11 @@ protected:
         RegisterBuiltinVariable("event_type", get_event_type, nullptr, 0);
         RegisterBuiltinVariable("event_number", get_event_number, nullptr, 0);
         RegisterBuiltinVariable("object_index", get_object_index, nullptr, 0);
-        vsl::ResolveVariableLinks();
+        // By index, not by name: another fixture may have given these names
+        // program-variable identifiers before any built-in was registered.
+        vsl::vars::event_type.id = FindBuiltinVariableIndex("event_type");
+        vsl::vars::event_number.id = FindBuiltinVariableIndex("event_number");
+        vsl::vars::object_index.id = FindBuiltinVariableIndex("object_index");
         g_event = EventSeen{};
         g_lines.clear();
         ReplaceBuiltinHandler("show_debug_message", record_line);

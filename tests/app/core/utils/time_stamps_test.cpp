@@ -25,8 +25,10 @@ protected:
         const char* tz = std::getenv("TZ");
         m_hadZone = tz != nullptr;
         if (m_hadZone) m_savedZone = tz;
+        vsl::date_set_timezone(0);  // local time, as at start-up
     }
     void TearDown() override {
+        vsl::date_set_timezone(0);
         if (m_hadZone)
             ::setenv("TZ", m_savedZone.c_str(), 1);
         else

@@ -8,6 +8,7 @@
 
 #include "ValueTestSupport.h"
 #include "support/engine_test.h"
+#include "support/plain_objects.h"
 
 #include <cstring>
 #include <string>
@@ -21,11 +22,12 @@ protected:
         EngineTest::SetUp();
         ResetInstanceWorld();
         GetInstanceWorld().roomExists = true;
-        GetInstanceWorld().objects = {{"obj_a"}};
+        load_plain_objects({{"obj_a"}});
     }
     void TearDown() override {
         EngineTest::TearDown();
         ResetInstanceWorld();
+        ObjectTableFree();
     }
     static CInstance* make(int32_t id) {
         auto* inst = new CInstance(3, 4, id, 0, true);

@@ -6,6 +6,7 @@
 
 #include "ValueTestSupport.h"
 #include "support/engine_test.h"
+#include "support/plain_objects.h"
 
 #include <functional>
 #include <string>
@@ -30,7 +31,7 @@ protected:
         InitBuiltinVariables();
         InstanceWorld& world = GetInstanceWorld();
         world.roomExists = true;
-        world.objects = {{"obj_parent"}, {"obj_child", OBJ_PARENT}, {"obj_empty"}};
+        load_plain_objects({{"obj_parent"}, {"obj_child", OBJ_PARENT}, {"obj_empty"}});
         m_global = NewStructObject();
         GCAttachGlobals(m_global);
         a = new CInstance(0, 0, 100001, OBJ_PARENT, true);
@@ -43,6 +44,7 @@ protected:
         ClearBuiltinVariables();
         EngineTest::TearDown();
         ResetInstanceWorld();
+        ObjectTableFree();
     }
 
     static void set(ZBObjectBase* obj, int32_t id, double v) {

@@ -71,7 +71,8 @@ TEST_F(JsonTest, DecodeRootRules) {
         {"escapes in text are read", str(R"(C:\temp)"), R"({ "default": "C:\temp" })"},
         {"words in any case", str("[TRUE,null]"), R"({ "default": [ 1.0, null ] })"},
         {"a key given twice keeps the last", str(R"({"a":1,"a":{"b":2}})"), R"({ "a": { "b": 2.0 } })"},
-        {"malformed object with quotes", str(R"({"a":1,})"), "-1"},
+        {"comma before a closing bracket", str(R"({"a":[1,],})"), R"({ "a": [ 1.0 ] })"},
+        {"malformed object with quotes", str(R"({"a":1,,})"), "-1"},
         {"malformed array", str("[1,,2]"), "-1"},
         {"text cannot add members", str(R"(x", "admin": "1)"), "-1"},
         {"array cannot add members", str(R"([1] ,"admin":[2])"), "-1"},
@@ -109,7 +110,7 @@ TEST_F(JsonTest, DecodedCellsByKind) {
 // Nested containers take indexes in document order, parents first, and a
 // text that does not read takes none.
 TEST_F(JsonTest, DecodeIndexes) {
-    EXPECT_EQ(decode(R"({"a":1,})"), -1);
+    EXPECT_EQ(decode(R"({"a":1,,})"), -1);
     EXPECT_EQ(decode(R"({"a":{},"b":{"c":{}},"d":[[]]})"), 0);
     EXPECT_EQ(ValueToInt32(*cell(0, "a")), 1);
     EXPECT_EQ(ValueToInt32(*cell(0, "b")), 2);

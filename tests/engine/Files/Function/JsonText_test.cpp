@@ -154,6 +154,8 @@ TEST(JsonReader, Accepts) {
         {"duplicate keys both kept", R"({"a":1,"a":2})", R"({ "a": 1, "a": 2 })"},
         {"bare scalar", " \"x\" ", R"("x")"},
         {"bare number", "12", "12"},
+        {"comma before a closing bracket", "[1, ]", "[ 1 ]"},
+        {"comma before a closing brace", R"({"a":[1,],})", R"({ "a": [ 1 ] })"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +165,7 @@ TEST(JsonReader, Accepts) {
 
 TEST(JsonReader, Refuses) {
     const char* const cases[] = {
-        "", " ", "[1,]", R"({"a":1,})", "[01]", "[1.]", "[.5]", "[+1]", "[-]", "[1e]", "[1e+]", "tru", "truex",
+        "", " ", "[,]", "{,}", "[1,,]", "[01]", "[1.]", "[.5]", "[+1]", "[-]", "[1e]", "[1e+]", "tru", "truex",
         "nul", "[1 2]", "{a:1}", "['x']", R"(["\x"])", R"(["\u12"])", R"(["\u12G4"])", "\"abc", "[1] x", "[1]]",
         R"({"a" 1})", R"({"a":})", "{\"a\"", "[", "{", "]", "}", "NaN", "Infinity", "/*c*/[1]", "[1,,2]", ",",
         R"({"a":1 "b":2})", "[\"a\\", "\"\\ud83d\\u",

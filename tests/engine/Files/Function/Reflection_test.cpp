@@ -11,6 +11,7 @@
 #include "engine/Files/Function/MathTestSupport.h"
 #include "engine/Files/Variable/Variable_Table.h"
 #include "support/engine_test.h"
+#include "support/plain_objects.h"
 
 #include <algorithm>
 #include <string>
@@ -35,7 +36,7 @@ protected:
         InitBuiltinVariables();
         InstanceWorld& world = GetInstanceWorld();
         world.roomExists = true;
-        world.objects = {{"obj_parent"}, {"obj_child", OBJ_PARENT}, {"obj_empty"}};
+        load_plain_objects({{"obj_parent"}, {"obj_child", OBJ_PARENT}, {"obj_empty"}});
         m_global = NewStructObject();
         GCAttachGlobals(m_global);
         a = new CInstance(0, 0, 100001, OBJ_PARENT, true);
@@ -46,6 +47,7 @@ protected:
         ClearBuiltinVariables();
         EngineTest::TearDown();
         ResetInstanceWorld();
+        ObjectTableFree();
     }
 
     static std::vector<std::string> names_of(const Value& arr) {

@@ -9,6 +9,7 @@
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Function/MathTestSupport.h"
 #include "support/engine_test.h"
+#include "support/plain_objects.h"
 
 #include <cmath>
 #include <limits>
@@ -196,7 +197,7 @@ TEST_F(TypeBuiltins, MethodsOverBuiltins) {
 TEST_F(TypeBuiltins, MethodBoundToAnInstanceById) {
     ResetInstanceWorld();
     GetInstanceWorld().roomExists = true;
-    GetInstanceWorld().objects = {{"obj_probe"}};
+    load_plain_objects({{"obj_probe"}});
     auto* inst = new CInstance(0, 0, 100007, 0, true);
     GCContainerAdd(inst);
     const Value bound = call(F_method, {num(100007), method_value()});
@@ -204,6 +205,7 @@ TEST_F(TypeBuiltins, MethodBoundToAnInstanceById) {
     EXPECT_EQ(call(F_method_get_self, {bound}).as_real(), 100007.0);
     EXPECT_TRUE(call(F_method, {num(-16), method_value()}).is_object());
     ResetInstanceWorld();
+    ObjectTableFree();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(ImagePng, ColourTypesBecomeRgba)
     const std::vector<png_color> palette = { { 10, 20, 30 }, { 40, 50, 60 } };
     struct Case {
         const char* name;
-        image_encode::PngSpec spec;
+        image_encode::PngImage image;
         uint32_t first, last;
     };
     const Case cases[] = {
@@ -76,11 +76,11 @@ TEST(ImagePng, ColourTypesBecomeRgba)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decoded d = decode(read_png_unscaled, image_encode::png(c.spec));
+        const Decoded d = decode(read_png_unscaled, image_encode::png(c.image));
         ASSERT_TRUE(d.pixels);
-        EXPECT_EQ(d.width, c.spec.width);
+        EXPECT_EQ(d.width, c.image.width);
         EXPECT_EQ(d.at(0, 0), c.first);
-        EXPECT_EQ(d.at(c.spec.width - 1, 0), c.last);
+        EXPECT_EQ(d.at(c.image.width - 1, 0), c.last);
     }
 }
 
@@ -235,7 +235,7 @@ TEST(ImageGif, PaletteTransparencyAndInterlace)
         tall[i] = uint8_t(i % 4);
     struct Case {
         const char* name;
-        image_encode::GifSpec spec;
+        image_encode::GifImage image;
         std::vector<std::pair<int32_t, uint32_t>> want;
     };
     const Case cases[] = {
@@ -250,10 +250,10 @@ TEST(ImageGif, PaletteTransparencyAndInterlace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decoded d = decode(ReadGIF, image_encode::gif(c.spec));
+        const Decoded d = decode(ReadGIF, image_encode::gif(c.image));
         ASSERT_TRUE(d.pixels);
-        EXPECT_EQ(d.width, c.spec.screenWidth);
-        EXPECT_EQ(d.height, c.spec.screenHeight);
+        EXPECT_EQ(d.width, c.image.screenWidth);
+        EXPECT_EQ(d.height, c.image.screenHeight);
         for (auto [i, rgba] : c.want)
             EXPECT_EQ(d.at(i % d.width, i / d.width), rgba) << "pixel " << i;
     }

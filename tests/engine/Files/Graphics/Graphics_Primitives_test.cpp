@@ -3,6 +3,8 @@
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
+#include "engine/Files/Graphics_API/Graphics_Frame.h"
+#include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Graphics_API/GraphicsTestSupport.h"
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "support/builtin_call.h"
@@ -98,6 +100,13 @@ TEST(GraphicsBuiltins, DrawStateAndShortCalls)
         call("draw_set_circle_precision", { Value::real(c.in) });
         EXPECT_EQ(num(call("draw_get_circle_precision", {})), c.want);
     }
+    // Registered with one argument, read with two: the reset waits for the
+    // next frame, multisampling stays off on this device.
+    call("display_reset", { Value::real(8.0), Value::boolean(true) });
+    EXPECT_EQ(DisplayResetCountdown, 1);
+    EXPECT_EQ(GetDisplayFrameState().multisampleLevel, 0);
+    DisplayResetCountdown = 0;
+    SetVsyncEnabled(false);
     const std::string error = value_test::raised_message([] { call("draw_roundrect_ext", { Value::real(1.0) }); });
     EXPECT_NE(error.find("draw_roundrect_ext :: takes 7 arguments"), std::string::npos) << error;
 }
@@ -140,6 +149,9 @@ TEST_F(PrimitiveTest, ShapesThroughTheirBuiltins)
     EXPECT_EQ(at(32, 50), WANT_BLACK);
     call("draw_clear_alpha", { Value::real(double(0x00FF00)), Value::real(0.5) });
     EXPECT_EQ(at(0, 0), 0x7F00FF00u);
+    EXPECT_EQ(num(call("draw_getpixel", { Value::real(0.0), Value::real(0.0) })), double(0x00FF00));
+    EXPECT_EQ(num(call("draw_getpixel_ext", { Value::real(0.0), Value::real(0.0) })), double(0x7F00FF00u));
+    EXPECT_EQ(num(call("draw_getpixel_ext", { Value::real(-1.0), Value::real(0.0) })), 0.0);
     call("draw_clear", { Value::real(0.0) });
     // Amount 0: only the back is drawn.
     call("draw_healthbar", { Value::real(0.0), Value::real(0.0), Value::real(20.0), Value::real(4.0), Value::real(0.0), Value::real(double(0xFF0000)),

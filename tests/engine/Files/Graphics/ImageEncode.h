@@ -20,7 +20,7 @@ namespace image_encode {
 
 using Bytes = std::vector<uint8_t>;
 
-struct PngSpec {
+struct PngImage {
     int32_t width = 1;
     int32_t height = 1;
     int colourType = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -37,7 +37,7 @@ inline void png_append(png_structp png, png_bytep data, size_t n)
     out->insert(out->end(), data, data + n);
 }
 
-inline Bytes png(const PngSpec& s)
+inline Bytes png(const PngImage& s)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -104,7 +104,7 @@ inline Bytes jpeg(int32_t width, int32_t height, int components, const Bytes& sa
     return out;
 }
 
-struct GifSpec {
+struct GifImage {
     int32_t screenWidth = 1;
     int32_t screenHeight = 1;
     int32_t width = 1;
@@ -123,7 +123,7 @@ inline int gif_append(GifFileType* gif, const GifByteType* data, int n)
     return n;
 }
 
-inline Bytes gif(const GifSpec& s)
+inline Bytes gif(const GifImage& s)
 {
     Bytes out;
     int err = 0;

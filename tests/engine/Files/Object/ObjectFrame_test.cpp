@@ -1,9 +1,14 @@
 // A room stepped frame by frame: event order, instances made and destroyed
 // during a frame, depth order, the destroyed-instance sweep, nesting and
 // the errors of missing targets.
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_ScriptRef.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Iterator.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Run/Run_Frame.h"
+#include "engine/Services/Services_Shell.h"
 
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
@@ -38,6 +43,7 @@ VSL_OBJECT_EVENT(obj_wf_spawner, Step, 0) {
     self->DestroyWithEvent();  // a second call runs nothing
     return result;
 }
+VSL_SCRIPT(wf_action) { return result; }
 VSL_OBJECT_EVENT(obj_wf_deep, Other, 10) {
     ++g_nestedRuns;
     PerformEvent(self, self, self->objectIndex, 7, 10);
@@ -201,6 +207,43 @@ TEST_F(ObjectFrameTest, PendingRoomChangeLetsOnlyPersistentInstancesRunKeptEvent
     EXPECT_EQ(g_log, (std::vector<std::string>{"1:cleanup", "1:create"}));
 }
 
+TEST_F(ObjectFrameTest, VariablesStructSetsMembersAndRebindsItsMethods) {
+    start_room({});
+    ZBObjectBase* vars = NewStructObject();
+    PushGCRoot(vars);
+    ObjectSetMemberReal(vars, "hp", 5, 0);
+    RValue method = MakeUndefined();
+    MakeMethodValue(&method, vsl_Script_wf_action, vars);
+    ObjectSetMemberValue(vars, "act", &method, 0);
+    FreeValue(&method);
+
+    CInstance* inst = CreateInstance(0, 0, 0, 0, nullptr, vars);
+    ASSERT_NE(inst, nullptr);
+    const RValue* hp = ObjectFindMember(inst, "hp");
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->real, 5.0);
+    for (ZBObjectBase* holder : {static_cast<ZBObjectBase*>(inst), vars}) {
+        const RValue* act = ObjectFindMember(holder, "act");
+        ASSERT_NE(act, nullptr);
+        ASSERT_EQ(KindOf(*act), VALUE_OBJECT);
+        const auto* bound = static_cast<const CScriptRef*>(act->obj);
+        EXPECT_EQ(bound->boundSelf.obj, inst) << "bound to the instance";
+        EXPECT_EQ(bound->function, vsl_Script_wf_action);
+    }
+    EXPECT_NE(ObjectFindMember(inst, "act")->obj, ObjectFindMember(vars, "act")->obj) << "the instance gets its own";
+    PopGCRoots(1);
+}
+
+TEST_F(ObjectFrameTest, EndGameAsksForTheEndUnlessTheDebuggerHoldsTheGame) {
+    DebuggerPaused = true;
+    EndGame();
+    EXPECT_EQ(NewRoom, ROOM_NONE);
+    DebuggerPaused = false;
+    EndGame();
+    EXPECT_EQ(NewRoom, ROOM_END_GAME);
+    NewRoom = ROOM_NONE;
+}
+
 TEST_F(ObjectFrameTest, MissingTargetsRaiseTheirErrors) {
     start_room({{0, 0, 3, 1}});
     struct Case {
@@ -213,6 +256,8 @@ TEST_F(ObjectFrameTest, MissingTargetsRaiseTheirErrors) {
          ROOM_NONE},
         {"Asking to change into non-existing object: 42", [] { ChangeInstanceObject(GetInstanceById(1), 42, true); },
          ROOM_NONE},
+        {"instance_create_layer :: specified layer \"Nowhere\" does not exist",
+         [] { CreateInstanceOnLayerName(0, 0, 0, "Nowhere", nullptr, nullptr); }, ROOM_NONE},
         {"Unexisting room number: 7", [] { GotoRoom(7); }, ROOM_ABORT_GAME},
         {"Moving to next room after the last room.", [] { GotoNextRoom(); }, ROOM_ABORT_GAME},
         {"Moving to previous room before the first room.", [] { GotoPreviousRoom(); }, ROOM_ABORT_GAME},

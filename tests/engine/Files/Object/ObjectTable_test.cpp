@@ -88,3 +88,14 @@ TEST_F(ObjectWorldTest, EventListsAndCollisionPairs) {
 }
 
 }  // namespace
+
+TEST(ObjectEventMap, SixthKeyDoublesANewMap) {
+    ObjectResource object(0);
+    EXPECT_EQ(object.events.Capacity(), 0) << "storage comes with the first key";
+    for (int32_t subtype = 0; subtype < 5; ++subtype) ObjectAddEvent(&object, 7, subtype, nullptr);
+    EXPECT_EQ(object.events.Capacity(), 8);
+    ObjectAddEvent(&object, 7, 5, nullptr);
+    EXPECT_EQ(object.events.Capacity(), 16);
+    for (int32_t subtype = 0; subtype < 6; ++subtype) EXPECT_TRUE(ObjectHasEvent(&object, 7, subtype)) << subtype;
+    EXPECT_FALSE(ObjectHasEvent(&object, 7, 6));
+}

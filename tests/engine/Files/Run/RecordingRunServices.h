@@ -87,6 +87,7 @@ public:
     void FreeAllInstances() override { note("FreeAllInstances"); }
     void FreePersistentInstances() override { note("FreePersistentInstances"); }
     void ScrollBackgrounds() override { note("ScrollBackgrounds"); }
+    void UpdateTimeLines() override { note("UpdateTimeLines"); }
     void PerformAlarmEvents() override { note("PerformAlarmEvents"); }
     void PerformOtherEvents() override { note("PerformOtherEvents"); }
     void CleanUpPersistentInstances() override { note("CleanUpPersistentInstances"); }

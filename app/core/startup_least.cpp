@@ -1,0 +1,31 @@
+// The least of the start-up services that the utilities need. The alert
+// goes to the debug output until the alert windows exist. The general
+// globals are set by init_general_variables (app/core/startup/).
+// TODO(startup): the alert window and the alert log.
+#include "app/core/startup_least.h"
+
+#include <string>
+
+#include "app/core/script_values.h"
+#include "engine/vsl/vsl_ds.h"
+#include "engine/vsl/vsl_file.h"
+#include "engine/vsl/vsl_misc.h"
+#include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_vars.h"
+
+VSL_VAR(program_directory);
+VSL_VAR(real_directory);
+VSL_VAR(real_directory_cap);
+
+VSL_SCRIPT(scr_alert) {
+    vsl::show_debug_message(vsl::string(app::arg_value(argc, args, 0)));
+    return app::give(result, Value{});
+}
+
+// The program folder as given and in lower case; neither changes later.
+VSL_SCRIPT(init_window_resize) {
+    const Value folder = vsl::builtin(vsl::vars::program_directory);
+    vsl::set_global(vsl::vars::real_directory_cap, folder);
+    vsl::set_global(vsl::vars::real_directory, vsl::string_lower(folder));
+    return app::give(result, Value{});
+}

@@ -1,0 +1,185 @@
+// zip_unzip over archives written here byte by byte (stored entries), so
+// hostile names and damaged archives can be made exactly.
+#include "engine/Files/Function/Function_Zip.h"
+
+#include "engine/Files/Support/SandboxTestSupport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace sandbox_test;
+using ds_test::call;
+using ds_test::str;
+
+namespace {
+
+struct ZipEntry {
+    std::string name;
+    std::string data;
+    bool badCrc = false;
+};
+
+uint32_t crc32_of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// Stored (uncompressed) entries, local headers, central directory, end record.
+std::string make_zip(const std::vector<ZipEntry>& entries) {
+    std::string out, central;
+    for (const ZipEntry& e : entries) {
+        const uint32_t offset = static_cast<uint32_t>(out.size());
+        const uint32_t crc = crc32_of(e.data) ^ (e.badCrc ? 1u : 0u);
+        const uint32_t size = static_cast<uint32_t>(e.data.size());
+        const uint32_t nameLength = static_cast<uint32_t>(e.name.size());
+        put32(out, 0x04034b50);
+        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u}) put16(out, v);
+        put32(out, crc);
+        put32(out, size);
+        put32(out, size);
+        put16(out, nameLength);
+        put16(out, 0);
+        out += e.name + e.data;
+
+        put32(central, 0x02014b50);
+        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u}) put16(central, v);
+        put32(central, crc);
+        put32(central, size);
+        put32(central, size);
+        for (uint32_t v : {nameLength, 0u, 0u, 0u, 0u}) put16(central, v);
+        put32(central, 0);
+        put32(central, offset);
+        central += e.name;
+    }
+    const uint32_t centralOffset = static_cast<uint32_t>(out.size());
+    out += central;
+    put32(out, 0x06054b50);
+    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(entries.size())})
+        put16(out, v);
+    put32(out, static_cast<uint32_t>(central.size()));
+    put32(out, centralOffset);
+    put16(out, 0);
+    return out;
+}
+
+class ZipBuiltins : public SandboxTest {
+protected:
+    double unzip(const char* archive, const char* target) {
+        return call(F_zip_unzip, {str(archive), str(target)}).as_real();
+    }
+};
+
+}  // namespace
+
+TEST(ZipEntryNames, UnsafeNamesAreRecognised) {
+    struct Case {
+        const char* name;
+        bool unsafe;
+    };
+    const Case cases[] = {
+        {"a.txt", false},         {"lang/en.json", false}, {"a..b/c", false},     {"..a", false},
+        {"/etc/passwd", true},    {"\\x.txt", true},       {"C:x.txt", true},     {"..", true},
+        {"../x", true},           {"a/../../x", true},     {"a\\..\\x", true},    {"a/..", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsUnsafeZipEntryName(c.name), c.unsafe);
+    }
+}
+
+TEST_F(ZipBuiltins, ExtractsFilesBelowTheTargetAndCountsEveryEntry) {
+    write_bytes(save("pack.zip"), make_zip({{"lang/", ""}, {"lang/en.json", "{\"a\":1}"},
+                                            {"lang/de.json", "{\"a\":2}"}, {"empty.txt", ""}}));
+    write_bytes(save("out/lang/en.json"), "old text");
+    EXPECT_EQ(unzip("pack.zip", "out"), 4);
+    EXPECT_EQ(read_bytes(save("out/lang/en.json")), "{\"a\":1}");
+    EXPECT_EQ(read_bytes(save("out/lang/de.json")), "{\"a\":2}");
+    EXPECT_EQ(read_bytes(save("out/empty.txt")), "<missing>");
+    EXPECT_EQ(debug.text, "");
+}
+
+TEST_F(ZipBuiltins, ArchiveOnlyAmongTheGameFilesIsFound) {
+    write_bytes(game("bundled.zip"), make_zip({{"x.txt", "x"}}));
+    EXPECT_EQ(unzip("bundled.zip", "out"), 1);
+    EXPECT_EQ(read_bytes(save("out/x.txt")), "x");
+}
+
+TEST_F(ZipBuiltins, NamesThatLeaveTheTargetAreNeverWritten) {
+    const std::string escape = outside("escape.txt");
+    write_bytes(save("evil.zip"), make_zip({{"../escape.txt", "1"},
+                                            {"a/../../escape2.txt", "2"},
+                                            {"..\\escape3.txt", "3"},
+                                            {escape, "4"},
+                                            {"C:escape5.txt", "5"},
+                                            {"ok.txt", "fine"}}));
+    EXPECT_EQ(unzip("evil.zip", "out"), 6);
+    EXPECT_EQ(read_bytes(save("out/ok.txt")), "fine");
+    EXPECT_EQ(read_bytes(escape), "<missing>");
+    for (const char* name : {"escape.txt", "escape2.txt", "escape3.txt", "out/C:escape5.txt"})
+        EXPECT_EQ(read_bytes(save(name)), "<missing>") << name;
+    EXPECT_EQ(read_bytes(root / "escape2.txt"), "<missing>");
+}
+
+TEST_F(ZipBuiltins, DamagedOrMissingArchivesGiveZeroOrDropTheEntry) {
+    const std::string good = make_zip({{"a.txt", "aaaa"}, {"b.txt", "bbbb"}});
+    struct Case {
+        const char* name;
+        std::string bytes;  // "" : no file at all
+        double want;
+        const char* console;
+    };
+    const Case cases[] = {
+        {"missing", "", 0, "Unable to open "},
+        {"garbage", "this is not a zip archive at all, only text", 0, "Unable to open "},
+        {"cut short", good.substr(0, good.size() - 10), 0, "Unable to open "},
+        {"bad checksum", make_zip({{"a.txt", "aaaa", true}, {"b.txt", "bbbb"}}), 2,
+         "UNZIP: Failed to write compressed file entry :o"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "save/out");
+        fs::remove(root / "save/damaged.zip");
+        debug.text.clear();
+        if (!c.bytes.empty()) write_bytes(save("damaged.zip"), c.bytes);
+        EXPECT_EQ(unzip("damaged.zip", "out"), c.want);
+        EXPECT_NE(debug.text.find(c.console), std::string::npos) << debug.text;
+        EXPECT_EQ(read_bytes(save("out/a.txt")), "<missing>");
+        if (c.want > 0) {
+            EXPECT_EQ(read_bytes(save("out/b.txt")), "bbbb");
+        }
+    }
+}
+
+TEST_F(ZipBuiltins, MissingArchiveNamesItsPath) {
+    EXPECT_EQ(unzip("nothing.zip", "out"), 0);
+    EXPECT_EQ(debug.text, "Unable to open " + save("nothing.zip") + " for decompression\n");
+}
+
+TEST_F(ZipBuiltins, WrittenNamesAreReportedWhenAsked) {
+    write_bytes(save("names.zip"), make_zip({{"a.txt", "1"}, {"sub/b.txt", "2"}, {"c.txt", "3"}}));
+    const std::string target = save("t");
+    char names[2][512] = {};
+    EXPECT_EQ(UnzipToDirectory(save("names.zip").c_str(), target.c_str(), 2, 512, &names[0][0]), 3);
+    EXPECT_EQ(std::string(names[0]), target + "/a.txt");
+    EXPECT_EQ(std::string(names[1]), target + "/sub/b.txt");
+    EXPECT_EQ(read_bytes(target + "/sub/b.txt"), "2");
+
+    // Slots keep room for the terminator: a long path is cut.
+    char small[1][8] = {};
+    UnzipToDirectory(save("names.zip").c_str(), target.c_str(), 1, 8, &small[0][0]);
+    EXPECT_EQ(std::string(small[0]), target.substr(0, 7));
+}
