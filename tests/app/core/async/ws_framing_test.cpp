@@ -19,6 +19,7 @@
 #include "peers/peer_helpers.h"
 
 VSL_VAR(connection_list);
+VSL_VAR(timer_action_list);
 
 namespace {
 
@@ -77,6 +78,8 @@ TEST_F(WsFramingTest, TalksToAPythonServerOverARawSocket) {
     const int32_t record = app::conn::record_of(socket);
     ASSERT_GE(record, 0);
     EXPECT_EQ(vsl::ds_list_find_value(record, app::conn::EXPECTED_ACCEPT).as_string().size(), 28u);
+    // The first keep-alive is queued with the connection.
+    EXPECT_EQ(vsl::ds_priority_size(vsl::global(vsl::vars::timer_action_list)).as_real(), 1);
 
     ASSERT_TRUE(run_until(peer, [] { return g_messages.size() >= 2; })) << peer.output();
     EXPECT_EQ(g_messages[0], "fragmented message");
