@@ -16,6 +16,9 @@ struct CapturedProcessState {
     mutable std::mutex lock;
     std::string output;
     int exitCode = -1;
+    pid_t pid = -1;
+    bool finished = false;
+    bool cancelled = false;  // the owner went: nobody is told
     std::thread reader;
 };
 
@@ -50,10 +53,21 @@ void reap_in_background(pid_t pid) {
 
 }  // namespace
 
-CapturedProcess::CapturedProcess(std::unique_ptr<CapturedProcessState> state) : m_state(std::move(state)) {}
+CapturedProcess::CapturedProcess(std::shared_ptr<CapturedProcessState> state) : m_state(std::move(state)) {}
 
+// A child still running when its owner goes (the program ends) keeps
+// running, as programs started from a button do; its reader is let go and
+// its result dropped.
 CapturedProcess::~CapturedProcess() {
-    if (m_state && m_state->reader.joinable()) m_state->reader.join();
+    if (!m_state || !m_state->reader.joinable()) return;
+    bool finished = false;
+    {
+        std::lock_guard guard(m_state->lock);
+        finished = m_state->finished;
+        m_state->cancelled = true;
+    }
+    if (finished) m_state->reader.join();
+    else m_state->reader.detach();
 }
 
 Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::string_view command,
@@ -64,17 +78,20 @@ Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::strin
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    // Only the output is taken; a command that outlives the program must
+    // not hold the program's own error stream open.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Result<pid_t> pid = spawn({"/bin/sh", "-c", std::string(command)}, &actions);
     close(fds[1]);
     if (pid.is_error()) {
         close(fds[0]);
         return pid.release_error();
     }
-    auto state = std::make_unique<CapturedProcessState>();
-    CapturedProcessState* s = state.get();
+    auto state = std::make_shared<CapturedProcessState>();
     const pid_t child = pid.release_value();
+    state->pid = child;
     const int readEnd = fds[0];
-    s->reader = std::thread([s, child, readEnd, done = std::move(on_finished)] {
+    state->reader = std::thread([s = state, child, readEnd, done = std::move(on_finished)] {
         char chunk[4096];
         for (;;) {
             const ssize_t n = read(readEnd, chunk, sizeof chunk);
@@ -87,11 +104,14 @@ Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::strin
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
+        bool tell = false;
         {
             std::lock_guard guard(s->lock);
             s->exitCode = decode_status(status);
+            s->finished = true;
+            tell = !s->cancelled;
         }
-        if (done) done();
+        if (done && tell) done();
     });
     return std::unique_ptr<CapturedProcess>(new CapturedProcess(std::move(state)));
 }

@@ -21,7 +21,8 @@ class CapturedProcess {
 public:
     static Result<std::unique_ptr<CapturedProcess>> start_shell(std::string_view command,
                                                                 std::function<void()> on_finished);
-    // Waits for the reader thread; the child is never killed here.
+    // Never kills the child. A child still running keeps running (the owner
+    // goes at the end of the program) and `on_finished` is not called.
     ~CapturedProcess();
     CapturedProcess(const CapturedProcess&) = delete;
     CapturedProcess& operator=(const CapturedProcess&) = delete;
@@ -32,8 +33,9 @@ public:
     int exit_code() const;
 
 private:
-    explicit CapturedProcess(std::unique_ptr<CapturedProcessState> state);
-    std::unique_ptr<CapturedProcessState> m_state;
+    explicit CapturedProcess(std::shared_ptr<CapturedProcessState> state);
+    // Shared with the reader thread, which may outlive this owner.
+    std::shared_ptr<CapturedProcessState> m_state;
 };
 
 // Starts argv[0] (searched on PATH when it has no slash) with the argument

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 
 namespace {
@@ -31,6 +32,15 @@ TEST(CapturedProcess, OutputAndExitCodeAreCompleteWhenFinishedRuns) {
         else EXPECT_EQ(p->output(), std::string(100000, 'x'));
         EXPECT_EQ(p->exit_code(), c.exitCode);
     }
+}
+
+TEST(CapturedProcess, OwnerGoingAwayNeitherWaitsNorTells) {
+    std::atomic<bool> told{false};
+    {
+        auto process = host::CapturedProcess::start_shell("exec sleep 30", [&] { told = true; });
+        ASSERT_FALSE(process.is_error());
+    }  // must not wait for it
+    EXPECT_FALSE(told);
 }
 
 TEST(SpawnDetached, MissingProgramIsAnError) {
