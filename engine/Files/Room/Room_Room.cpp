@@ -1,5 +1,7 @@
 #include "engine/Files/Room/Room_Room.h"
 
+#include "engine/Files/Room/Room_CollisionTree.h"
+
 #include "engine/Files/Code/Code_CodeEntry.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Instance.h"
@@ -59,6 +61,7 @@ void forget_instance(CInstance* inst) {
         if (ObjectResource* object = ObjectTableGet(listed)) ObjectRemoveInstance(object, inst);
     }
     RemoveInstanceFromPendingLists(inst);
+    CollisionTreeRemoveInstance(inst);
     InstanceWorld& world = GetInstanceWorld();
     unlink_from(world.active, inst);
     unlink_from(world.inactive, inst);
@@ -104,10 +107,23 @@ int32_t new_layer_id(const CRoom& room) {
 }
 
 void on_instance_freed(CInstance* inst) {
+    // The tree holds plain pointers.
+    CollisionTreeRemoveInstance(inst);
     for (ObjectResource* object : ObjectTableInOrder()) {
         std::erase(object->instances, inst);
         std::erase(object->familyInstances, inst);
     }
+}
+
+// An object without collision relevance of its own whose ancestor has it
+// becomes query-relevant, so its instances enter the tree.
+void mark_query_relevant(ObjectResource* object) {
+    if (object == nullptr || (object->flags & (OBJECT_FLAG_COLLISION | OBJECT_FLAG_TREE)) != 0) return;
+    for (const ObjectResource* up = object->parent; up != nullptr && up != object; up = up->parent)
+        if ((up->flags & (OBJECT_FLAG_COLLISION | OBJECT_FLAG_TREE)) != 0) {
+            object->flags |= OBJECT_FLAG_TREE;
+            return;
+        }
 }
 
 }  // namespace
@@ -160,6 +176,8 @@ void CRoom::Clear() {
     tiles.clear();
     layers.Clear();
     sequenceElementIds.clear();
+    RebuildCollisionTree(true);
+    SetAllInstancesCollisionRelevant(false);
 }
 
 void CRoom::ScrollBackgrounds() {
@@ -209,6 +227,8 @@ CInstance* CRoom::CreateInstanceWithId(float x, float y, int32_t id, int32_t obj
     inst->creationStep = GetEventStamp();
     if (ObjectResource* object = ObjectTableGet(objectIndex)) ObjectAddInstance(object, inst);
     InsertByDepth(world.active, inst);
+    mark_query_relevant(ObjectTableGet(objectIndex));
+    CollisionTreeAddInstance(inst);
     return inst;
 }
 
@@ -241,6 +261,8 @@ void CRoom::DetachInstance(CInstance* inst) {
 bool CRoom::RemoveDestroyedInstances(bool) {
     // TODO(objects): rollback-managed destructions join the sweep with the rollback frame.
     const bool dropTree = g_DestroyedInstanceCount > SWEEP_TREE_REBUILD_LIMIT;
+    // Cheaper than taking each instance out of the tree one by one.
+    if (dropTree) DropCollisionTree();
     InstanceWorld& world = GetInstanceWorld();
     for (const std::vector<CInstance*>* list : {&world.active, &world.inactive}) {
         const ScratchInstanceList snapshot(*list);
@@ -251,6 +273,7 @@ bool CRoom::RemoveDestroyedInstances(bool) {
             }
     }
     g_DestroyedInstanceCount = 0;
+    if (dropTree) RebuildCollisionTree(false);
     return dropTree;
 }
 
@@ -263,6 +286,7 @@ void CRoom::UpdateActiveLists() {
         InsertByDepth(world.active, inst);
         inst->flags &= ~INSTANCE_FLAG_IN_INACTIVE_LIST;
         if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectAddInstance(object, inst);
+        CollisionTreeAddInstance(inst);
     }
     const ScratchInstanceList active(world.active);
     for (CInstance* inst : active) {
@@ -271,6 +295,7 @@ void CRoom::UpdateActiveLists() {
         world.inactive.push_back(inst);
         if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectRemoveInstance(object, inst);
         inst->flags |= INSTANCE_FLAG_IN_INACTIVE_LIST;
+        CollisionTreeRemoveInstance(inst);
     }
 }
 
@@ -305,6 +330,7 @@ bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vecto
 }
 
 void FreeRoomTables() {
+    DropCollisionTree();
     DeleteAllRoomRecords();
     g_rooms.clear();
     g_replacedRooms.clear();
@@ -546,6 +572,7 @@ void RemoveCarriedInstancesFromRoom() {
     CRoom* room = CurrentRoom();
     for (CInstance* inst : g_persistent) {
         take_off_layer(room, inst);
+        CollisionTreeRemoveInstance(inst);
         unlink_from(world.active, inst);
         unlink_from(world.inactive, inst);
     }
@@ -559,8 +586,12 @@ void StoreRoomAway() {
         unlist_from_object(inst);
         RemoveInstanceFromPendingLists(inst);
         InstanceIdMapRemove(inst);
+        CollisionTreeRemoveInstance(inst);
     }
-    for (CInstance* inst : world.inactive) InstanceIdMapRemove(inst);
+    for (CInstance* inst : world.inactive) {
+        InstanceIdMapRemove(inst);
+        CollisionTreeRemoveInstance(inst);
+    }
     room->storedActive = std::move(world.active);
     room->storedInactive = std::move(world.inactive);
     world.active.clear();
@@ -576,6 +607,7 @@ void ReenterStoredRoom() {
         list_on_object(inst);
         InstanceIdMapAdd(inst);
         world.active.push_back(inst);
+        CollisionTreeAddInstance(inst);
     }
     for (CInstance* inst : room->storedInactive) {
         InstanceIdMapAdd(inst);
@@ -616,6 +648,7 @@ void BringInPersistentInstances() {
         carried->flags |= INSTANCE_FLAG_BBOX_DIRTY;
         if (GetInstanceById(carried->id) != carried) InstanceIdMapAdd(carried);
         InsertByDepth(world.active, carried);
+        CollisionTreeAddInstance(carried);
         MarkSkipCreation(carried->id);
     }
     g_persistent.clear();
