@@ -30,6 +30,8 @@ constexpr uint32_t INSTANCE_FLAG_OBJECT_CHANGE = 1u << 18;
 constexpr uint32_t INSTANCE_FLAG_IN_INACTIVE_LIST = 1u << 19;
 constexpr uint32_t INSTANCE_FLAG_MANAGED_DESTROY = 1u << 20;
 constexpr uint32_t INSTANCE_FLAG_MANAGED = 1u << 21;
+// The pending managed destruction runs the Destroy event too.
+constexpr uint32_t INSTANCE_FLAG_MANAGED_DESTROY_EVENTS = 1u << 22;
 // Walks over instances skip these; access by identifier skips only the
 // destroyed and the pending managed destruction.
 constexpr uint32_t INSTANCE_EXCLUDED_FLAGS = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED |

@@ -11,6 +11,7 @@
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Object/Object_Scratch.h"
+#include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Services/Services_Shell.h"
 
@@ -20,6 +21,7 @@
 #include <unordered_set>
 
 int32_t g_DestroyedInstanceCount = 0;
+int32_t g_ManagedDestroyPendingCount = 0;
 
 namespace {
 
@@ -258,8 +260,24 @@ void CRoom::DetachInstance(CInstance* inst) {
     unlink_from(world.inactive, inst);
 }
 
-bool CRoom::RemoveDestroyedInstances(bool) {
-    // TODO(objects): rollback-managed destructions join the sweep with the rollback frame.
+bool CRoom::RemoveDestroyedInstances(bool includeCurrentFrame) {
+    if (g_ManagedDestroyPendingCount > 0) {
+        // A managed instance stays 60 frames after it was queued, so a
+        // rollback can still bring it back.
+        const int64_t limit = includeCurrentFrame ? GetFrameCounter() + 1 : GetDeferredDestroyFrame();
+        const ScratchInstanceList snapshot(GetInstanceWorld().active);
+        for (CInstance* inst : snapshot) {
+            if ((inst->flags & INSTANCE_FLAG_MANAGED_DESTROY) == 0 || inst->deferredDestroyFrame >= limit) continue;
+            if ((inst->flags & INSTANCE_FLAG_MANAGED_DESTROY_EVENTS) != 0) {
+                inst->DestroyWithEvent();
+            } else {
+                PerformInstanceEvent(inst, inst, EVENT_CLEAN_UP, 0);
+                inst->flags |= INSTANCE_FLAG_DESTROYED;
+                ++g_DestroyedInstanceCount;
+            }
+            --g_ManagedDestroyPendingCount;
+        }
+    }
     const bool dropTree = g_DestroyedInstanceCount > SWEEP_TREE_REBUILD_LIMIT;
     // Cheaper than taking each instance out of the tree one by one.
     if (dropTree) DropCollisionTree();

@@ -89,6 +89,9 @@ public:
 
 // Instances marked destroyed since the last sweep.
 extern int32_t g_DestroyedInstanceCount;
+// Managed instances queued for destruction (flag bit 20) not yet destroyed;
+// each keeps its queueing frame in deferredDestroyFrame.
+extern int32_t g_ManagedDestroyPendingCount;
 
 // [SECTION] Room table
 bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vector<int32_t>& order);

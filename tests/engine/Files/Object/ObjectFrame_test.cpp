@@ -460,3 +460,44 @@ TEST_F(ObjectFrameTest, CleanUpWaitsWhileARuntimeErrorIsRaised) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectFrameTest, ManagedDestructionWaitsSixtyFramesUnlessTheSweepIncludesTheCurrentFrame) {
+    struct Case {
+        int64_t queuedAgo;
+        bool includeCurrent, withDestroyEvent, removed;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {60, false, false, false, {}},
+        {61, false, false, true, {"cleanup"}},
+        {61, false, true, true, {"destroy", "cleanup"}},
+        {0, true, false, true, {"cleanup"}},
+        {60, true, true, true, {"destroy", "cleanup"}},
+    };
+    start_room({});
+    SetFrameCounter(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queuedAgo);
+        SCOPED_TRACE(c.includeCurrent);
+        CInstance* inst = CreateInstance(0, 0, 0, 0, nullptr, nullptr);
+        const int32_t id = inst->id;
+        inst->flags |= INSTANCE_FLAG_MANAGED | INSTANCE_FLAG_MANAGED_DESTROY;
+        if (c.withDestroyEvent) inst->flags |= INSTANCE_FLAG_MANAGED_DESTROY_EVENTS;
+        inst->deferredDestroyFrame = 1000 - c.queuedAgo;
+        g_ManagedDestroyPendingCount = 1;
+        g_log.clear();
+        CurrentRoom()->RemoveDestroyedInstances(c.includeCurrent);
+        std::vector<std::string> expected;
+        for (const std::string& what : c.log) expected.push_back(std::to_string(id) + ":" + what);
+        EXPECT_EQ(g_log, expected);
+        EXPECT_EQ(GetInstanceById(id) == nullptr, c.removed);
+        EXPECT_EQ(g_ManagedDestroyPendingCount, c.removed ? 0 : 1);
+        if (!c.removed) CurrentRoom()->RemoveDestroyedInstances(true);  // the next case starts empty
+        EXPECT_TRUE(GetInstanceWorld().active.empty());
+    }
+    SetFrameCounter(0);
+}
+
+}  // namespace
