@@ -322,7 +322,8 @@ void CollisionTreeUpdateInstance(CInstance* inst, const TreeRect& oldBox) {
 }
 
 void CollisionTreeRemoveInstance(CInstance* inst) {
-    if (g_tree && (inst->flags & INSTANCE_FLAG_IN_COLLISION_TREE) != 0) remove_from(*g_tree, inst, InstanceTreeRect(inst));
+    if (g_tree && (inst->flags & INSTANCE_FLAG_IN_COLLISION_TREE) != 0)
+        remove_from(*g_tree, inst, InstanceTreeRect(inst));
     inst->flags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
 }
 

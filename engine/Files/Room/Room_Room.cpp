@@ -128,6 +128,18 @@ void mark_query_relevant(ObjectResource* object) {
         }
 }
 
+// The image settings a placement gives its instance.
+void apply_placement(CInstance* inst, const RoomInstanceRecord& record) {
+    inst->imageXScale = record.xscale;
+    inst->imageYScale = record.yscale;
+    inst->imageSpeed = record.imageSpeed;
+    inst->imageIndex = static_cast<float>(record.imageIndex);
+    inst->imageBlend = record.colour & 0xFFFFFFu;
+    inst->imageAlpha = static_cast<float>(record.colour >> 24) / 255.0f;
+    inst->imageAngle = record.angle;
+    inst->flags |= INSTANCE_FLAG_BBOX_DIRTY;
+}
+
 }  // namespace
 
 // [SECTION] CRoom
@@ -180,6 +192,68 @@ void CRoom::Clear() {
     sequenceElementIds.clear();
     RebuildCollisionTree(true);
     SetAllInstancesCollisionRelevant(false);
+}
+
+void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances) {
+    if (clearFirst) Clear();
+    if (source == nullptr) return;
+    caption = source->caption;
+    creationCode = source->creationCode;
+    width = source->width;
+    height = source->height;
+    speed = source->speed;
+    persistent = source->persistent;
+    colour = source->colour;
+    showColour = source->showColour;
+    physicsEnabled = source->physicsEnabled;
+    physicsGravityX = source->physicsGravityX;
+    physicsGravityY = source->physicsGravityY;
+    physicsPixelsToMetres = source->physicsPixelsToMetres;
+    backgrounds = source->backgrounds;
+    viewsEnabled = source->viewsEnabled;
+    clearViewBackground = source->clearViewBackground;
+    clearDisplayBuffer = source->clearDisplayBuffer;
+    for (size_t i = 0; i < views.size(); ++i) {
+        // The surface belongs to this room's view; no camera exists to carry over.
+        const int32_t surface = views[i].surfaceId;
+        const int32_t camera = views[i].camera;
+        views[i] = source->views[i];
+        views[i].surfaceId = surface;
+        views[i].camera = camera;
+    }
+    level = source->level;
+    layers = source->layers;
+    // The room data: an owned copy and a shared one read the same here.
+    instances = source->instances;
+    tileEntries = source->tileEntries;
+    if (createInstances) {
+        CreateTilesFromEntries();
+        PlaceInstancesFromData();
+    } else if (!ownsRoomData) {
+        tiles = source->tiles;
+    }
+}
+
+void CRoom::PlaceInstancesFromData() {
+    createdInstanceIds.clear();
+    for (const RoomInstanceRecord& record : instances) {
+        // A carried persistent instance keeps the place its id names.
+        if (record.objectIndex < 0 || !ObjectExists(record.objectIndex) || GetInstanceById(record.id) != nullptr)
+            continue;
+        CInstance* inst = CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y), record.id,
+                                               record.objectIndex);
+        apply_placement(inst, record);
+        for (CLayer& layer : layers.Layers())
+            if (std::find(layer.instanceIds.begin(), layer.instanceIds.end(), record.id) != layer.instanceIds.end()) {
+                put_on_layer(inst, layer);
+                // Its place in the list follows the layer's depth.
+                InstanceWorld& world = GetInstanceWorld();
+                unlink_from(world.active, inst);
+                InsertByDepth(world.active, inst);
+                break;
+            }
+        createdInstanceIds.push_back(record.id);
+    }
 }
 
 void CRoom::ScrollBackgrounds() {
@@ -406,18 +480,6 @@ std::string new_room_name(int32_t index) {
     return name;
 }
 
-// The settings, drawing state, layers and placements of `source`; the
-// copy has no live instances.
-std::unique_ptr<CRoom> copy_of(const CRoom& source) {
-    auto room = std::make_unique<CRoom>(source);
-    room->createdInstanceIds.clear();
-    room->storedActive.clear();
-    room->storedInactive.clear();
-    room->tiles.clear();
-    for (RoomView& view : room->views) view.surfaceId = -1;
-    return room;
-}
-
 }  // namespace
 
 int32_t RoomAdd() {
@@ -431,9 +493,11 @@ int32_t RoomAdd() {
 int32_t RoomDuplicate(int32_t index) {
     const CRoom* source = GetRoom(index);
     if (source == nullptr) return -1;
-    auto room = copy_of(*source);
+    auto room = std::make_unique<CRoom>();
     room->index = static_cast<int32_t>(g_rooms.size());
     room->name = new_room_name(room->index);
+    room->ownsRoomData = true;
+    room->CopyFrom(source, false, false);
     g_rooms.push_back(std::move(room));
     return g_rooms.back()->index;
 }
@@ -441,9 +505,11 @@ int32_t RoomDuplicate(int32_t index) {
 bool RoomAssign(int32_t index, int32_t source) {
     const CRoom* from = GetRoom(source);
     if (GetRoom(index) == nullptr || from == nullptr) return false;
-    auto room = copy_of(*from);
+    auto room = std::make_unique<CRoom>();
     room->index = index;
     room->name = g_rooms[static_cast<size_t>(index)]->name;
+    // Placement waits until the room starts, as for a duplicate.
+    room->CopyFrom(from, false, false);
     // The record that held the entry may still be in use (the current room
     // of a simple start); it lives until the tables are freed.
     g_replacedRooms.push_back(std::move(g_rooms[static_cast<size_t>(index)]));
@@ -473,6 +539,7 @@ void RoomStartSimple(int32_t index) {
         if (!ObjectExists(record.objectIndex)) continue;
         CInstance* inst = room->CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y),
                                                      record.id, record.objectIndex);
+        apply_placement(inst, record);
         placed.emplace_back(inst, &record);
     }
     for (const auto& [inst, record] : placed) {
@@ -504,28 +571,13 @@ void RoomCreateFromTemplate(int32_t index) {
     const CRoom* source = GetRoom(index);
     if (source == nullptr) return;
     if (g_storage.size() <= static_cast<size_t>(index)) g_storage.resize(static_cast<size_t>(index) + 1);
-    auto copy = std::make_unique<CRoom>(*source);
+    auto copy = std::make_unique<CRoom>();
     copy->index = index;
-    copy->createdInstanceIds.clear();
-    copy->CreateTilesFromEntries();
+    copy->name = source->name;
     CRoom* room = copy.get();
     g_storage[static_cast<size_t>(index)] = std::move(copy);
     set_current(index, room);
-    for (const RoomInstanceRecord& record : room->instances) {
-        if (!ObjectExists(record.objectIndex) || GetInstanceById(record.id) != nullptr) continue;
-        CInstance* inst = room->CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y),
-                                                     record.id, record.objectIndex);
-        for (CLayer& layer : room->layers.Layers())
-            if (std::find(layer.instanceIds.begin(), layer.instanceIds.end(), record.id) != layer.instanceIds.end()) {
-                put_on_layer(inst, layer);
-                // Its place in the list follows the layer's depth.
-                InstanceWorld& world = GetInstanceWorld();
-                unlink_from(world.active, inst);
-                InsertByDepth(world.active, inst);
-                break;
-            }
-        room->createdInstanceIds.push_back(record.id);
-    }
+    room->CopyFrom(source, false, true);
 }
 
 void RoomFreeCurrent() {
