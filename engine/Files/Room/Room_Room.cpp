@@ -89,16 +89,18 @@ void list_on_object(CInstance* inst) {
 
 // The instance goes on the layer: its id joins the layer, its depth
 // becomes the layer's.
-void put_on_layer(CInstance* inst, CLayer& layer) {
-    IdListAddUnique(layer.instanceIds, inst->id);
+void put_on_layer(CRoom* room, CInstance* inst, CLayer& layer) {
+    room->layers.AddInstanceElement(layer, inst->id);
     inst->layerId = layer.id;
     inst->depth = layer.depth;
     inst->flags |= INSTANCE_FLAG_ON_LAYER;
 }
 
 void take_off_layer(CRoom* room, CInstance* inst) {
-    if (room != nullptr)
+    if (room != nullptr) {
         if (CLayer* layer = room->layers.Find(inst->layerId)) IdListRemoveSwap(layer->instanceIds, inst->id);
+        if (room->layers.ElementLayerId(inst->id) == inst->layerId) room->layers.RemoveInstanceElement(inst->id);
+    }
     inst->flags &= ~INSTANCE_FLAG_ON_LAYER;
 }
 
@@ -243,15 +245,13 @@ void CRoom::PlaceInstancesFromData() {
         CInstance* inst = CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y), record.id,
                                                record.objectIndex);
         apply_placement(inst, record);
-        for (CLayer& layer : layers.Layers())
-            if (std::find(layer.instanceIds.begin(), layer.instanceIds.end(), record.id) != layer.instanceIds.end()) {
-                put_on_layer(inst, layer);
-                // Its place in the list follows the layer's depth.
-                InstanceWorld& world = GetInstanceWorld();
-                unlink_from(world.active, inst);
-                InsertByDepth(world.active, inst);
-                break;
-            }
+        if (CLayer* layer = layers.Find(layers.ElementLayerId(record.id))) {
+            put_on_layer(this, inst, *layer);
+            // Its place in the list follows the layer's depth.
+            InstanceWorld& world = GetInstanceWorld();
+            unlink_from(world.active, inst);
+            InsertByDepth(world.active, inst);
+        }
         createdInstanceIds.push_back(record.id);
     }
 }
@@ -319,7 +319,7 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t o
 
 CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex) {
     CInstance* inst = CreateInstanceAtDepth(x, y, layer.depth, objectIndex);
-    put_on_layer(inst, layer);
+    put_on_layer(this, inst, layer);
     return inst;
 }
 
@@ -714,7 +714,7 @@ void BringInPersistentInstances() {
                 layer = room->layers.Find(room->layers.Layers().back().id);
             }
         }
-        if (layer != nullptr) put_on_layer(carried, *layer);
+        if (layer != nullptr) put_on_layer(room, carried, *layer);
         carried->flags |= INSTANCE_FLAG_BBOX_DIRTY;
         if (GetInstanceById(carried->id) != carried) InstanceIdMapAdd(carried);
         InsertByDepth(world.active, carried);
