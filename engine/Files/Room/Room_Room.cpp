@@ -3,6 +3,7 @@
 #include "engine/Files/Room/Room_CollisionTree.h"
 
 #include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
@@ -309,7 +310,11 @@ CInstance* CRoom::CreateInstanceWithId(float x, float y, int32_t id, int32_t obj
 }
 
 CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex) {
-    CInstance* inst = CreateInstanceWithId(x, y, NextInstanceId(), objectIndex);
+    const int32_t id = NextInstanceId();
+    const ObjectResource* object = ObjectTableGet(objectIndex);
+    if (object != nullptr && (object->flags & OBJECT_FLAG_MANAGED) != 0 && g_EventContext.eventType == EVENT_DRAW)
+        ReportRuntimeError("Unable to create managed object during draw event.");
+    CInstance* inst = CreateInstanceWithId(x, y, id, objectIndex);
     InstanceWorld& world = GetInstanceWorld();
     unlink_from(world.active, inst);
     inst->depth = depth;

@@ -501,3 +501,28 @@ TEST_F(ObjectFrameTest, ManagedDestructionWaitsSixtyFramesUnlessTheSweepIncludes
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectFrameTest, ManagedInstancesCannotBeMadeDuringADrawEvent) {
+    start_room({});
+    ObjectTableGet(3)->flags |= OBJECT_FLAG_MANAGED;
+    struct Case {
+        int32_t eventType;
+        bool refused;
+    };
+    for (const Case& c : {Case{EVENT_DRAW, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.eventType);
+        const size_t before = GetInstanceWorld().active.size();
+        const int32_t was = g_EventContext.eventType;
+        g_EventContext.eventType = c.eventType;
+        const std::string message =
+            value_test::raised_message([] { CreateInstance(3, 0, 0, 0, nullptr, nullptr); });
+        g_EventContext.eventType = was;
+        EXPECT_EQ(message.find("Unable to create managed object during draw event.") != std::string::npos, c.refused)
+            << message;
+        EXPECT_EQ(GetInstanceWorld().active.size(), before + (c.refused ? 0 : 1));
+    }
+}
+
+}  // namespace
