@@ -45,6 +45,15 @@ public:
     // Settings and drawing state back to an empty room's; the instance
     // lists are left to the callers.
     void Clear();
+    // This room becomes a working copy of source: settings, backgrounds,
+    // views (not their surfaces), physics settings, layers and room data.
+    // createInstances makes the tiles and places the instances of the data
+    // (the room must be current; no event runs), recording their ids in
+    // createdInstanceIds; otherwise the source's tiles are copied unless
+    // this room owns its data.
+    void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
+    // Places the data's instances (ids already live are skipped).
+    void PlaceInstancesFromData();
     void ScrollBackgrounds();
     void SortTilesByDepth();
     // Places a new entry in the room's data; the id comes from the global counter.
@@ -83,12 +92,17 @@ public:
     std::vector<int32_t> effectLayerIds;
     // A stored persistent room's instances while another room runs.
     std::vector<CInstance*> storedActive, storedInactive;
+    // Made by room_duplicate: the room data is this room's own copy.
+    bool ownsRoomData = false;
     // Ids placed by a working copy whose creation events are still due.
     std::vector<int32_t> createdInstanceIds;
 };
 
 // Instances marked destroyed since the last sweep.
 extern int32_t g_DestroyedInstanceCount;
+// Managed instances queued for destruction (flag bit 20) not yet destroyed;
+// each keeps its queueing frame in deferredDestroyFrame.
+extern int32_t g_ManagedDestroyPendingCount;
 
 // [SECTION] Room table
 bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vector<int32_t>& order);
