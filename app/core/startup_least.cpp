@@ -1,7 +1,7 @@
 // The least of the start-up services that the utilities need. The alert
-// goes to the debug output until the alert windows exist; the general
-// globals are only those the utilities read.
-// TODO(startup): the alert window, the alert log and the other globals.
+// goes to the debug output until the alert windows exist. The general
+// globals are set by init_general_variables (app/core/startup/).
+// TODO(startup): the alert window and the alert log.
 #include "app/core/startup_least.h"
 
 #include <string>
@@ -13,26 +13,12 @@
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
 
-VSL_VAR(json_count);
 VSL_VAR(program_directory);
 VSL_VAR(real_directory);
 VSL_VAR(real_directory_cap);
-VSL_VAR(runningFromIDE);
-VSL_VAR(timer_action_list);
 
 VSL_SCRIPT(scr_alert) {
     vsl::show_debug_message(vsl::string(app::arg_value(argc, args, 0)));
-    return app::give(result, Value{});
-}
-
-// The decoder's idle cursor, the timed action queue and whether the
-// program runs under the engine's development runner.
-VSL_SCRIPT(init_general_variables) {
-    vsl::set_global(vsl::vars::json_count, -1);
-    vsl::set_global(vsl::vars::timer_action_list, vsl::ds_priority_create());
-    const Value ownPath = vsl::parameter_string(0);
-    const bool fromRunner = vsl::string_pos("Diredi.exe", ownPath).as_real() > 0;
-    vsl::set_global(vsl::vars::runningFromIDE, fromRunner ? 1 : 0);
     return app::give(result, Value{});
 }
 

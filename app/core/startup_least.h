@@ -6,5 +6,5 @@
 #include "engine/vsl/vsl_register.h"
 
 VSL_DECLARE_SCRIPT(scr_alert);
-VSL_DECLARE_SCRIPT(init_general_variables);
+VSL_DECLARE_SCRIPT(init_general_variables);  // app/core/startup/general_variables.cpp
 VSL_DECLARE_SCRIPT(init_window_resize);

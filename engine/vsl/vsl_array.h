@@ -9,6 +9,8 @@ namespace vsl {
 VSL_BUILTIN_LINK(array_create);
 inline Value array_create(const Arg& size) { return call(link_array_create, size); }
 inline Value array_create(const Arg& size, const Arg& value) { return call(link_array_create, size, value); }
+VSL_BUILTIN_LINK(array_delete);
+inline Value array_delete(const Arg& array, const Arg& index, const Arg& count) { return call(link_array_delete, array, index, count); }
 VSL_BUILTIN_LINK(array_get);
 inline Value array_get(const Arg& array, const Arg& index) { return call(link_array_get, array, index); }
 VSL_BUILTIN_LINK(array_length);

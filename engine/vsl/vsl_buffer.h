@@ -3,6 +3,9 @@
 
 #include "engine/vsl/vsl.h"
 
+#include <string>
+#include <string_view>
+
 namespace vsl {
 
 // clang-format off
@@ -10,6 +13,8 @@ VSL_BUILTIN_LINK(buffer_base64_decode);
 inline Value buffer_base64_decode(const Arg& text) { return call(link_buffer_base64_decode, text); }
 VSL_BUILTIN_LINK(buffer_base64_encode);
 inline Value buffer_base64_encode(const Arg& buffer, const Arg& offset, const Arg& size) { return call(link_buffer_base64_encode, buffer, offset, size); }
+VSL_BUILTIN_LINK(buffer_copy);
+inline Value buffer_copy(const Arg& source, const Arg& offset, const Arg& size, const Arg& destination, const Arg& destinationOffset) { return call(link_buffer_copy, source, offset, size, destination, destinationOffset); }
 VSL_BUILTIN_LINK(buffer_crc32);
 inline Value buffer_crc32(const Arg& buffer, const Arg& offset, const Arg& size) { return call(link_buffer_crc32, buffer, offset, size); }
 VSL_BUILTIN_LINK(buffer_create);
@@ -34,10 +39,20 @@ VSL_BUILTIN_LINK(buffer_resize);
 inline Value buffer_resize(const Arg& buffer, const Arg& size) { return call(link_buffer_resize, buffer, size); }
 VSL_BUILTIN_LINK(buffer_seek);
 inline Value buffer_seek(const Arg& buffer, const Arg& base, const Arg& offset) { return call(link_buffer_seek, buffer, base, offset); }
+VSL_BUILTIN_LINK(buffer_sha1);
+inline Value buffer_sha1(const Arg& buffer, const Arg& offset, const Arg& size) { return call(link_buffer_sha1, buffer, offset, size); }
 VSL_BUILTIN_LINK(buffer_tell);
 inline Value buffer_tell(const Arg& buffer) { return call(link_buffer_tell, buffer); }
 VSL_BUILTIN_LINK(buffer_write);
 inline Value buffer_write(const Arg& buffer, const Arg& type, const Arg& value) { return call(link_buffer_write, buffer, type, value); }
 // clang-format on
+
+// Whole byte ranges for application code that speaks wire protocols, where
+// one gate call per byte would not do. The range is clipped to the buffer;
+// the bytes are appended to `out` (which keeps its capacity between calls).
+void buffer_bytes(int32_t buffer, int32_t offset, int32_t count, std::string& out);
+// Writes the bytes at the buffer's position, as a run of one-byte writes
+// would (a grow buffer grows); false when there is no such buffer.
+bool buffer_write_bytes(int32_t buffer, std::string_view bytes);
 
 }  // namespace vsl

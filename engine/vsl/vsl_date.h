@@ -10,6 +10,8 @@ VSL_BUILTIN_LINK(date_create_datetime);
 inline Value date_create_datetime(const Arg& year, const Arg& month, const Arg& day, const Arg& hour, const Arg& minute, const Arg& second) { return call(link_date_create_datetime, year, month, day, hour, minute, second); }
 VSL_BUILTIN_LINK(date_current_datetime);
 inline Value date_current_datetime() { return call(link_date_current_datetime); }
+VSL_BUILTIN_LINK(date_datetime_string);
+inline Value date_datetime_string(const Arg& date) { return call(link_date_datetime_string, date); }
 VSL_BUILTIN_LINK(date_days_in_month);
 inline Value date_days_in_month(const Arg& date) { return call(link_date_days_in_month, date); }
 VSL_BUILTIN_LINK(date_get_day);

@@ -25,6 +25,10 @@ inline Value http_request(const Arg& url, const Arg& method, const Arg& headerMa
 // Who may reach a server: loopback only, or every interface of the machine.
 enum class ServerReach { Loopback, AllInterfaces };
 
+VSL_BUILTIN_LINK(network_connect_raw);
+inline Value network_connect_raw(const Arg& socket, const Arg& host, const Arg& port) { return call(link_network_connect_raw, socket, host, port); }
+VSL_BUILTIN_LINK(network_connect_raw_async);
+inline Value network_connect_raw_async(const Arg& socket, const Arg& host, const Arg& port) { return call(link_network_connect_raw_async, socket, host, port); }
 VSL_BUILTIN_LINK(network_create_server_raw);
 // The new server's slot, or -1. The caller names its reach, so no server
 // is open to the network by accident.
@@ -33,6 +37,8 @@ inline Value network_create_server_raw(int32_t kind, int32_t port, int32_t maxCl
     return call(link_network_create_server_raw, kind, port, maxClients);
 }
 
+VSL_BUILTIN_LINK(network_create_socket);
+inline Value network_create_socket(const Arg& type) { return call(link_network_create_socket, type); }
 VSL_BUILTIN_LINK(network_destroy);
 inline Value network_destroy(int32_t socket) { return call(link_network_destroy, socket); }
 
@@ -44,5 +50,8 @@ inline Value network_send_raw(int32_t socket, int32_t buffer, int32_t size) {
 inline Value network_send_raw(int32_t socket, int32_t buffer, int32_t size, int32_t options) {
     return call(link_network_send_raw, socket, buffer, size, options);
 }
+
+VSL_BUILTIN_LINK(network_set_config);
+inline Value network_set_config(const Arg& option, const Arg& value) { return call(link_network_set_config, option, value); }
 
 }  // namespace vsl

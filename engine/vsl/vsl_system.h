@@ -3,8 +3,38 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vsl {
+
+// [SECTION] Processes and the shell
+// The calls the application makes of its native support library, in their
+// least form until the library itself is loaded. A Windows "cmd /c TEXT"
+// line runs as /bin/sh -c TEXT; any other line goes to /bin/sh -c whole.
+
+// Runs the command line with its output captured. When it has ended, a
+// Social asynchronous event (subtype 70) carries a map with "Type" 12,
+// "uuid" = id and "Data" = the process handle. False when it could not start
+// (no event follows).
+bool dll_ProcessExecuteAsync(std::string_view id, std::string_view commandLine);
+// The captured output of a finished process; empty for an unknown handle.
+std::string dll_ExecutedProcessReadOutput(double handle);
+// Releases a process handle, once; unknown handles are ignored.
+void dll_TerminateExecutedProcess(double handle);
+// Runs the command line without waiting and without capturing its output.
+void dll_ProcessExecute(std::string_view commandLine);
+// Starts a program with its parameters (an argument vector, no shell) in
+// `directory`, or opens a document, folder or http, https or mailto address
+// with xdg-open. verbAndShow is "verb|show"; neither has a meaning here.
+void dllraw_ExecuteShell(std::string_view file, std::string_view parameters, std::string_view directory,
+                         std::string_view verbAndShow);
+// Handles not yet released, for tests and the end of the game.
+size_t executed_process_count();
+
+// The text with the values of passwords, OAuth tokens, bearer and
+// Authorization headers and token fields replaced by "***".
+std::string redact_secrets(std::string_view text);
 
 // Random bytes from the system, for salts and identifiers that act as
 // secrets (the script generator is seeded and predictable).

@@ -10,6 +10,8 @@
 //     Value hex = vsl::run_script(vsl_Script_scr_dig_to_hex, 255);
 
 #include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Object.h"
 #include "engine/vsl/vsl.h"
 #include "engine/vsl/vsl_register.h"
 
@@ -38,6 +40,47 @@ Value run_script(TCompiledFunction script, const Args&... args) {
     Value result;
     script(CurrentSelf(), CurrentOther(), *result.out(), pack.argc(), pack.pointers);
     return result;
+}
+
+// A method value that runs `function` with `boundSelf` as self.
+inline Value method_value(TCompiledFunction function, const Value& boundSelf) {
+    Value out;
+    MakeMethodValue(out.out(), function, KindOf(boundSelf.raw()) == VALUE_OBJECT ? boundSelf.raw().obj : nullptr);
+    return out;
+}
+
+// Calls a method value (or a number naming a script or built-in) as a
+// script would; a value that is not callable raises the runtime error.
+template <class... Args>
+Value call_method(const Value& method, const Args&... args) {
+    constexpr size_t COUNT = sizeof...(Args);
+    constexpr size_t SLOTS = COUNT > 0 ? COUNT : 1;
+    [[maybe_unused]] RValue values[SLOTS];
+    [[maybe_unused]] Value keep[SLOTS];
+    RValue* pointers[SLOTS];
+    size_t i = 0;
+    ((detail::set_arg(values[i], keep[i], args), pointers[i] = &values[i], ++i), ...);
+    Value result;
+    CallMethodValue(CurrentSelf(), CurrentOther(), result.out(), static_cast<int32_t>(COUNT), method.raw(), pointers);
+    return result;
+}
+
+// `new constructor(args...)`: a fresh struct as self, returned after the
+// constructor ran.
+template <class... Args>
+Value construct(TCompiledFunction constructor, const Args&... args) {
+    constexpr size_t COUNT = sizeof...(Args);
+    constexpr size_t SLOTS = COUNT > 0 ? COUNT : 1;
+    [[maybe_unused]] RValue values[SLOTS];
+    [[maybe_unused]] Value keep[SLOTS];
+    RValue* pointers[SLOTS];
+    size_t i = 0;
+    ((detail::set_arg(values[i], keep[i], args), pointers[i] = &values[i], ++i), ...);
+    Value made;
+    ZBObjectBase* obj = SetStructValue(made.out());
+    Value ignored;
+    constructor(reinterpret_cast<CInstance*>(obj), CurrentOther(), *ignored.out(), static_cast<int>(COUNT), pointers);
+    return made;
 }
 
 }  // namespace vsl

@@ -35,6 +35,8 @@ void set_flag(CInstance* self, uint32_t bit, bool on) { self->flags = on ? (self
 
 bool get_zero(CInstance*, int32_t, RValue* result) { return put_real(result, 0); }
 bool get_minus_one(CInstance*, int32_t, RValue* result) { return put_real(result, -1); }
+// The platform code of Linux: this build runs nowhere else.
+bool get_os_type(CInstance*, int32_t, RValue* result) { return put_real(result, 6); }
 bool get_async_load(CInstance*, int32_t, RValue* result) { return put_real(result, AsyncEventMapIndex); }
 bool get_nan(CInstance*, int32_t, RValue* result) {
     return put_real(result, std::numeric_limits<double>::quiet_NaN());

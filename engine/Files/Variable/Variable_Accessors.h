@@ -63,6 +63,7 @@ bool get_y(CInstance* self, int32_t index, RValue* result);
 bool get_yprevious(CInstance* self, int32_t index, RValue* result);
 bool get_ystart(CInstance* self, int32_t index, RValue* result);
 bool get_zero(CInstance* self, int32_t index, RValue* result);
+bool get_os_type(CInstance* self, int32_t index, RValue* result);
 
 bool set_alarm(CInstance* self, int32_t index, RValue* value);
 bool set_friction(CInstance* self, int32_t index, RValue* value);

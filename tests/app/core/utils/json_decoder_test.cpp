@@ -28,6 +28,8 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         vsl::run_script(vsl_Script_init_general_variables);
+        s_baseline = 0;
+        s_baseline = live_containers();  // the start-up registries
         g_alerts.clear();
         ReplaceBuiltinHandler("show_debug_message", record_alert);
     }
@@ -44,8 +46,9 @@ protected:
         int32_t maps = 0, lists = 0, length = 0;
         DsResourceCount(DS_KIND_MAP, &maps, &length);
         DsResourceCount(DS_KIND_LIST, &lists, &length);
-        return maps + lists;
+        return maps + lists - s_baseline;
     }
+    static inline int32_t s_baseline = 0;
 };
 
 TEST_F(JsonDecoderTest, AcceptedTextsGiveExactTrees) {

@@ -1,0 +1,186 @@
+// The one teardown path of a connection with a record: buffers, the
+// registrations other areas keep for it, triggers and alerts, the OBS
+// reconnection; then the record and the socket go.
+
+#include <string>
+
+#include "app/core/async/connection_record.h"
+#include "app/core/async/neighbours.h"
+#include "app/core/language/language.h"
+#include "app/core/script_values.h"
+#include "engine/vsl/vsl_array.h"
+#include "engine/vsl/vsl_buffer.h"
+#include "engine/vsl/vsl_ds.h"
+#include "engine/vsl/vsl_network.h"
+#include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_vars.h"
+
+VSL_VAR(connection_list);
+VSL_VAR(bridge_connection);
+VSL_VAR(global_variable);
+VSL_VAR(panelConnections);
+VSL_VAR(twitch_chat_socket);
+VSL_VAR(twitch_eventsub_socket);
+VSL_VAR(twitch_eventsub_old_socket);
+VSL_VAR(obs_connection_list);
+VSL_VAR(OBSPendingRequests);
+VSL_VAR(OBSRetryRequests);
+VSL_VAR(panelSocket);
+VSL_VAR(serverSocket);
+VSL_VAR(bridge_socket);
+VSL_VAR(udp_send_socket);
+VSL_VAR(current_time);
+
+using namespace app::conn;
+
+namespace {
+
+constexpr const char* OWN_BRIDGE_PAGE = "KOVLA Bridge";
+constexpr int32_t TIMER_OBS_RECONNECT = 2;
+
+bool is_map(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 1)); }
+bool is_list(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 2)); }
+
+void set_flag(const char* key, bool on) {
+    const Value vars = vsl::global(vsl::vars::global_variable);
+    if (is_map(vars)) vsl::ds_map_set(vars, key, on);
+}
+
+void alert_text(const char* section, const char* key, const Value& name) {
+    app::call_neighbour(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, name));
+}
+
+void delete_buffer_slot(int32_t record, Slot slot) {
+    const Value b = vsl::ds_list_find_value(record, static_cast<int32_t>(slot));
+    if (!b.is_undefined() && app::truthy(vsl::buffer_exists(b))) vsl::buffer_delete(b);
+}
+
+void close_bridge_app(const Value& socket) {
+    const Value apps = vsl::global(vsl::vars::bridge_connection);
+    if (!is_map(apps) || !app::truthy(vsl::ds_map_exists(apps, socket))) return;
+    const Value appMap = vsl::ds_map_find_value(apps, socket);
+    const Value name = vsl::ds_map_find_value(appMap, "name");
+    const bool own = name.is_string() && name.as_string() == OWN_BRIDGE_PAGE;
+    if (own) {
+        set_flag("zorezuzaruz_connected", false);
+        set_flag("bridge_connected", false);
+    }
+    app::call_neighbour(vsl_Script_createKovlaTrigger,
+                        own ? "Streamdeck/Zorezuzaruz Disconnected" : "Third Party Disconnected", name, Value{});
+    if (!own) alert_text("generalAlerts", "thirdPartyDisconnected", name);
+    vsl::ds_map_delete(apps, name);
+    vsl::ds_map_destroy(appMap);
+    vsl::ds_map_delete(apps, socket);
+}
+
+void close_deck_app(int32_t record) {
+    Value client = Value::string("Unknown App");
+    const Value clients = vsl::global(vsl::vars::panelConnections);
+    if (clients.is_array()) {
+        const int64_t n = app::int64_of(vsl::array_length(clients));
+        for (int64_t i = 0; i < n; ++i) {
+            const Value other = vsl::array_get(clients, static_cast<double>(i));
+            if (app::real_of(vsl::ds_list_find_value(other, 0)) != slot_real(record, SOCKET)) continue;
+            client = vsl::ds_list_find_value(other, static_cast<int32_t>(CLIENT_NAME));
+            vsl::array_delete(clients, static_cast<double>(i), 1);
+            break;
+        }
+    }
+    set_flag("panel_connected", false);
+    const Value vars = vsl::global(vsl::vars::global_variable);
+    if (is_map(vars)) {
+        const Value names = vsl::ds_map_find_value(vars, "deck_app_connections");
+        if (is_list(names)) {
+            const Value at = vsl::ds_list_find_index(names, client);
+            if (app::real_of(at) >= 0) vsl::ds_list_delete(names, at);
+        }
+    }
+    app::call_neighbour(vsl_Script_createKovlaTrigger, "Deck App Disconnected", client, Value{});
+    alert_text("Panel", "disconnected", client);
+}
+
+void close_obs_instance(const Value& socket, bool noReconnect) {
+    const Value obs = vsl::global(vsl::vars::obs_connection_list);
+    if (!is_map(obs) || !app::truthy(vsl::ds_map_exists(obs, socket))) return;
+    const Value instance = vsl::ds_map_find_value(obs, socket);
+    app::call_neighbour(vsl_Script_createKovlaTrigger, "OBS Disconnected", instance, Value{});
+    const Value vars = vsl::global(vsl::vars::global_variable);
+    if (is_map(vars)) {
+        const Value entry = vsl::ds_map_find_value(vars, instance);
+        if (is_map(entry)) vsl::ds_map_set(entry, "connected", false);
+    }
+    vsl::set_global(vsl::vars::OBSPendingRequests, app::new_struct());
+    const Value retries = vsl::global(vsl::vars::OBSRetryRequests);
+    vsl::set_global(vsl::vars::OBSRetryRequests, vsl::ds_list_create());
+    if (is_list(retries)) vsl::ds_list_destroy(retries);
+
+    // An instance removed while connected has no settings: nothing to reconnect.
+    const Value settings = app::call_neighbour(vsl_Script_scr_get_obs_connection_data, instance);
+    if (app::is_struct(settings.raw())) {
+        if (app::truthy(app::get_member(settings, "auto_connect"))) {
+            if (!noReconnect) {
+                const double now = app::real_of(vsl::builtin(vsl::vars::current_time));
+                app::call_neighbour(vsl_Script_scr_add_priority_queue, TIMER_OBS_RECONNECT, now + 5000, instance,
+                                    Value{}, Value{}, Value{}, Value{});
+                alert_text("OBS", "lostConnectionReconnect", instance);
+            }
+        } else {
+            alert_text("OBS", "lostConnection", instance);
+        }
+    }
+    vsl::ds_map_delete(obs, instance);
+    vsl::ds_map_delete(obs, socket);
+}
+
+}  // namespace
+
+VSL_SCRIPT(scr_close_socket) {
+    const Value socket = app::arg_value(argc, args, 0);
+    const bool noReconnect = app::truthy(app::arg_value(argc, args, 1));
+    const Value list = vsl::global(vsl::vars::connection_list);
+    if (!is_map(list) || !app::truthy(vsl::ds_map_exists(list, socket))) return result;
+    const Value recordValue = vsl::ds_map_find_value(list, socket);
+    const bool isList = is_list(recordValue);
+    const int32_t record = isList ? static_cast<int32_t>(app::real_of(recordValue)) : -1;
+    if (isList) {
+        delete_buffer_slot(record, RECEIVE_BUFFER);
+        delete_buffer_slot(record, SEND_BUFFER);
+    }
+    close_bridge_app(socket);
+    const double behavior = isList ? slot_real(record, BEHAVIOR) : -1;
+    if (behavior == DECK_APP_CLIENT) close_deck_app(record);
+    if (behavior == TWITCH_CHAT) {
+        vsl::set_global(vsl::vars::twitch_chat_socket, -1);
+        set_flag("twitch_chat_connected", false);
+    }
+    if (behavior == TWITCH_EVENTSUB) {
+        if (app::real_of(vsl::global(vsl::vars::twitch_eventsub_old_socket)) != -1) {
+            vsl::set_global(vsl::vars::twitch_eventsub_old_socket, -1);
+        } else {
+            vsl::set_global(vsl::vars::twitch_eventsub_socket, -1);
+            set_flag("twitch_eventsub_connected", false);
+            app::call_neighbour(vsl_Script_eventsub_status_changed, false);
+        }
+    }
+    if (isList) vsl::ds_list_destroy(record);
+    vsl::network_destroy(static_cast<int32_t>(app::real_of(socket)));
+    vsl::ds_map_delete(list, socket);
+    close_obs_instance(socket, noReconnect);
+    return result;
+}
+
+VSL_SCRIPT(destroy_all_sockets) {
+    auto destroy = [](const vsl::VariableLink& var, bool avoidTimeWait) {
+        const Value v = vsl::global(var);
+        if (v.is_undefined() || app::real_of(v) == -1) return;
+        const int32_t socket = static_cast<int32_t>(app::real_of(v));
+        if (avoidTimeWait) vsl::network_set_config(4, socket);
+        vsl::network_destroy(socket);
+    };
+    destroy(vsl::vars::twitch_chat_socket, false);
+    destroy(vsl::vars::panelSocket, true);
+    destroy(vsl::vars::serverSocket, true);
+    destroy(vsl::vars::bridge_socket, true);
+    destroy(vsl::vars::udp_send_socket, false);
+    return result;
+}

@@ -1,0 +1,224 @@
+// FormData: a multipart/form-data body built in a buffer from text fields
+// and files, in the order they were added. The boundary starts from the
+// time of day and grows by one safe character whenever a file's bytes come
+// within one character of holding it.
+//
+// [SECTION] Globals of the form file
+// [SECTION] Boundary
+// [SECTION] Parts
+// [SECTION] Body
+// [SECTION] Constructor
+
+#include <string>
+
+#include "app/core/async/async.h"
+#include "app/core/script_values.h"
+#include "engine/Files/Code/Code_Error.h"
+#include "engine/vsl/vsl_array.h"
+#include "engine/vsl/vsl_buffer.h"
+#include "engine/vsl/vsl_date.h"
+#include "engine/vsl/vsl_file.h"
+#include "engine/vsl/vsl_math.h"
+#include "engine/vsl/vsl_misc.h"
+#include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_vars.h"
+
+VSL_VAR(ADD_FILE_OPTIONS_DEFAULT);
+VSL_VAR(ADD_FILE_OPTIONS_KEYS);
+VSL_VAR(bound_char_set);
+
+namespace {
+
+// Buffer kinds and value types as scripts name them.
+constexpr int32_t BUFFER_GROW = 1;
+constexpr int32_t BUFFER_U8 = 1;
+constexpr int32_t BUFFER_TEXT = 13;
+constexpr int32_t SEEK_RELATIVE = 1;
+
+Value self_value(CInstance* self) {
+    RValue raw = MakePlainValue(VALUE_OBJECT, 0);
+    raw.obj = reinterpret_cast<ZBObjectBase*>(self);
+    return Value::copy_of(raw);
+}
+
+std::string text(const Value& v) { return std::string(vsl::string(v).as_string()); }
+bool is_empty_text(const Value& v) { return !v.is_string() || v.as_string().empty(); }
+
+}  // namespace
+
+// [SECTION] Globals of the form file
+VSL_GLOBAL_SCRIPT(form_data) {
+    Value defaults = app::new_struct();
+    app::set_member(defaults, "file_is_buffer", Value::boolean(false));
+    app::set_member(defaults, "keep_buffer", Value::boolean(false));
+    app::set_member(defaults, "filename", Value::string(""));
+    app::set_member(defaults, "mimetype", Value::string(""));
+    vsl::set_global(vsl::vars::ADD_FILE_OPTIONS_DEFAULT, defaults);
+    vsl::set_global(vsl::vars::ADD_FILE_OPTIONS_KEYS, vsl::variable_struct_get_names(defaults));
+
+    static constexpr char SAFE[] = "-_1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static_assert(sizeof(SAFE) - 1 == 64);
+    const Value set = vsl::array_create(0, Value{});
+    for (size_t i = 0; i < 64; ++i) vsl::array_push(set, std::string_view(&SAFE[i], 1));
+    vsl::set_global(vsl::vars::bound_char_set, set);
+    return result;
+}
+
+// [SECTION] Boundary
+VSL_SCRIPT(form_get_bound_safe_char) {
+    const Value set = vsl::global(vsl::vars::bound_char_set);
+    const Value index = vsl::irandom(vsl::array_length(set).as_real() - 1);
+    return app::give(result, vsl::array_get(set, index));
+}
+
+namespace {
+
+// Lengthens the boundary while the file's bytes run along it; the byte that
+// breaks a run is not compared with the first character again.
+void scan_for_boundary(const Value& form, const Value& buffer) {
+    std::string boundary = text(app::get_member(form, "boundary"));
+    const int64_t size = app::int64_of(vsl::buffer_get_size(buffer));
+    size_t match = 1;
+    for (int64_t offset = 0; offset < size; ++offset) {
+        const int64_t byte = app::int64_of(vsl::buffer_peek(buffer, static_cast<double>(offset), BUFFER_U8));
+        if (byte != static_cast<unsigned char>(boundary[match - 1])) {
+            match = 1;
+            continue;
+        }
+        ++match;
+        if (match == boundary.size()) boundary += text(vsl::run_script(vsl_Script_form_get_bound_safe_char));
+    }
+    app::set_member(form, "boundary", Value::string(boundary));
+}
+
+}  // namespace
+
+// [SECTION] Parts
+// add_file(name, file, options): options are completed in the caller's
+// struct. A path that cannot be read adds nothing and raises a script error.
+VSL_SCRIPT(form_add_file) {
+    const Value form = self_value(self);
+    const Value name = app::arg_value(argc, args, 0);
+    const Value file = app::arg_value(argc, args, 1);
+    Value options = app::arg_value(argc, args, 2);
+    if (options.is_undefined()) options = app::new_struct();
+    const Value defaults = vsl::global(vsl::vars::ADD_FILE_OPTIONS_DEFAULT);
+    const Value keys = vsl::global(vsl::vars::ADD_FILE_OPTIONS_KEYS);
+    const int64_t keyCount = app::int64_of(vsl::array_length(keys));
+    for (int64_t i = 0; i < keyCount; ++i) {
+        const Value key = vsl::array_get(keys, static_cast<double>(i));
+        if (vsl::variable_struct_get(options, key).is_undefined())
+            vsl::variable_struct_set(options, key, vsl::variable_struct_get(defaults, key));
+    }
+
+    const bool isBuffer = app::truthy(app::get_member(options, "file_is_buffer"));
+    Value filename = file;
+    Value buffer;
+    if (isBuffer) {
+        buffer = file;
+        const Value given = app::get_member(options, "filename");
+        filename = is_empty_text(given) ? Value::string("unknown") : given;
+    } else {
+        buffer = vsl::buffer_load(file);
+        if (app::real_of(buffer) < 0) {
+            ReportRuntimeError("add_file: cannot read %s", text(file).c_str());
+            return result;
+        }
+    }
+    if (file.is_string() && !isBuffer && is_empty_text(app::get_member(options, "mimetype"))) {
+        if (is_empty_text(app::get_member(options, "filename")))
+            app::set_member(options, "filename", vsl::filename_name(file));
+        const Value ext = vsl::filename_ext(app::get_member(options, "filename"));
+        app::set_member(options, "mimetype", vsl::run_script(vsl_Script_get_mime_from_extension, ext));
+    }
+    const bool keep = isBuffer && app::truthy(app::get_member(options, "keep_buffer"));
+
+    Value part = app::new_struct();
+    app::set_member(part, "type", Value::string("file"));
+    app::set_member(part, "name", name);
+    app::set_member(part, "buffer", buffer);
+    app::set_member(part, "keep_buffer", Value::real(keep ? 1 : 0));
+    app::set_member(part, "mimetype", app::get_member(options, "mimetype"));
+    app::set_member(part, "filename", filename);
+    vsl::array_push(app::get_member(form, "fields"), part);
+    scan_for_boundary(form, buffer);
+    return result;
+}
+
+VSL_SCRIPT(form_add_data) {
+    Value part = app::new_struct();
+    app::set_member(part, "type", Value::string("text"));
+    app::set_member(part, "name", app::arg_value(argc, args, 0));
+    app::set_member(part, "data", app::arg_value(argc, args, 1));
+    vsl::array_push(app::get_member(self_value(self), "fields"), part);
+    return result;
+}
+
+VSL_SCRIPT(form_cleanup) {
+    const Value fields = app::get_member(self_value(self), "fields");
+    const int64_t count = app::int64_of(vsl::array_length(fields));
+    for (int64_t i = 0; i < count; ++i) {
+        const Value part = vsl::array_get(fields, static_cast<double>(i));
+        if (text(app::get_member(part, "type")) != "file") continue;
+        if (app::real_of(app::get_member(part, "keep_buffer")) == 1) continue;
+        vsl::buffer_delete(app::get_member(part, "buffer"));
+    }
+    return result;
+}
+
+// [SECTION] Body
+VSL_SCRIPT(form_post_body) {
+    const Value form = self_value(self);
+    const std::string boundary = text(app::get_member(form, "boundary"));
+    const Value body = vsl::buffer_create(4, BUFFER_GROW, 1);
+    auto write = [&](const std::string& s) { vsl::buffer_write(body, BUFFER_TEXT, s); };
+
+    const Value fields = app::get_member(form, "fields");
+    const int64_t count = app::int64_of(vsl::array_length(fields));
+    for (int64_t i = 0; i < count; ++i) {
+        const Value part = vsl::array_get(fields, static_cast<double>(i));
+        const std::string name = text(app::get_member(part, "name"));
+        write("--" + boundary + "\r\n");
+        if (text(app::get_member(part, "type")) == "text") {
+            write("Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n");
+            write(text(app::get_member(part, "data")) + "\r\n");
+            continue;
+        }
+        // Defaults filled here stay in the part record.
+        if (is_empty_text(app::get_member(part, "filename"))) app::set_member(part, "filename", Value::string(name));
+        if (is_empty_text(app::get_member(part, "mimetype")))
+            app::set_member(part, "mimetype", Value::string("text/plain"));
+        write("Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" +
+              text(app::get_member(part, "filename")) + "\"\r\n");
+        write("Content-Type: " + text(app::get_member(part, "mimetype")) + "\r\n\r\n");
+        const Value content = app::get_member(part, "buffer");
+        const Value size = vsl::buffer_get_size(content);
+        vsl::buffer_copy(content, 0, size, body, vsl::buffer_tell(body));
+        vsl::buffer_seek(body, SEEK_RELATIVE, size);
+        write("\r\n");
+    }
+    write("--" + boundary + "--\r\n");
+
+    const Value out = vsl::array_create(0, Value{});
+    vsl::array_push(out, body);
+    vsl::array_push(out, boundary);
+    return app::give(result, out);
+}
+
+// [SECTION] Constructor
+VSL_CONSTRUCTOR(FormData) {
+    const Value form = self_value(self);
+    // The digest of the date and time text, through a scratch buffer.
+    const std::string now = text(vsl::date_datetime_string(vsl::date_current_datetime()));
+    const Value scratch = vsl::buffer_create(static_cast<double>(now.size() + 1), BUFFER_GROW, 1);
+    vsl::buffer_write(scratch, BUFFER_TEXT, now);
+    const Value digest = vsl::buffer_sha1(scratch, 0, static_cast<double>(now.size()));
+    vsl::buffer_delete(scratch);
+    app::set_member(form, "boundary", Value::string("----" + text(digest)));
+    app::set_member(form, "fields", vsl::array_create(0, Value{}));
+    app::set_member(form, "add_file", vsl::method_value(vsl_Script_form_add_file, form));
+    app::set_member(form, "add_data", vsl::method_value(vsl_Script_form_add_data, form));
+    app::set_member(form, "cleanup", vsl::method_value(vsl_Script_form_cleanup, form));
+    app::set_member(form, "post_body", vsl::method_value(vsl_Script_form_post_body, form));
+    return result;
+}

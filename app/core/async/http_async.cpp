@@ -1,0 +1,191 @@
+// HTTP requests whose outcome comes back through a Promise filed in
+// http_requests under the engine's request identifier, and the older style
+// whose requester files an HttpDemand in http_demands itself.
+//
+// [SECTION] Helpers
+// [SECTION] Promise requests
+// [SECTION] Settlement
+// [SECTION] Demands
+
+#include <string>
+
+#include "app/core/async/async.h"
+#include "app/core/script_values.h"
+#include "engine/vsl/vsl_ds.h"
+#include "engine/vsl/vsl_json.h"
+#include "engine/vsl/vsl_misc.h"
+#include "engine/vsl/vsl_network.h"
+#include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_vars.h"
+
+VSL_VAR(http_requests);
+VSL_VAR(error_type);
+VSL_VAR(error_data);
+
+namespace {
+
+// [SECTION] Helpers
+Value self_value(CInstance* self) {
+    RValue raw = MakePlainValue(VALUE_OBJECT, 0);
+    raw.obj = reinterpret_cast<ZBObjectBase*>(self);
+    return Value::copy_of(raw);
+}
+
+Value or_default(const Value& v, Value fallback) { return v.is_undefined() ? std::move(fallback) : v; }
+
+// A new engine map with the struct's names and values, through JSON text.
+Value header_map(const Value& header) {
+    const Value map = vsl::json_decode(vsl::json_stringify(app::is_struct(header.raw()) ? header : app::new_struct()));
+    return app::real_of(map) >= 0 ? map : vsl::ds_map_create();
+}
+
+void file_promise(const Value& id, const Value& promise) {
+    vsl::variable_struct_set(vsl::global(vsl::vars::http_requests), vsl::string(id), promise);
+}
+
+Value make_context(bool json, const Value& data) {
+    Value context = app::new_struct();
+    app::set_member(context, "json", Value::boolean(json));
+    app::set_member(context, "data", data);
+    return context;
+}
+
+}  // namespace
+
+// [SECTION] Promise requests
+VSL_SCRIPT(http_get_start) {
+    const Value request = self_value(self);
+    const Value id = vsl::http_get(app::get_member(request, "url"));
+    file_promise(id, app::arg_value(argc, args, 0));
+    return result;
+}
+
+VSL_SCRIPT(http_request_start) {
+    const Value request = self_value(self);
+    const Value headers = header_map(app::get_member(request, "header"));
+    const Value url = app::get_member(request, "url");
+    const Value method = app::get_member(request, "reqMethod");
+    Value body = app::get_member(request, "body");
+    if (method.is_string() && method.as_string() == "GET" && !body.is_undefined()) {
+        const Value squeezed = vsl::string_replace_all(vsl::string(body), " ", "");
+        if (squeezed.as_string() == "{}") body = Value::string("");  // a GET never carries an empty object
+    }
+    const Value id = vsl::http_request(url, method, headers, body);
+    vsl::ds_map_destroy(headers);
+    file_promise(id, app::arg_value(argc, args, 0));
+    return result;
+}
+
+VSL_SCRIPT(http_get_file_start) {
+    const Value request = self_value(self);
+    const Value id = vsl::http_get_file(app::get_member(request, "url"), app::get_member(request, "target"));
+    file_promise(id, app::arg_value(argc, args, 0));
+    return result;
+}
+
+// http_get_async(url, json = true, data)
+VSL_SCRIPT(http_get_async) {
+    Value request = app::new_struct();
+    app::set_member(request, "url", app::arg_value(argc, args, 0));
+    app::set_member(request, "data", app::arg_value(argc, args, 2));
+    const bool json = app::truthy(or_default(app::arg_value(argc, args, 1), Value::boolean(true)));
+    return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_http_get_start, request),
+                                            make_context(json, app::arg_value(argc, args, 2))));
+}
+
+// http_request_async(url, reqMethod = "GET", header, body, json = true, data, raw = false)
+VSL_SCRIPT(http_request_async) {
+    const bool json = app::truthy(or_default(app::arg_value(argc, args, 4), Value::boolean(true)));
+    const bool raw = app::truthy(or_default(app::arg_value(argc, args, 6), Value::boolean(false)));
+    Value body = app::arg_value(argc, args, 3);
+    if (!raw) {
+        if (body.is_undefined()) {
+            body = Value::string("");
+        } else {
+            try {
+                body = vsl::json_stringify(body);
+            } catch (const ZBVSLException&) {
+                body = Value::string("");
+            }
+        }
+    }
+    Value request = app::new_struct();
+    app::set_member(request, "url", app::arg_value(argc, args, 0));
+    app::set_member(request, "reqMethod", or_default(app::arg_value(argc, args, 1), Value::string("GET")));
+    app::set_member(request, "header", app::arg_value(argc, args, 2));
+    app::set_member(request, "body", body);
+    app::set_member(request, "data", app::arg_value(argc, args, 5));
+    return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_http_request_start, request),
+                                            make_context(json, app::arg_value(argc, args, 5))));
+}
+
+// http_get_file_async(url, target, data)
+VSL_SCRIPT(http_get_file_async) {
+    Value request = app::new_struct();
+    app::set_member(request, "url", app::arg_value(argc, args, 0));
+    app::set_member(request, "target", app::arg_value(argc, args, 1));
+    return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_http_get_file_start, request),
+                                            make_context(false, app::arg_value(argc, args, 2))));
+}
+
+// [SECTION] Settlement
+// The main object's HTTP event hands every event here first: true when it
+// belonged to a promise (settled, or still in progress), false when it is
+// left for the pending demands.
+VSL_SCRIPT(http_request_finished) {
+    const Value map = app::arg_value(argc, args, 0);
+    const Value key = vsl::string(vsl::ds_map_find_value(map, "id"));
+    const Value registry = vsl::global(vsl::vars::http_requests);
+    if (!app::is_struct(registry.raw()) || !app::truthy(vsl::variable_struct_exists(registry, key)))
+        return app::give(result, false);
+    const Value status = vsl::ds_map_find_value(map, "status");
+    if (app::real_of(status) == 1) return app::give(result, true);
+
+    const Value promise = vsl::variable_struct_get(registry, key);
+    const Value context = app::get_member(promise, "context");
+    const Value httpStatus = vsl::ds_map_find_value(map, "http_status");
+    const Value headers = vsl::ds_map_find_value(map, "response_headers");
+    Value response = app::new_struct();
+    app::set_member(response, "status", httpStatus);
+    app::set_member(response, "headers", headers);
+    app::set_member(response, "result", vsl::ds_map_find_value(map, "result"));
+    app::set_member(response, "context", app::get_member(context, "data"));
+    app::set_member(response, "asyncLoadStatus", status);
+
+    Value errorData = vsl::ds_map_create();
+    vsl::ds_map_set(errorData, "id", key);
+    vsl::set_global(vsl::vars::error_type, 1);
+    vsl::set_global(vsl::vars::error_data, errorData);
+
+    const double code = app::real_of(httpStatus);
+    const bool nothingCame = code != 204 && app::real_of(status) == -1 &&
+                             (!headers.is_real() || app::real_of(vsl::ds_map_size(headers)) == 0);
+    if (nothingCame || code < 200 || code >= 400) {
+        vsl::call_method(app::get_member(promise, "reject"), response);
+    } else if (app::truthy(app::get_member(context, "json"))) {
+        try {
+            app::set_member(response, "result", vsl::json_parse(app::get_member(response, "result")));
+            vsl::call_method(app::get_member(promise, "resolve"), response);
+        } catch (const ZBVSLException&) {
+            vsl::call_method(app::get_member(promise, "reject"), response);
+        }
+    } else {
+        vsl::call_method(app::get_member(promise, "resolve"), response);
+    }
+    vsl::variable_struct_remove(registry, key);
+    vsl::set_global(vsl::vars::error_type, -1);
+    vsl::ds_map_destroy(errorData);
+    return app::give(result, true);
+}
+
+// [SECTION] Demands
+// http_struct(url, reqMethod, header, body): the request identifier; the
+// requester files its HttpDemand under it.
+VSL_SCRIPT(http_struct) {
+    Value body = app::arg_value(argc, args, 3);
+    if (!body.is_real() && !body.is_string()) body = vsl::json_stringify(body);
+    const Value headers = header_map(app::arg_value(argc, args, 2));
+    const Value id = vsl::http_request(app::arg_value(argc, args, 0), app::arg_value(argc, args, 1), headers, body);
+    vsl::ds_map_destroy(headers);
+    return app::give(result, id);
+}

@@ -1,0 +1,124 @@
+// Shell commands in the background, each handing its output back through a
+// Promise filed in shell_requests; and programs started through the shell,
+// fire and forget.
+
+#include <string>
+
+#include "app/core/async/async.h"
+#include "app/core/hashing/hashing.h"
+#include "app/core/script_values.h"
+#include "engine/vsl/vsl_ds.h"
+#include "engine/vsl/vsl_misc.h"
+#include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_system.h"
+#include "engine/vsl/vsl_vars.h"
+
+VSL_VAR(shell_requests);
+VSL_VAR(error_type);
+VSL_VAR(error_data);
+
+namespace {
+
+constexpr double PROCESS_FINISHED = 12;
+constexpr double ERROR_SHELL_RESULT = 4;
+
+Value self_value(CInstance* self) {
+    RValue raw = MakePlainValue(VALUE_OBJECT, 0);
+    raw.obj = reinterpret_cast<ZBObjectBase*>(self);
+    return Value::copy_of(raw);
+}
+
+std::string text(const Value& v) { return std::string(vsl::string(v).as_string()); }
+
+// Whether the caller's record asks for the output.
+bool wants_output(const Value& context) {
+    if (!app::is_struct(context.raw())) return false;
+    const Value type = app::get_member(context, "type");
+    if (!type.is_string()) return false;
+    if (type.as_string() == "internal") return true;
+    if (type.as_string() != "command") return false;
+    const Value name = app::get_member(context, "saveAsVariable");
+    return !name.is_undefined() && !(name.is_string() && name.as_string().empty());
+}
+
+}  // namespace
+
+// The executor, bound to the request record {prog, arg, context}.
+VSL_SCRIPT(shell_request_start) {
+    const Value request = self_value(self);
+    const Value promise = app::arg_value(argc, args, 0);
+    const std::string id = text(vsl::run_script(vsl_Script_generate_numeric_id, 16));
+    vsl::dll_ProcessExecuteAsync(id, text(app::get_member(request, "prog")) + text(app::get_member(request, "arg")));
+    vsl::variable_struct_set(vsl::global(vsl::vars::shell_requests), id, promise);
+    return result;
+}
+
+// execute_shell_async(prog, arg, context): a Promise of the command's output.
+VSL_SCRIPT(execute_shell_async) {
+    Value prog = app::arg_value(argc, args, 0);
+    if (prog.is_undefined()) prog = Value::string("cmd /c ");
+    const Value context = app::arg_value(argc, args, 2);
+    Value request = app::new_struct();
+    app::set_member(request, "prog", prog);
+    app::set_member(request, "arg", app::arg_value(argc, args, 1));
+    app::set_member(request, "context", context);
+    return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_shell_request_start, request),
+                                            context));
+}
+
+// dll_ExecuteShell(file, parameters, directory, verb, show)
+VSL_SCRIPT(dll_ExecuteShell) {
+    Value show = app::arg_value(argc, args, 4);
+    if (show.is_undefined()) show = Value::real(0);
+    const std::string verbAndShow = text(app::arg_value(argc, args, 3)) + "|" + text(show);
+    vsl::dllraw_ExecuteShell(text(app::arg_value(argc, args, 0)), text(app::arg_value(argc, args, 1)),
+                             text(app::arg_value(argc, args, 2)), verbAndShow);
+    return result;
+}
+
+// The native-library event of the main object hands each finished process
+// here with async_load: the promise filed under its identifier is settled
+// with a ShellResult and removed, and the process handle is released once.
+VSL_SCRIPT(shell_request_finished) {
+    const Value map = app::arg_value(argc, args, 0);
+    if (app::real_of(vsl::ds_map_find_value(map, "Type")) != PROCESS_FINISHED) return result;
+    const Value id = vsl::ds_map_find_value(map, "uuid");
+    if (id.is_undefined()) return result;
+    const Value handle = vsl::ds_map_find_value(map, "Data");
+    if (handle.is_undefined()) return result;
+
+    const Value registry = vsl::global(vsl::vars::shell_requests);
+    const std::string key = text(id);
+    if (app::is_struct(registry.raw()) && app::truthy(vsl::variable_struct_exists(registry, key))) {
+        const Value promise = vsl::variable_struct_get(registry, key);
+        if (promise.is_undefined()) {
+            vsl::dll_TerminateExecutedProcess(app::real_of(handle));
+            return result;
+        }
+        // What the crash report says about the work in hand.
+        Value errorData = vsl::ds_map_create();
+        vsl::ds_map_set(errorData, "uuid", key);
+        vsl::set_global(vsl::vars::error_type, ERROR_SHELL_RESULT);
+        vsl::set_global(vsl::vars::error_data, errorData);
+
+        const Value context = app::get_member(promise, "context");
+        Value output = Value::string("");
+        if (wants_output(context)) {
+            try {
+                output = vsl::string_replace_all(vsl::dll_ExecutedProcessReadOutput(app::real_of(handle)), "\r\n",
+                                                 "\n");
+            } catch (const ZBVSLException&) {
+                output = Value{};
+            }
+        }
+        Value shellResult = app::new_struct();
+        app::set_member(shellResult, "result", output);
+        app::set_member(shellResult, "context", context);
+        vsl::call_method(app::get_member(promise, output.is_undefined() ? "reject" : "resolve"), shellResult);
+        vsl::variable_struct_remove(registry, key);
+        vsl::set_global(vsl::vars::error_type, -1);
+        vsl::ds_map_destroy(errorData);
+    }
+    vsl::dll_TerminateExecutedProcess(app::real_of(handle));
+    return result;
+}

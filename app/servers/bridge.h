@@ -1,0 +1,44 @@
+#pragma once
+// The Bridge server: the page that hosts the extensions, and other apps,
+// connect to it, register under a name and keep alive with Ping and Pong.
+
+#include <string>
+#include <string_view>
+
+#include "engine/vsl/vsl_register.h"
+
+VSL_DECLARE_SCRIPT(init_bridge_variables);
+// scr_create_SDBridge_server(show_alert, port)
+VSL_DECLARE_SCRIPT(scr_create_SDBridge_server);
+// duplicate_connection(name, reply, socket, buffer) -> bool
+VSL_DECLARE_SCRIPT(duplicate_connection);
+// connect_app(name, socket, record)
+VSL_DECLARE_SCRIPT(connect_app);
+// The timed checks of a Bridge connection, with (socket, connection_id):
+// the keep-alive every 30 seconds and the authentication deadline.
+VSL_DECLARE_SCRIPT(scr_bridge_keep_alive);
+VSL_DECLARE_SCRIPT(scr_auth_deadline);
+// The requests of Bridge clients: scr_bridge_data(socket, buffer, size),
+// for records with behaviour 4 (not registered) and 5 (registered app).
+VSL_DECLARE_SCRIPT(scr_bridge_data);
+
+VSL_DECLARE_SCRIPT(scr_ping_bridge);
+VSL_DECLARE_SCRIPT(scr_reset_bridge);
+VSL_DECLARE_SCRIPT(scr_write_stack);
+
+// scr_get_bridge_version(path) -> text; scr_check_update_bridge()
+VSL_DECLARE_SCRIPT(scr_get_bridge_version);
+VSL_DECLARE_SCRIPT(scr_check_update_bridge);
+
+namespace bridge {
+
+inline constexpr std::string_view PAGE_NAME = "KOVLA Bridge";
+
+// 40 characters from 0-9A-F, drawn from the system's random source.
+std::string make_challenge();
+// Base64(SHA-256(Base64(SHA-256(password + salt)) + challenge)).
+std::string expected_answer(std::string_view password, std::string_view salt, std::string_view challenge);
+// Equal texts, compared in time that does not depend on where they differ.
+bool same_secret(std::string_view a, std::string_view b);
+
+}  // namespace bridge

@@ -1,0 +1,121 @@
+#include "host/process.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace host {
+
+struct CapturedProcessState {
+    mutable std::mutex lock;
+    std::string output;
+    int exitCode = -1;
+    std::thread reader;
+};
+
+namespace {
+
+int decode_status(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Spawns argv with the given file actions; the actions are destroyed here.
+Result<pid_t> spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions) {
+    std::vector<char*> raw;
+    raw.reserve(argv.size() + 1);
+    for (const std::string& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
+    raw.push_back(nullptr);
+    pid_t pid = -1;
+    const int err = posix_spawnp(&pid, raw[0], actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(actions);
+    if (err != 0) return Error::from_errno("posix_spawnp", err);
+    return pid;
+}
+
+void reap_in_background(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+}  // namespace
+
+CapturedProcess::CapturedProcess(std::unique_ptr<CapturedProcessState> state) : m_state(std::move(state)) {}
+
+CapturedProcess::~CapturedProcess() {
+    if (m_state && m_state->reader.joinable()) m_state->reader.join();
+}
+
+Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::string_view command,
+                                                                     std::function<void()> on_finished) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return Error::from_errno("pipe2", errno);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    Result<pid_t> pid = spawn({"/bin/sh", "-c", std::string(command)}, &actions);
+    close(fds[1]);
+    if (pid.is_error()) {
+        close(fds[0]);
+        return pid.release_error();
+    }
+    auto state = std::make_unique<CapturedProcessState>();
+    CapturedProcessState* s = state.get();
+    const pid_t child = pid.release_value();
+    const int readEnd = fds[0];
+    s->reader = std::thread([s, child, readEnd, done = std::move(on_finished)] {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = read(readEnd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            std::lock_guard guard(s->lock);
+            s->output.append(chunk, static_cast<size_t>(n));
+        }
+        close(readEnd);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        {
+            std::lock_guard guard(s->lock);
+            s->exitCode = decode_status(status);
+        }
+        if (done) done();
+    });
+    return std::unique_ptr<CapturedProcess>(new CapturedProcess(std::move(state)));
+}
+
+std::string CapturedProcess::output() const {
+    std::lock_guard guard(m_state->lock);
+    return m_state->output;
+}
+
+int CapturedProcess::exit_code() const {
+    std::lock_guard guard(m_state->lock);
+    return m_state->exitCode;
+}
+
+Result<void> spawn_detached(const std::vector<std::string>& argv, std::string_view directory) {
+    if (argv.empty() || argv[0].empty()) return Error("spawn: no program");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const std::string dir(directory);
+    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    const pid_t pid = TRY(spawn(argv, &actions));
+    reap_in_background(pid);
+    return {};
+}
+
+}  // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+// Child processes: a shell command line whose standard output is captured
+// by a reader thread, and programs started without waiting for them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/result.h"
+
+namespace host {
+
+struct CapturedProcessState;
+
+// `/bin/sh -c command`, standard input from /dev/null, standard output
+// captured. `on_finished` runs once, on the reader thread, after the output
+// is complete and the child has been reaped.
+class CapturedProcess {
+public:
+    static Result<std::unique_ptr<CapturedProcess>> start_shell(std::string_view command,
+                                                                std::function<void()> on_finished);
+    // Waits for the reader thread; the child is never killed here.
+    ~CapturedProcess();
+    CapturedProcess(const CapturedProcess&) = delete;
+    CapturedProcess& operator=(const CapturedProcess&) = delete;
+
+    // Complete once `on_finished` has run; until then, what has arrived.
+    std::string output() const;
+    // The shell's exit code, or 128 + signal; -1 while running.
+    int exit_code() const;
+
+private:
+    explicit CapturedProcess(std::unique_ptr<CapturedProcessState> state);
+    std::unique_ptr<CapturedProcessState> m_state;
+};
+
+// Starts argv[0] (searched on PATH when it has no slash) with the argument
+// vector as given, no shell, in `directory` when not empty. The child is
+// reaped in the background.
+Result<void> spawn_detached(const std::vector<std::string>& argv, std::string_view directory);
+
+}  // namespace host
