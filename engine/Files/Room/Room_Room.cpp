@@ -328,6 +328,22 @@ CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t
     return inst;
 }
 
+void CRoom::AddInstance(CInstance* inst) {
+    if (inst == nullptr) return;
+    g_InstanceFreedHook = on_instance_freed;
+    GCContainerAdd(inst);
+    InstanceWorld& world = GetInstanceWorld();
+    unlink_from(world.active, inst);
+    InsertByDepth(world.active, inst);
+    if (GetInstanceById(inst->id) != inst) InstanceIdMapAdd(inst);
+    if (CLayer* layer = layers.Find(inst->layerId)) {
+        layers.AddInstanceElement(*layer, inst->id);
+        inst->flags |= INSTANCE_FLAG_ON_LAYER;
+    }
+    mark_query_relevant(ObjectTableGet(inst->objectIndex));
+    CollisionTreeAddInstance(inst);
+}
+
 void CRoom::RemoveInstance(CInstance* inst) {
     take_off_layer(this, inst);
     forget_instance(inst);

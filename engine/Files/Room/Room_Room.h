@@ -32,6 +32,10 @@ public:
     CInstance* CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex);
     // The instance keeps its id (room placements carry theirs).
     CInstance* CreateInstanceWithId(float x, float y, int32_t id, int32_t objectIndex);
+    // An instance made by the caller (already on its object's lists) joins
+    // the room: collector's container, active list by its depth, id map, its
+    // layer when that layer exists, and the collision tree.
+    void AddInstance(CInstance* inst);
     void RemoveInstance(CInstance* inst);
     void DetachInstance(CInstance* inst);
     // Frees the instances marked destroyed; true when the collision tree

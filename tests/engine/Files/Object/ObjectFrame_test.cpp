@@ -526,3 +526,29 @@ TEST_F(ObjectFrameTest, ManagedInstancesCannotBeMadeDuringADrawEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectFrameTest, AnInstanceMadeByTheCallerJoinsTheRoomByItsDepth) {
+    start_room({});
+    ObjectTableGet(3)->flags |= OBJECT_FLAG_COLLISION;
+    CreateInstance(3, 0, 0, 0, nullptr, nullptr);
+    CreateInstance(3, 0, 0, 10, nullptr, nullptr);
+    auto* inst = new CInstance(1, 2, NextInstanceId(), 3, false);
+    inst->depth = 5;
+    ObjectAddInstance(ObjectTableGet(3), inst);
+    CurrentRoom()->AddInstance(inst);
+    std::vector<float> depths;
+    for (const CInstance* i : GetInstanceWorld().active) depths.push_back(i->depth);
+    EXPECT_EQ(depths, (std::vector<float>{0, 5, 10}));
+    EXPECT_EQ(GetInstanceById(inst->id), inst);
+    EXPECT_NE(inst->flags & INSTANCE_FLAG_IN_COLLISION_TREE, 0u);
+    EXPECT_EQ(tree_count(), 3);
+    const int32_t id = inst->id;
+    inst->DestroyWithEvent();
+    CurrentRoom()->RemoveDestroyedInstances(false);
+    EXPECT_EQ(GetInstanceById(id), nullptr);
+    EXPECT_EQ(tree_count(), 2);
+}
+
+}  // namespace
