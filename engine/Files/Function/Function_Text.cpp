@@ -174,7 +174,7 @@ TEXT_BUILTIN(font_get_info)
     set_real(obj, "ascenderOffset", font->GetAscenderOffset());
     set_real(obj, "ascender", font->GetAscender());
     set_real(obj, "size", font->GetSize());
-    set_real(obj, "spriteIndex", -1);
+    set_real(obj, "spriteIndex", font->GetSpriteIndex());
     const TexturePageEntry* e = font->GetTextureEntry();
     set_real(obj, "texture", e ? e->page : font->GetTextureId());
     const Value name = Value::string(font->GetName());
@@ -191,7 +191,14 @@ TEXT_BUILTIN(font_get_info)
         Utf8WriteCodepoint(&cursor, g->ch);
         *cursor = 0;
         Value one;
-        glyph_struct(one, *font, *g);
+        if (font->GetSpriteIndex() >= 0) {
+            // A sprite font's glyph is only its frame number.
+            ZBObjectBase* frame = SetStructValue(one.out());
+            const RootScope rootFrame(frame);
+            set_real(frame, "char", g->w);
+        } else {
+            glyph_struct(one, *font, *g);
+        }
         SetObjectMember(all, key, &one.raw());
     }
     SetObjectMember(obj, "glyphs", &glyphs.raw());
