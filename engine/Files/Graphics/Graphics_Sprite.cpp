@@ -338,6 +338,24 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
     }
 }
 
+void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileAcross, bool tileDown,
+                        float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t colour, float alpha)
+{
+    if (m_frameCount <= 0 || m_kind != SPRITE_BITMAP)
+        return;
+    const int32_t i = wrap(frame);
+    const float ox = float(m_xOrigin), oy = float(m_yOrigin);
+    if (!m_entries.empty()) {
+        if (!DrawTexturePageEntryTiled(m_entries[size_t(i)], ox, oy, x, y, xscale, yscale, tileAcross, tileDown, colour,
+                                       alpha))
+            GraphicsDebugOutput("Error attempting to draw sprite (16) %s\n", m_name.c_str());
+    } else if (!m_textures.empty() &&
+               !DrawTextureTiled(m_textures[size_t(i)], ox, oy, x, y, xscale, yscale, tileAcross, tileDown, areaLeft,
+                                 areaTop, areaWidth, areaHeight, colour, alpha)) {
+        GraphicsDebugOutput("Error attempting to draw sprite (17) %s\n", m_name.c_str());
+    }
+}
+
 void SetSpriteCullBypass(bool on) { g_cullBypass = on; }
 bool GetSpriteCullBypass() { return g_cullBypass; }
 

@@ -46,6 +46,9 @@ public:
     void DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                  uint32_t colour, float alpha);
     void DrawStretched(int32_t frame, float x, float y, float width, float height, uint32_t colour, float alpha);
+    // Page entries tile over the view rectangle; texture ids over the area.
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileAcross, bool tileDown,
+                   float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t colour, float alpha);
 
     const std::string& GetName() const { return m_name; }
     int32_t GetKind() const { return m_kind; }
