@@ -2,6 +2,7 @@
 // by hand), frame selection, culling, the error lines of failed draws, and a
 // golden frame of stretched, part, tinted and rotated sprites.
 
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Diredi/DataFileTestSupport.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
@@ -271,6 +272,22 @@ TEST_F(SpriteDrawTest, FrameNumbersWrapIntoTheFrames)
         { "-1 is the last", [](CSprite& s) { s.Draw(-1, 32, 32); }, 3 },
         { "5 of 4 is 1", [](CSprite& s) { s.Draw(5, 32, 32); }, 1 },
         { "-0.5 floors to the last", [](CSprite& s) { s.DrawExt(-0.5f, 32, 32, 1, 1, 0, 0xFFFFFF, 1); }, 3 },
+        { "instance index -0.5 truncates to 0",
+          [](CSprite& s) {
+              CInstance* inst = new CInstance(32, 32, 100001, 0, true);
+              inst->imageIndex = -0.5f;
+              s.DrawInstance(*inst);
+              inst->imageIndex = -1.5f; // -1: the last frame, drawn on top
+              s.DrawInstanceSimple(*inst);
+          },
+          3 },
+        { "instance index 6.7 of 4 is 2",
+          [](CSprite& s) {
+              CInstance* inst = new CInstance(32, 32, 100002, 0, true);
+              inst->imageIndex = 6.7f;
+              s.DrawInstance(*inst);
+          },
+          2 },
         { "2.9 floors to 2", [](CSprite& s) { s.DrawExt(2.9f, 32, 32, 1, 1, 0, 0xFFFFFF, 1); }, 2 },
         { "stretched -2", [](CSprite& s) { s.DrawStretched(-2, 24, 24, 16, 16, 0xFFFFFF, 1); }, 2 },
     };
@@ -303,6 +320,23 @@ TEST_F(SpriteDrawTest, CullingByRadiusScaleAndBypassAndErrorLines)
           [](CSprite& s) { s.DrawExt(0, -24, 32, -2, 1, 0, 0xFFFFFF, 1); }, "Error attempting to draw sprite \n" },
         { "x scale -2 at -24.5", false, [](CSprite& s) { s.DrawExt(0, -24.5f, 32, -2, 1, 0, 0xFFFFFF, 1); },
           nullptr },
+        { "instance scaled by 2 reaches from -24", false,
+          [](CSprite& s) {
+              CInstance* inst = new CInstance(-24, 32, 100003, 0, true);
+              inst->imageXScale = 2;
+              s.DrawInstance(*inst);
+              inst->x = -24.5f;
+              s.DrawInstance(*inst);
+          },
+          "Error attempting to draw sprite (4) \n" },
+        { "simple instance culls with the radius", false,
+          [](CSprite& s) {
+              CInstance* inst = new CInstance(-12, 32, 100004, 0, true);
+              s.DrawInstanceSimple(*inst);
+              inst->x = -12.5f;
+              s.DrawInstanceSimple(*inst);
+          },
+          "Error attempting to draw sprite (8) \n" },
         { "bypass draws far away", true, [](CSprite& s) { s.Draw(0, -500, 32); },
           "Error attempting to draw sprite (6) \n" },
         { "stretched is never culled", false, [](CSprite& s) { s.DrawStretched(0, -500, 0, 4, 4, 0xFFFFFF, 1); },
