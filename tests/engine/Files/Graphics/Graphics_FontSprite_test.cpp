@@ -1,19 +1,24 @@
 // Fonts made from a sprite: glyphs from frames, the added space, the range
 // the font reports, and strings drawn as the sprite's frames.
 
+#include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Diredi/DataFileTestSupport.h"
+#include "engine/Files/Function/Function_Text.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
 #include "engine/Files/Graphics/Graphics_Font.h"
+#include "engine/Files/Graphics/Graphics_FontTable.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Sprite.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/GraphicsTestSupport.h"
+#include "support/builtin_call.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -166,4 +171,58 @@ TEST_F(SpriteFontDrawTest, EachCharacterDrawsItsFrameAlongThePen)
         EXPECT_EQ(pixel(GetScreenTarget(), 14, 4), c.at14_4);
         EXPECT_EQ(pixel(GetScreenTarget(), 24, 4), c.at24_4);
     }
+}
+
+namespace {
+
+RValue* member(const RValue& v, const char* name)
+{
+    return KindOf(v) == VALUE_OBJECT ? GetMemberByName(v.obj, name) : nullptr;
+}
+
+}
+
+TEST_F(SpriteFontTest, TableAddsReplacesAndDeletesSpriteFontsAndInfoNamesTheirFrames)
+{
+    ClearFontTable();
+    // Three frames from 'A': the letters A to C.
+    const int32_t added = FontAddSprite(1, 'A', true, 1);
+    ASSERT_EQ(added, 0);
+    EXPECT_EQ(GetFontName(added), "__newfont0");
+    EXPECT_EQ(GetFont(added)->FindGlyph('C')->w, 2);
+    EXPECT_EQ(FontAddSprite(0, 'A', true, 1), -1) << "an empty sprite slot";
+    EXPECT_EQ(FontAddSpriteExt(7, "xyz", true, 1), -1) << "no such sprite";
+    EXPECT_EQ(FontCount(), 1) << "failed fonts leave no slot";
+    const int32_t ext = FontAddSpriteExt(1, "\xC3\xA9" "b", false, 0);
+    ASSERT_EQ(ext, 1);
+    EXPECT_EQ(GetFont(ext)->FindGlyph(0xE9)->w, 0);
+
+    // The replacement keeps the slot and its name.
+    EXPECT_TRUE(FontReplaceSpriteExt(added, 1, "xyz", false, 0));
+    EXPECT_EQ(GetFontName(added), "__newfont0");
+    EXPECT_EQ(GetFont(added)->FindGlyph('z')->w, 2);
+    EXPECT_FALSE(FontReplaceSprite(added, 7, 'A', false, 0));
+    EXPECT_FALSE(FontReplaceSprite(5, 1, 'A', false, 0));
+    EXPECT_EQ(GetFont(added)->FindGlyph('x')->w, 0) << "a failed replacement keeps the old font";
+
+    std::map<std::string, TRoutine> fns;
+    static std::map<std::string, TRoutine>* table = nullptr;
+    table = &fns;
+    RegisterTextBuiltins([](const char* name, TRoutine fn, int, bool) { (*table)[name] = fn; });
+    const Value info = call_builtin(fns["font_get_info"], std::vector<Value> { Value::real(added) });
+    ASSERT_NE(member(info.raw(), "spriteIndex"), nullptr);
+    EXPECT_EQ(member(info.raw(), "spriteIndex")->real, 1.0);
+    const RValue* glyphs = member(info.raw(), "glyphs");
+    ASSERT_NE(glyphs, nullptr);
+    const RValue* z = member(*glyphs, "z");
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(member(*z, "char")->real, 2.0) << "the frame number";
+    EXPECT_EQ(member(*z, "x"), nullptr);
+    EXPECT_EQ(member(*z, "kerning"), nullptr);
+
+    EXPECT_TRUE(FontDelete(added));
+    EXPECT_FALSE(FontDelete(added));
+    EXPECT_FALSE(FontExists(added));
+    EXPECT_EQ(GetFontName(added), "");
+    ClearFontTable();
 }
