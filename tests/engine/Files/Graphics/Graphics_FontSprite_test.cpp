@@ -55,7 +55,12 @@ protected:
         const uint32_t records[2] = { 0, record };
         ASSERT_EQ(LoadSpriteTable(m_image, records, true), 1);
     }
-    void TearDown() override { ClearSpriteTable(); }
+    void TearDown() override
+    {
+        ClearFontTable();
+        ClearSpriteTable();
+        ClearTextureTable();
+    }
     std::string m_image;
 };
 
@@ -219,6 +224,14 @@ TEST_F(SpriteFontTest, TableAddsReplacesAndDeletesSpriteFontsAndInfoNamesTheirFr
     EXPECT_EQ(member(*z, "char")->real, 2.0) << "the frame number";
     EXPECT_EQ(member(*z, "x"), nullptr);
     EXPECT_EQ(member(*z, "kerning"), nullptr);
+
+    // A font file from the system fonts folder; a missing one leaves no slot.
+    const int32_t file = FontAdd("DejaVuSans.ttf", 12, false, false, 32, 300);
+    ASSERT_EQ(file, 2);
+    EXPECT_EQ(GetFontName(file), "__newfont2");
+    EXPECT_EQ(GetFont(file)->GetLast(), 255);
+    EXPECT_EQ(FontAdd("no-such-face.ttf", 12, false, false, 32, 127), -1);
+    EXPECT_EQ(FontCount(), 3);
 
     EXPECT_TRUE(FontDelete(added));
     EXPECT_FALSE(FontDelete(added));
