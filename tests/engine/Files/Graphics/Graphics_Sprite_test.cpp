@@ -526,5 +526,7 @@ TEST_F(SpriteTiledTest, TilesCoverTheViewAcrossDownOrOnce)
     FreeTexture(e->page);
     debug.text.clear();
     checker.DrawTiled(0, 5, 3, 1, 1, true, true, 0, 0, SIZE, SIZE, 0xFFFFFF, 1);
-    EXPECT_EQ(debug.text, "Error attempting to draw sprite (16) spr_checker\n");
+    checker.Draw(0, 5, 3);
+    EXPECT_EQ(debug.text, "Error attempting to draw sprite (16) spr_checker\n"
+                          "Error attempting to draw sprite (7) spr_checker\n");
 }
