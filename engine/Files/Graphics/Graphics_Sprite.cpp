@@ -2,6 +2,7 @@
 
 #include "engine/Files/Graphics/Graphics_Sprite.h"
 
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_TextureQuad.h"
 #include "engine/Files/Graphics/Graphics_View.h"
@@ -274,6 +275,43 @@ void CSprite::DrawExt(float frame, float x, float y, float xscale, float yscale,
         GraphicsDebugOutput("Error attempting to draw sprite %s\n", m_name.c_str());
 }
 
+// Image indexes are truncated toward zero, then wrapped.
+void CSprite::DrawInstance(const CInstance& instance)
+{
+    if (m_frameCount <= 0)
+        return;
+    const int32_t i = wrap(int32_t(instance.imageIndex));
+    const float r = float(m_cullRadius);
+    const float xs = instance.imageXScale, ys = instance.imageYScale;
+    if (culled(instance.x, instance.y, std::max(std::fabs(r * xs), std::fabs(r * ys))) || m_kind != SPRITE_BITMAP)
+        return;
+    const float ox = float(m_xOrigin), oy = float(m_yOrigin), a = instance.imageAngle * DEG_TO_RAD;
+    if (!m_entries.empty()) {
+        if (!DrawTexturePageEntryExt(m_entries[size_t(i)], ox, oy, instance.x, instance.y, xs, ys, a,
+                                     instance.imageBlend, instance.imageAlpha))
+            GraphicsDebugOutput("Error attempting to draw sprite (3) %s\n", m_name.c_str());
+    } else if (!m_textures.empty() && !DrawTextureExt(m_textures[size_t(i)], ox, oy, instance.x, instance.y, xs, ys, a,
+                                                       instance.imageBlend, instance.imageAlpha)) {
+        GraphicsDebugOutput("Error attempting to draw sprite (4) %s\n", m_name.c_str());
+    }
+}
+
+void CSprite::DrawInstanceSimple(const CInstance& instance)
+{
+    if (m_frameCount <= 0)
+        return;
+    const int32_t i = wrap(int32_t(instance.imageIndex));
+    if (culled(instance.x, instance.y, float(m_cullRadius)) || m_kind != SPRITE_BITMAP)
+        return;
+    const float x = instance.x - float(m_xOrigin), y = instance.y - float(m_yOrigin);
+    if (!m_entries.empty()) {
+        if (!DrawTexturePageEntrySimple(m_entries[size_t(i)], x, y))
+            GraphicsDebugOutput("Error attempting to draw sprite (9) %s\n", m_name.c_str());
+    } else if (!m_textures.empty() && !DrawTextureSimple(m_textures[size_t(i)], x, y)) {
+        GraphicsDebugOutput("Error attempting to draw sprite (8) %s\n", m_name.c_str());
+    }
+}
+
 void CSprite::DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y,
                        float xscale, float yscale, uint32_t colour, float alpha)
 {
@@ -335,6 +373,24 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
             GraphicsDebugOutput("Error attempting to draw sprite (10) %s\n", m_name.c_str());
     } else if (!m_textures.empty() && !DrawTextureExt(m_textures[size_t(i)], 0, 0, x, y, xs, ys, 0, colour, alpha)) {
         GraphicsDebugOutput("Error attempting to draw sprite (11) %s\n", m_name.c_str());
+    }
+}
+
+void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileAcross, bool tileDown,
+                        float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t colour, float alpha)
+{
+    if (m_frameCount <= 0 || m_kind != SPRITE_BITMAP)
+        return;
+    const int32_t i = wrap(frame);
+    const float ox = float(m_xOrigin), oy = float(m_yOrigin);
+    if (!m_entries.empty()) {
+        if (!DrawTexturePageEntryTiled(m_entries[size_t(i)], ox, oy, x, y, xscale, yscale, tileAcross, tileDown, colour,
+                                       alpha))
+            GraphicsDebugOutput("Error attempting to draw sprite (16) %s\n", m_name.c_str());
+    } else if (!m_textures.empty() &&
+               !DrawTextureTiled(m_textures[size_t(i)], ox, oy, x, y, xscale, yscale, tileAcross, tileDown, areaLeft,
+                                 areaTop, areaWidth, areaHeight, colour, alpha)) {
+        GraphicsDebugOutput("Error attempting to draw sprite (17) %s\n", m_name.c_str());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct TexturePageEntry;
+class CInstance;
 
 enum SpriteKind : int32_t { SPRITE_BITMAP = 0, SPRITE_VECTOR = 1, SPRITE_SKELETON = 2 };
 
@@ -38,6 +39,10 @@ public:
 
     void Draw(int32_t frame, float x, float y);
     void DrawExt(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
+    // The default drawing of an instance, with its image values; the simple
+    // form for instances drawn without scale, rotation or tint.
+    void DrawInstance(const CInstance& instance);
+    void DrawInstanceSimple(const CInstance& instance);
     void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
                   float yscale, uint32_t colour, float alpha);
     void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
@@ -46,6 +51,9 @@ public:
     void DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                  uint32_t colour, float alpha);
     void DrawStretched(int32_t frame, float x, float y, float width, float height, uint32_t colour, float alpha);
+    // Page entries tile over the view rectangle; texture ids over the area.
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileAcross, bool tileDown,
+                   float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t colour, float alpha);
 
     const std::string& GetName() const { return m_name; }
     int32_t GetKind() const { return m_kind; }

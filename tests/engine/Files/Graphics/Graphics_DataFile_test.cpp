@@ -1,6 +1,7 @@
 // The data file's fonts come up with its texture pages, and the text
 // built-ins draw with them by index until they are freed.
 
+#include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Diredi/DataFileTestSupport.h"
 #include "engine/Files/Function/Function_Text.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
@@ -108,6 +109,32 @@ TEST_F(DataFileGraphicsTest, FontsLoadAfterThePagesAndDrawByIndex)
         ASSERT_GE(first, 4);
         EXPECT_LE(last, 4 + int32_t(width));
         EXPECT_GE(last - first + 1, int32_t(width) / 2);
+    }
+
+    // The texture of a data-file font is its page entry; its uvs place the
+    // entry on the page. A texture id or a plain number gives the full range.
+    const TexturePageEntry* entry = GetFont(1)->GetTextureEntry();
+    ASSERT_NE(entry, nullptr);
+    const TextureEntry* page = GetTextureEntry(entry->page);
+    ASSERT_NE(page, nullptr);
+    struct UvCase {
+        const char* name;
+        Value texture;
+        double want[8];
+    };
+    const UvCase uvCases[] = {
+        { "font page entry", call("font_get_texture", { n(1) }),
+          { 0, 0, float(entry->cropWidth) * page->invWidth, float(entry->cropHeight) * page->invHeight, 0, 0, 1, 1 } },
+        { "texture id", n(entry->page), { 0, 0, 1, 1, 0, 0, 1, 1 } },
+        { "no texture", n(-1), { 0, 0, 1, 1, 0, 0, 1, 1 } },
+    };
+    for (const UvCase& c : uvCases) {
+        SCOPED_TRACE(c.name);
+        const Value uvs = call("texture_get_uvs", { c.texture });
+        ASSERT_EQ(uvs.raw().kind, VALUE_ARRAY);
+        ASSERT_EQ(uvs.raw().arr->length, 8);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(uvs.raw().arr->elements[i].real, c.want[i]) << i;
     }
 
     FreeDataFileGraphics();

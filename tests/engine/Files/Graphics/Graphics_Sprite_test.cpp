@@ -2,11 +2,13 @@
 // by hand), frame selection, culling, the error lines of failed draws, and a
 // golden frame of stretched, part, tinted and rotated sprites.
 
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Diredi/DataFileTestSupport.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Sprite.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
+#include "engine/Files/Graphics/Graphics_TextureQuad.h"
 #include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/GraphicsTestSupport.h"
 #include "host/gfx/png.h"
@@ -270,6 +272,22 @@ TEST_F(SpriteDrawTest, FrameNumbersWrapIntoTheFrames)
         { "-1 is the last", [](CSprite& s) { s.Draw(-1, 32, 32); }, 3 },
         { "5 of 4 is 1", [](CSprite& s) { s.Draw(5, 32, 32); }, 1 },
         { "-0.5 floors to the last", [](CSprite& s) { s.DrawExt(-0.5f, 32, 32, 1, 1, 0, 0xFFFFFF, 1); }, 3 },
+        { "instance index -0.5 truncates to 0",
+          [](CSprite& s) {
+              CInstance* inst = new CInstance(32, 32, 100001, 0, true);
+              inst->imageIndex = -0.5f;
+              s.DrawInstance(*inst);
+              inst->imageIndex = -1.5f; // -1: the last frame, drawn on top
+              s.DrawInstanceSimple(*inst);
+          },
+          3 },
+        { "instance index 6.7 of 4 is 2",
+          [](CSprite& s) {
+              CInstance* inst = new CInstance(32, 32, 100002, 0, true);
+              inst->imageIndex = 6.7f;
+              s.DrawInstance(*inst);
+          },
+          2 },
         { "2.9 floors to 2", [](CSprite& s) { s.DrawExt(2.9f, 32, 32, 1, 1, 0, 0xFFFFFF, 1); }, 2 },
         { "stretched -2", [](CSprite& s) { s.DrawStretched(-2, 24, 24, 16, 16, 0xFFFFFF, 1); }, 2 },
     };
@@ -302,6 +320,23 @@ TEST_F(SpriteDrawTest, CullingByRadiusScaleAndBypassAndErrorLines)
           [](CSprite& s) { s.DrawExt(0, -24, 32, -2, 1, 0, 0xFFFFFF, 1); }, "Error attempting to draw sprite \n" },
         { "x scale -2 at -24.5", false, [](CSprite& s) { s.DrawExt(0, -24.5f, 32, -2, 1, 0, 0xFFFFFF, 1); },
           nullptr },
+        { "instance scaled by 2 reaches from -24", false,
+          [](CSprite& s) {
+              CInstance* inst = new CInstance(-24, 32, 100003, 0, true);
+              inst->imageXScale = 2;
+              s.DrawInstance(*inst);
+              inst->x = -24.5f;
+              s.DrawInstance(*inst);
+          },
+          "Error attempting to draw sprite (4) \n" },
+        { "simple instance culls with the radius", false,
+          [](CSprite& s) {
+              CInstance* inst = new CInstance(-12, 32, 100004, 0, true);
+              s.DrawInstanceSimple(*inst);
+              inst->x = -12.5f;
+              s.DrawInstanceSimple(*inst);
+          },
+          "Error attempting to draw sprite (8) \n" },
         { "bypass draws far away", true, [](CSprite& s) { s.Draw(0, -500, 32); },
           "Error attempting to draw sprite (6) \n" },
         { "stretched is never culled", false, [](CSprite& s) { s.DrawStretched(0, -500, 0, 4, 4, 0xFFFFFF, 1); },
@@ -421,4 +456,77 @@ TEST_F(SpriteGoldenTest, DataFileSpritesStretchedPartTintedRotated)
     for (size_t i = 0; i < pixels.size(); i += 4)
         differing += std::memcmp(&pixels[i], &expected.value().rgba[i], 4) != 0;
     EXPECT_EQ(differing, 0u) << "pixels differ from " << golden;
+}
+
+namespace {
+
+class SpriteTiledTest : public SpriteDrawTest {
+protected:
+    void SetUp() override
+    {
+        SpriteDrawTest::SetUp();
+        mkdatawin::GameDescription game = test_game();
+        auto s = mkdatawin::rasterise_sprite({ "spr_checker", 16, 16, 0, 0, { "checker" } });
+        ASSERT_FALSE(s.is_error());
+        game.sprites.push_back(std::move(s.value()));
+        m_image = mkdatawin::write_data_win(game);
+        auto records = ParseGameData(m_image, test_parse_settings());
+        ASSERT_FALSE(records.is_error());
+        ASSERT_EQ(LoadDataFileGraphics(m_image, records.value()).sprites, 1);
+    }
+    void TearDown() override
+    {
+        FreeDataFileGraphics();
+        SpriteDrawTest::TearDown();
+    }
+    std::string m_image;
+};
+
+}
+
+TEST_F(SpriteTiledTest, TilesCoverTheViewAcrossDownOrOnce)
+{
+    CSprite& checker = *GetSprite(0);
+    // Tiles start at (5, 3); each is the 16 x 16 checker of 4 x 4 cells,
+    // light where the cell's column and row add up to an even number.
+    auto expected = [](int32_t x, int32_t y, bool across, bool down) -> uint32_t {
+        const int32_t lx = x - 5, ly = y - 3;
+        if ((!across && (lx < 0 || lx >= 16)) || (!down && (ly < 0 || ly >= 16)))
+            return 0xFF000000u;
+        const int32_t cx = ((lx % 16 + 16) % 16) / 4, cy = ((ly % 16 + 16) % 16) / 4;
+        return (cx + cy) % 2 == 0 ? 0xFFFFFFFFu : 0xFF606060u;
+    };
+    struct Case {
+        const char* name;
+        bool across, down;
+    };
+    const Case cases[] = { { "both", true, true }, { "across", true, false }, { "down", false, true },
+                           { "once", false, false } };
+    std::vector<uint8_t> frame(size_t(SIZE) * SIZE * 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearTargets(0xFF000000u, 1.0f, 0, 3);
+        checker.DrawTiled(0, 5, 3, 1, 1, c.across, c.down, 0, 0, SIZE, SIZE, 0xFFFFFF, 1);
+        FlushVertexBatch();
+        ASSERT_FALSE(GetGraphicsDevice()
+                         ->read_back(GetScreenTarget()->objects->texture, { 0, 0, SIZE, SIZE }, frame.data(), SIZE * 4)
+                         .is_error());
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < SIZE; ++y)
+            for (int32_t x = 0; x < SIZE; ++x) {
+                uint32_t got;
+                std::memcpy(&got, &frame[(size_t(y) * SIZE + size_t(x)) * 4], 4);
+                wrong += got != expected(x, y, c.across, c.down);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    const TexturePageEntry* e = checker.GetFrameEntry(0);
+    EXPECT_FALSE(DrawTexturePageEntryTiled(e, 0, 0, 0, 0, 0.00005f, 1, true, true, 0xFFFFFF, 1));
+    EXPECT_FALSE(DrawTexturePageEntryTiled(nullptr, 0, 0, 0, 0, 1, 1, true, true, 0xFFFFFF, 1));
+    FreeTexture(e->page);
+    debug.text.clear();
+    checker.DrawTiled(0, 5, 3, 1, 1, true, true, 0, 0, SIZE, SIZE, 0xFFFFFF, 1);
+    checker.Draw(0, 5, 3);
+    EXPECT_EQ(debug.text, "Error attempting to draw sprite (16) spr_checker\n"
+                          "Error attempting to draw sprite (7) spr_checker\n");
 }
