@@ -26,8 +26,9 @@ TEST(SpriteAssets, LinesParseOrFail)
         SCOPED_TRACE(c.name);
         auto r = parse_sprite_assets(c.text);
         ASSERT_EQ(!r.is_error(), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(r.value().size(), c.count);
+        }
     }
     auto r = parse_sprite_assets("sprite spr_a 12 10 3 4 disc ring\n");
     ASSERT_FALSE(r.is_error());
@@ -69,8 +70,9 @@ TEST(SpriteAssets, FramesSitSideBySideWithClearGuttersAndAnOpaqueBox)
                 bool inColumn = false;
                 for (int32_t left : s.frameX)
                     inColumn = inColumn || (x >= left && x < left + 16);
-                if (!(inFrame && inColumn))
+                if (!(inFrame && inColumn)) {
                     ASSERT_EQ(s.rgba[(size_t(y) * size_t(s.pageWidth) + size_t(x)) * 4 + 3], 0) << x << "," << y;
+                }
             }
     }
     EXPECT_TRUE(rasterise_sprite({ "spr", 8, 8, 0, 0, { "disc", "star" } }).is_error());
