@@ -30,7 +30,11 @@
 #include "engine/Files/Object/Object_TimeLines.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Function/Function_File.h"
+#include "engine/Files/Graphics/Graphics_DataFile.h"
+#include "engine/Files/Graphics/Graphics_Font.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
+#include "engine/Files/Graphics/Graphics_Sprite.h"
+#include "engine/Files/Graphics/Graphics_Text.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
@@ -129,32 +133,14 @@ void RunServices::DispatchWindowMessage(const host::WindowMessage& message) {
 
 bool RunServices::MainWindowIsActive() { return WindowHasFocus; }
 
-namespace {
-
-// The data file's texture pages and their entries go into the texture table
-// once the device exists.
-void load_data_file_textures() {
-    const GameDataRecords& records = GetGameDataRecords();
-    const std::string& image = GameDataImage();
-    std::vector<uint32_t> flags, offsets, sizes;
-    for (const TexturePageRecord& page : records.texturePages) {
-        flags.push_back(page.flags);
-        offsets.push_back(page.dataOffset);
-        sizes.push_back(page.dataSize);
-    }
-    LoadGameDataTextures(reinterpret_cast<const uint8_t*>(image.data()), static_cast<int64_t>(image.size()),
-                         flags.data(), offsets.data(), sizes.data(), static_cast<int32_t>(flags.size()),
-                         records.texturePageItems.data(), static_cast<int32_t>(records.texturePageItems.size()));
-}
-
-}  // namespace
 
 // The software device draws every frame; the presenter copies it into the
 // window (the offscreen one when there is no display). The vertical blank is
 // not available here, so the frame loop paces by sleeping.
 bool RunServices::GraphicsInit(int32_t width, int32_t height, uint32_t) {
     if (!::GR_D3D_Init(width, height, 0, 0)) return false;
-    load_data_file_textures();
+    const DataFileGraphicsCounts counts = LoadDataFileGraphics(GameDataImage(), GetGameDataRecords());
+    g_LoaderConsole->Output("Texture pages: %d, fonts: %d, sprites: %d\n", counts.pages, counts.fonts, counts.sprites);
     g_presenter = std::make_unique<host::gfx::Presenter>();
     SetDisplayPresenter(g_presenter.get());
     host::show_window();
@@ -166,7 +152,10 @@ void RunServices::DisplayReset() { ::ResetDisplay(); }
 void RunServices::RoomRenderPass() { ::DrawRoom(); }
 void RunServices::FitApplicationSurfaceToRoom() { ::FitApplicationSurfaceToRoom(); }
 
-void RunServices::GraphicsBeginScene() { ::GraphicsBeginScene(); }
+void RunServices::GraphicsBeginScene() {
+    ::GraphicsBeginScene();
+    AdvanceFontDrawFrame();
+}
 void RunServices::GraphicsEndFrame(bool present) { ::GraphicsEndFrame(present); }
 
 // The presenter goes before the window it draws into.
@@ -175,6 +164,10 @@ void RunServices::GraphicsShutdown() {
     g_presenter.reset();
     ::GraphicsShutdown();
 }
+void RunServices::FreeSprites() { ClearSpriteTable(); }
+// The data file's fonts, sprites and page entries, before its image.
+void RunServices::FreeFonts() { FreeDataFileGraphics(); }
+void RunServices::ResetTextDrawing() { ResetTextState(true); }
 bool RunServices::SplashAvailable() { return false; }
 void RunServices::DrawSplashFrame() {}
 

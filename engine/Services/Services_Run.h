@@ -71,9 +71,9 @@ enum class CreatedInstanceState {
     /* shutdown */                                                             \
     X(FreeGestures) X(FreeAnimCurves) X(SaveHighScores)      \
     X(FreeMotionGrids)                                                         \
-    X(FreeParticleSystems) X(FreeSprites)                                      \
+    X(FreeParticleSystems)                                                     \
     X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts)  \
-    X(ClearBuiltinVariables) X(FreeFonts) X(ResetTextDrawing)                  \
+    X(ClearBuiltinVariables)                                                   \
     X(ReleaseSequenceManagers)                                                 \
     X(ProfilerFree)                                                            \
     X(FreeCaptions) X(ClearPendingGameLoad)                                    \
@@ -107,9 +107,11 @@ enum class CreatedInstanceState {
     X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)         \
     X(ApplyOptionInterpolation)
 
-// Steps with a body of their own: the display reset and the room's drawing.
+// Steps with a body of their own: the display reset, the room's drawing and
+// the sprites, fonts and text state at shutdown.
 #define KOVLA_RUN_SERVICE_DRAW_STEPS(X) \
-    X(DisplayResetStep) X(DisplayReset) X(RoomRenderPass) X(FitApplicationSurfaceToRoom)
+    X(DisplayResetStep) X(DisplayReset) X(RoomRenderPass) X(FitApplicationSurfaceToRoom) \
+    X(FreeSprites) X(FreeFonts) X(ResetTextDrawing)
 
 #define KOVLA_RUN_SERVICE_STEPS(X) KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X)
 

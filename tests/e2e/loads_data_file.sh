@@ -50,6 +50,8 @@ for line in "RunnerLoadGame() - $dir/data.win" "IFF wad found" "Get Header Infor
             "Process Chunk: OBJT" "Process Chunk: ROOM" "Process Chunk: STRG" "Finished PrepareGame()"; do
   check grep -qF "$line" debug.txt
 done
+# The data file's fonts and sprites come up with its texture pages.
+check grep -qE "Texture pages: [1-9][0-9]*, fonts: [1-9][0-9]*, sprites: [1-9][0-9]*" debug.txt
 check bash -c '! grep -q "Failed to load the game\|unknown Chunk\|Error on load" stdout.txt'
 
 # A length field that does not match the file.

@@ -360,7 +360,7 @@ std::string write_data_win(const GameDescription& game) {
     write_global_code(out, game);
     write_objects(out, game);
     write_rooms(out, game);
-    out.raw(write_graphics_chunks(out.pos(), game.fonts, BYTECODE_VERSION));
+    out.raw(write_graphics_chunks(out.pos(), game.fonts, game.sprites, BYTECODE_VERSION));
     return out.finish();
 }
 

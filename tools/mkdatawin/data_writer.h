@@ -103,6 +103,7 @@ struct GameDescription {
     std::vector<RoomDesc> rooms;         // by room index
     std::vector<int32_t> roomOrder;      // empty: the rooms in index order
     std::vector<RasterFont> fonts;       // by font index
+    std::vector<RasterSprite> sprites;   // by sprite index
 };
 
 std::string write_data_win(const GameDescription& game);

@@ -1,5 +1,7 @@
 #include "tools/mkdatawin/graphics_assets.h"
 
+#include "tools/mkdatawin/chunk_bytes.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <png.h>
@@ -195,69 +197,28 @@ std::string encode_png(int32_t width, int32_t height, const std::vector<uint8_t>
 
 // [SECTION] Chunks
 
-namespace {
-
-class ChunkBytes {
-public:
-    explicit ChunkBytes(uint32_t base) : m_base(base) {}
-    uint32_t at() const { return m_base + static_cast<uint32_t>(m_bytes.size()); }
-    void u16(uint16_t v) {
-        m_bytes.push_back(static_cast<char>(v));
-        m_bytes.push_back(static_cast<char>(v >> 8));
-    }
-    void u32(uint32_t v) {
-        u16(static_cast<uint16_t>(v));
-        u16(static_cast<uint16_t>(v >> 16));
-    }
-    void f32(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        u32(bits);
-    }
-    uint32_t reserve() {
-        const uint32_t where = at();
-        u32(0);
-        return where;
-    }
-    void patch(uint32_t where, uint32_t value) {
-        for (int i = 0; i < 4; ++i) m_bytes[where - m_base + static_cast<uint32_t>(i)] = static_cast<char>(value >> (8 * i));
-    }
-    void align() {
-        while (m_bytes.size() % 4) m_bytes.push_back(0);
-    }
-    uint32_t text(const std::string& s) {
-        const uint32_t where = at();
-        m_bytes.append(s);
-        m_bytes.push_back(0);
-        align();
-        return where;
-    }
-    void raw(const std::string& s) { m_bytes.append(s); }
-    uint32_t begin(const char* tag) {
-        m_bytes.append(tag, 4);
-        return reserve();
-    }
-    void end(uint32_t sizeAt) { patch(sizeAt, at() - sizeAt - 4); }
-    std::string take() { return std::move(m_bytes); }
-
-private:
-    uint32_t m_base;
-    std::string m_bytes;
-};
-
-}  // namespace
-
-std::string write_graphics_chunks(uint32_t base, const std::vector<RasterFont>& fonts, int32_t formatVersion) {
+std::string write_graphics_chunks(uint32_t base, const std::vector<RasterFont>& fonts,
+                                  const std::vector<RasterSprite>& sprites, int32_t formatVersion) {
     const bool newer = formatVersion >= 17;
     ChunkBytes out(base);
     const uint32_t count = static_cast<uint32_t>(fonts.size());
 
+    // A page per font, then a page per sprite.
+    struct Page {
+        int32_t width, height;
+        const std::vector<uint8_t>* rgba;
+    };
+    std::vector<Page> pages;
+    for (const RasterFont& f : fonts) pages.push_back({f.width, f.height, &f.rgba});
+    for (const RasterSprite& s : sprites) pages.push_back({s.pageWidth, s.pageHeight, &s.rgba});
+    const uint32_t pageCount = static_cast<uint32_t>(pages.size());
+
     // Texture pages: flags, mip levels, data size, data offset; the PNGs follow.
     uint32_t size = out.begin("TXTR");
-    out.u32(count);
+    out.u32(pageCount);
     std::vector<uint32_t> pageSlots, records;
-    for (uint32_t i = 0; i < count; ++i) pageSlots.push_back(out.reserve());
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < pageCount; ++i) pageSlots.push_back(out.reserve());
+    for (uint32_t i = 0; i < pageCount; ++i) {
         out.patch(pageSlots[i], out.at());
         records.push_back(out.at());
         out.u32(0);
@@ -265,8 +226,8 @@ std::string write_graphics_chunks(uint32_t base, const std::vector<RasterFont>& 
         out.reserve();
         out.reserve();
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        const std::string png = encode_png(fonts[i].width, fonts[i].height, fonts[i].rgba);
+    for (uint32_t i = 0; i < pageCount; ++i) {
+        const std::string png = encode_png(pages[i].width, pages[i].height, *pages[i].rgba);
         out.patch(records[i] + 8, static_cast<uint32_t>(png.size()));
         out.patch(records[i] + 12, out.at());
         out.raw(png);
@@ -274,16 +235,28 @@ std::string write_graphics_chunks(uint32_t base, const std::vector<RasterFont>& 
     }
     out.end(size);
 
-    // One page entry per font, covering its whole page.
+    // One entry per font covering its whole page, then one per sprite frame.
+    struct Entry {
+        uint16_t x, y, w, h, page;
+    };
+    std::vector<Entry> items;
+    for (uint32_t i = 0; i < count; ++i)
+        items.push_back({0, 0, static_cast<uint16_t>(fonts[i].width), static_cast<uint16_t>(fonts[i].height),
+                         static_cast<uint16_t>(i)});
+    for (size_t s = 0; s < sprites.size(); ++s)
+        for (int32_t x : sprites[s].frameX)
+            items.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(SPRITE_GUTTER),
+                             static_cast<uint16_t>(sprites[s].asset.width), static_cast<uint16_t>(sprites[s].asset.height),
+                             static_cast<uint16_t>(count + s)});
     size = out.begin("TPAG");
-    out.u32(count);
+    out.u32(static_cast<uint32_t>(items.size()));
     std::vector<uint32_t> entrySlots, entries;
-    for (uint32_t i = 0; i < count; ++i) entrySlots.push_back(out.reserve());
-    for (uint32_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < items.size(); ++i) entrySlots.push_back(out.reserve());
+    for (size_t i = 0; i < items.size(); ++i) {
         out.patch(entrySlots[i], out.at());
         entries.push_back(out.at());
-        const auto w = static_cast<uint16_t>(fonts[i].width), h = static_cast<uint16_t>(fonts[i].height);
-        for (uint16_t v : {uint16_t(0), uint16_t(0), w, h, uint16_t(0), uint16_t(0), w, h, w, h, static_cast<uint16_t>(i)}) out.u16(v);
+        const Entry& e = items[i];
+        for (uint16_t v : {e.x, e.y, e.w, e.h, uint16_t(0), uint16_t(0), e.w, e.h, e.w, e.h, e.page}) out.u16(v);
         out.align();
     }
     out.end(size);
@@ -332,6 +305,15 @@ std::string write_graphics_chunks(uint32_t base, const std::vector<RasterFont>& 
         for (uint32_t g : glyphAt) out.u32(g);
     }
     out.end(size);
+
+    std::vector<std::vector<uint32_t>> frameEntries;
+    size_t next = count;
+    for (const RasterSprite& sprite : sprites) {
+        frameEntries.emplace_back(entries.begin() + static_cast<std::ptrdiff_t>(next),
+                                  entries.begin() + static_cast<std::ptrdiff_t>(next + sprite.frameX.size()));
+        next += sprite.frameX.size();
+    }
+    write_sprite_chunk(out, sprites, frameEntries);
     return out.take();
 }
 

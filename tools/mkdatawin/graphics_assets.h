@@ -1,9 +1,11 @@
 #pragma once
 // Fonts of the data file: assets/fonts.txt names each font (its index is
 // its line order), the tool rasterises it with FreeType from the system's
-// font files, and writes TXTR (one PNG page per font), TPAG and FONT.
+// font files, and writes TXTR (one PNG page per font or sprite), TPAG, FONT
+// and SPRT.
 
 #include "host/result.h"
+#include "tools/mkdatawin/sprite_assets.h"
 
 #include <cstdint>
 #include <string>
@@ -49,10 +51,12 @@ struct RasterFont {
 // in one texel on every side of the cell.
 host::Result<RasterFont> rasterise_font(const FontAsset& asset);
 
-// The three chunks for fonts laid out from `base`, the file offset they
-// will start at; names are written inside the FONT chunk. Format versions
-// from 17 on have the float size and the ascender fields in FONT records.
-std::string write_graphics_chunks(uint32_t base, const std::vector<RasterFont>& fonts, int32_t formatVersion);
+// TXTR, TPAG, FONT and SPRT for fonts and sprites laid out from `base`, the
+// file offset they will start at; names are written inside FONT and SPRT.
+// Format versions from 17 on have the float size and the ascender fields in
+// FONT records.
+std::string write_graphics_chunks(uint32_t base, const std::vector<RasterFont>& fonts,
+                                  const std::vector<RasterSprite>& sprites, int32_t formatVersion);
 
 // PNG bytes of an RGBA page.
 std::string encode_png(int32_t width, int32_t height, const std::vector<uint8_t>& rgba);

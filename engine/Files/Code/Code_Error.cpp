@@ -190,7 +190,28 @@ void ReportRuntimeErrorText(const char* text) {
     RaiseScriptError(buffer, true, false);
 }
 
+namespace {
+
+bool g_raising = false;
+
+// Set for the whole raise, the throw included; a nested raise restores it.
+class RaisingScope {
+public:
+    RaisingScope() : m_was(g_raising) { g_raising = true; }
+    ~RaisingScope() { g_raising = m_was; }
+    RaisingScope(const RaisingScope&) = delete;
+    RaisingScope& operator=(const RaisingScope&) = delete;
+
+private:
+    bool m_was;
+};
+
+}  // namespace
+
+bool RuntimeErrorBeingRaised() { return g_raising; }
+
 void RaiseScriptError(const char* message, bool abort, bool show) {
+    const RaisingScope raising;
     if (message == nullptr) message = "";
     int32_t frameCount = 0;
     char** frameTexts = collect_frame_texts(&frameCount);

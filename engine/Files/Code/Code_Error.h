@@ -51,6 +51,8 @@ bool ErrorReportsSuppressed();
 void SetErrorReportsSuppressed(bool on);
 bool ErrorHappenedFlag();
 void SetErrorHappenedFlag(bool on);
+// True while RaiseScriptError runs (Clean Up events wait meanwhile).
+bool RuntimeErrorBeingRaised();
 
 void ReportRuntimeError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportRuntimeErrorText(const char* text);

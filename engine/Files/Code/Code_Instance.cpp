@@ -41,9 +41,12 @@ ZBObjectBase* InstancePrototype() {
     if (g_instancePrototype != nullptr) return g_instancePrototype;
     auto* proto = new InstancePrototypeObject();
     GCRegisterObject(proto);
+    // Making the container may collect before it holds the prototype.
+    PushGCRoot(proto);
     SetObjectClassName(proto, "[[Instance]]");
     g_instancePrototype = proto;
     GCContainerAdd(proto);  // shared by every instance; no script holds it
+    PopGCRoots(1);
     RValue method = MakeUnset();
     NewScriptRefValue(&method);
     auto* ref = static_cast<CScriptRef*>(method.obj);
@@ -78,9 +81,16 @@ void CInstance::PreFree() {
     ZBObjectBase::PreFree();
 }
 
+bool CInstance::Mark(uint32_t* markBits, int32_t bitCount) {
+    if (!ZBObjectBase::Mark(markBits, bitCount)) return false;
+    GCQueueForMark(creator, false);
+    return true;
+}
+
 void CInstance::Teardown() {
     if (m_tornDown) return;
     m_tornDown = true;
+    creator = nullptr;
     InstanceWorld& world = GetInstanceWorld();
     remove_from(world.objectChangeList, this);
     remove_from(world.activationChangeList, this);

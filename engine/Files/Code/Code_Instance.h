@@ -22,10 +22,16 @@ constexpr uint32_t INSTANCE_FLAG_VISIBLE = 1u << 4;
 constexpr uint32_t INSTANCE_FLAG_SOLID = 1u << 5;
 constexpr uint32_t INSTANCE_FLAG_PERSISTENT = 1u << 6;
 constexpr uint32_t INSTANCE_FLAG_ON_LAYER = 1u << 10;
+constexpr uint32_t INSTANCE_FLAG_IN_COLLISION_TREE = 1u << 15;
+// Made with a creator struct (both bits are set together).
+constexpr uint32_t INSTANCE_FLAG_HAS_CREATOR = 1u << 16;
+constexpr uint32_t INSTANCE_FLAG_CREATOR_SET = 1u << 17;
 constexpr uint32_t INSTANCE_FLAG_OBJECT_CHANGE = 1u << 18;
 constexpr uint32_t INSTANCE_FLAG_IN_INACTIVE_LIST = 1u << 19;
 constexpr uint32_t INSTANCE_FLAG_MANAGED_DESTROY = 1u << 20;
 constexpr uint32_t INSTANCE_FLAG_MANAGED = 1u << 21;
+// The pending managed destruction runs the Destroy event too.
+constexpr uint32_t INSTANCE_FLAG_MANAGED_DESTROY_EVENTS = 1u << 22;
 // Walks over instances skip these; access by identifier skips only the
 // destroyed and the pending managed destruction.
 constexpr uint32_t INSTANCE_EXCLUDED_FLAGS = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED |
@@ -50,6 +56,8 @@ public:
     // Out of every instance list on the main thread, before the collector
     // (possibly on its own thread) frees the instance.
     void PreFree() override;
+    // The base marking, then the creator struct the instance holds.
+    bool Mark(uint32_t* markBits, int32_t bitCount) override;
 
     void SetObject(int32_t objectIndex, bool join);
     // The object changes at once; the object's lists follow when the change
@@ -88,6 +96,8 @@ public:
     int32_t alarms[INSTANCE_ALARM_COUNT];
     int64_t deferredDestroyFrame = -1;
     PathAndTimeLine* pathRecord = nullptr;
+    // The struct given at creation (flags bits 16 and 17); kept by marking.
+    ZBObjectBase* creator = nullptr;
     int32_t layerId = -1;
     int32_t maskIndex = -1;
     float depth = 0, listDepth = 0, knownFrameCount = -1.0f;

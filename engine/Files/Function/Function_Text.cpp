@@ -174,7 +174,7 @@ TEXT_BUILTIN(font_get_info)
     set_real(obj, "ascenderOffset", font->GetAscenderOffset());
     set_real(obj, "ascender", font->GetAscender());
     set_real(obj, "size", font->GetSize());
-    set_real(obj, "spriteIndex", -1);
+    set_real(obj, "spriteIndex", font->GetSpriteIndex());
     const TexturePageEntry* e = font->GetTextureEntry();
     set_real(obj, "texture", e ? e->page : font->GetTextureId());
     const Value name = Value::string(font->GetName());
@@ -191,7 +191,14 @@ TEXT_BUILTIN(font_get_info)
         Utf8WriteCodepoint(&cursor, g->ch);
         *cursor = 0;
         Value one;
-        glyph_struct(one, *font, *g);
+        if (font->GetSpriteIndex() >= 0) {
+            // A sprite font's glyph is only its frame number.
+            ZBObjectBase* frame = SetStructValue(one.out());
+            const RootScope rootFrame(frame);
+            set_real(frame, "char", g->w);
+        } else {
+            glyph_struct(one, *font, *g);
+        }
         SetObjectMember(all, key, &one.raw());
     }
     SetObjectMember(obj, "glyphs", &glyphs.raw());
@@ -250,6 +257,32 @@ TEXT_BUILTIN(font_get_texture)
     result = MakePtr(e ? const_cast<TexturePageEntry*>(e) : reinterpret_cast<void*>(intptr_t(font->GetTextureId())));
 }
 
+// A page entry gives its place on its page, then its offsets and the kept
+// share of the original size; a texture id or anything else the full range.
+TEXT_BUILTIN(texture_get_uvs)
+{
+    NEED(1)
+    const int64_t value = ArgNumberOrPtr(args, 0);
+    const TexturePageEntry* e = value == -1 || (value >= INT32_MIN && value <= INT32_MAX && TextureExists(int32_t(value)))
+        ? nullptr
+        : FindTexturePageEntry(value);
+    const TextureEntry* page = e ? GetTextureEntry(e->page) : nullptr;
+    double uv[8] = { 0, 0, 1, 1, 0, 0, 1, 1 };
+    if (e && page) {
+        uv[0] = float(e->x) * page->invWidth;
+        uv[1] = float(e->y) * page->invHeight;
+        uv[2] = float(e->x + e->cropWidth) * page->invWidth;
+        uv[3] = float(e->y + e->cropHeight) * page->invHeight;
+        uv[4] = e->xOffset;
+        uv[5] = e->yOffset;
+        uv[6] = e->originalWidth != 0 ? double(e->width) / double(e->originalWidth) : 0;
+        uv[7] = e->originalHeight != 0 ? double(e->height) / double(e->originalHeight) : 0;
+    }
+    RefDynamicArrayOfRValue* a = SetArrayValue(&result, 8);
+    for (int i = 0; i < 8; ++i)
+        a->elements[i] = MakeReal(uv[i]);
+}
+
 #undef NEED
 #undef TEXT_BUILTIN
 
@@ -265,6 +298,7 @@ void RegisterTextBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
         { "font_cache_glyph", F_font_cache_glyph, 2 },
         { "font_get_texture", F_font_get_texture, 1 },
         { "texture_global_scale", F_texture_global_scale, 1 },
+        { "texture_get_uvs", F_texture_get_uvs, 1 },
         { "draw_get_font", F_draw_get_font, 0 },
         { "draw_set_font", F_draw_set_font, 1 },
         { "draw_get_halign", F_draw_get_halign, 0 },

@@ -154,8 +154,11 @@ bool CFontVT::LoadFromChunk(std::string_view image, uint32_t record, int32_t for
             m_valid = false;
             return false;
         }
-        // In place: the loader writes the page's texture id into it.
-        m_entryRef = reinterpret_cast<const TexturePageEntry*>(image.data() + w[7]);
+        // The loaded copy holds the page's texture id; without one (no pages
+        // loaded) the entry is read in place.
+        m_entryRef = TexturePageEntryAtOffset(w[7]);
+        if (m_entryRef == nullptr)
+            m_entryRef = reinterpret_cast<const TexturePageEntry*>(image.data() + w[7]);
         m_hasEntry = true;
         m_textureWidth = m_entryRef->width;
         m_textureHeight = m_entryRef->height;

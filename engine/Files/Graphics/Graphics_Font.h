@@ -103,6 +103,9 @@ public:
     // Table font: 4 bytes {x, y, w, h} per character from first to last, on
     // the 256 x 128 texture of the texture table's textureId.
     CFontVT(std::span<const uint8_t> table, int32_t first, int32_t last, int32_t textureId);
+    // Sprite font: character i of the UTF-8 `characters` is frame i of the
+    // sprite. Invalid when the sprite is missing or has no page entries.
+    CFontVT(int32_t spriteIndex, const std::string& characters, bool proportional, int32_t separation);
     ~CFontVT() override;
     CFontVT(const CFontVT&) = delete;
     CFontVT& operator=(const CFontVT&) = delete;
@@ -135,6 +138,8 @@ public:
     float GetScaleX() const { return m_scaleX; }
     float GetScaleY() const { return m_scaleY; }
     float GetInset() const { return m_inset; }
+    // -1 unless the font is made from a sprite.
+    int32_t GetSpriteIndex() const { return m_spriteIndex; }
     const TexturePageEntry* GetTextureEntry() const { return m_hasEntry ? m_entryRef : nullptr; }
     // The texture table id of the font's own texture (the glyph cache, the
     // definition font's sheet); -1 when none.
@@ -166,6 +171,7 @@ private:
     void release_face();
     struct DrawRun;
     void draw_run(const DrawRun& run, const char32_t* text);
+    void draw_sprite_run(const DrawRun& run, const char32_t* text);
     Glyph* own_glyph(const Glyph& head, std::span<const GlyphKerning> pairs);
 
     std::string m_name;

@@ -2,6 +2,7 @@
 
 #include "engine/Files/Graphics/Graphics_Colour.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
+#include "engine/Files/Graphics/Graphics_Sprite.h"
 #include "engine/Files/Graphics/Graphics_TextureQuad.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
@@ -35,8 +36,12 @@ struct CFontVT::DrawRun {
 
 void CFontVT::draw_run(const DrawRun& run, const char32_t* text)
 {
-    if (!text || m_spriteIndex >= 0)
+    if (!text)
         return;
+    if (m_spriteIndex >= 0) {
+        draw_sprite_run(run, text);
+        return;
+    }
     const TexturePageEntry* entry = GetTextureEntry();
     const int32_t textureId = entry ? entry->page : m_textureId;
     GPUTexture* texture = GetTextureObject(textureId);
@@ -145,6 +150,56 @@ void CFontVT::draw_run(const DrawRun& run, const char32_t* text)
         if (run.variant == Variant::Spaced)
             pen.x += run.spacing + (*p == U' ' ? run.spaceExtra : 0);
         previous = g;
+    }
+}
+
+// Each glyph is frame w of the sprite; a space draws nothing and sprite
+// fonts have no kerning.
+void CFontVT::draw_sprite_run(const DrawRun& run, const char32_t* text)
+{
+    CSprite* sprite = GetSprite(m_spriteIndex);
+    if (!sprite)
+        return;
+    const float sx = run.sx, sy = run.sy;
+    const bool coloured = run.variant == Variant::Coloured || run.variant == Variant::TransformedColoured;
+    const bool rotated = run.variant == Variant::TransformedColoured ||
+                         (run.variant == Variant::Transformed && std::fabs(run.angle) >= 0.001f);
+    const float angle = rotated || run.variant == Variant::Transformed ? run.angle : 0;
+    const float theta = run.angle * DEG_TO_RAD, s = std::sin(theta), c = std::cos(theta);
+    Corner pen { run.x, run.y - float(m_ascenderOffset) * sy };
+    if (run.variant == Variant::Spaced)
+        pen.y = run.y + float(m_height - m_ascender - m_ascenderOffset) * sy;
+    if (rotated)
+        pen = { run.x - s * sy * float(m_ascenderOffset), run.y - c * sy * float(m_ascenderOffset) };
+    const float total = coloured ? float(TextWidth(text, 0)) : 0;
+    float along = 0;
+    for (const char32_t* p = text; *p; ++p) {
+        const Glyph* g = FindGlyph(int32_t(*p));
+        if (!g)
+            continue;
+        const float off = float(g->offset) * sx;
+        const float gx = rotated ? pen.x + off * c : pen.x + off;
+        const float gy = rotated ? pen.y - off * s : pen.y;
+        if (*p != U' ') {
+            if (coloured) {
+                const float advance = float(g->shift) * m_scaleX;
+                const float t0 = total > 0 ? along / total : 0, t1 = total > 0 ? (along + advance) / total : 0;
+                sprite->DrawGeneral(g->w, 0, 0, float(sprite->GetWidth()), float(sprite->GetHeight()), gx, gy, sx, sy,
+                                    angle, MergeColour(run.colours[0], run.colours[1], t0),
+                                    MergeColour(run.colours[0], run.colours[1], t1),
+                                    MergeColour(run.colours[3], run.colours[2], t1),
+                                    MergeColour(run.colours[3], run.colours[2], t0), run.alpha);
+            } else {
+                sprite->DrawExt(float(g->w), gx, gy, sx, sy, angle, run.colours[0], run.alpha);
+            }
+        }
+        if (coloured)
+            along += float(g->shift) * m_scaleX;
+        const float advance = float(g->shift) * sx;
+        pen.x += advance * (rotated ? c : 1);
+        pen.y -= rotated ? advance * s : 0;
+        if (run.variant == Variant::Spaced)
+            pen.x += run.spacing;
     }
 }
 

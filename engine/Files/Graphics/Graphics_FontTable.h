@@ -22,6 +22,21 @@ bool FontExists(int32_t index);
 CFontVT* GetFont(int32_t index);
 // Empty when the index names no font.
 std::string_view GetFontName(int32_t index);
+// Fonts added at run time go at the end, named "__newfont<index>"; a font
+// that does not load is dropped and the result is -1.
+int32_t FontAdd(const std::string& fileName, float size, bool bold, bool italic, int32_t first, int32_t last);
+// One character per frame: the code points first, first + 1, ...
+int32_t FontAddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);
+// The UTF-8 characters of the frames in order.
+int32_t FontAddSpriteExt(int32_t sprite, const std::string& characters, bool proportional, int32_t separation);
+// A new sprite font in an existing slot, which keeps its name; false (the
+// old font kept) when the slot is empty or the new font does not load.
+bool FontReplaceSprite(int32_t index, int32_t sprite, int32_t first, bool proportional, int32_t separation);
+bool FontReplaceSpriteExt(int32_t index, int32_t sprite, const std::string& characters, bool proportional,
+                          int32_t separation);
+// Empties the slot; false when it names no font.
+bool FontDelete(int32_t index);
+
 // The built-in default font, made on first need and kept until the game ends.
 CFontVT* EnsureDefaultFont();
 void DestroyDefaultFont();

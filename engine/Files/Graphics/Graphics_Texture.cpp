@@ -179,6 +179,7 @@ void ShutdownTextureTable()
         delete e;
     }
     g_entries.clear();
+    ForgetGameDataTextures();
 }
 
 // [SECTION] Texture page entries

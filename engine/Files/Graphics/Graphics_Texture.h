@@ -82,6 +82,10 @@ int32_t LoadGameDataTextures(const uint8_t* image, int64_t imageSize, const uint
 // Entry `index` of the data file's list, or null.
 const TexturePageEntry* GetTexturePageEntry(int32_t index);
 int32_t TexturePageEntryCount();
+// The loaded copy of the entry at a file offset of the data file, or null.
+const TexturePageEntry* TexturePageEntryAtOffset(uint32_t offset);
+// Drops the data file's entries and page ids (their textures go with the table).
+void ForgetGameDataTextures();
 // The texture id of data-file page i (-1 outside).
 int32_t TextureOfPage(int32_t page);
 

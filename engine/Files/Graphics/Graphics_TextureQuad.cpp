@@ -2,6 +2,7 @@
 
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
+#include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "host/gfx/types.h"
@@ -348,5 +349,47 @@ bool DrawTexturePageEntrySimple(const TexturePageEntry* e, float x, float y)
     CornerColours(0xFFFFFF, float(GetDrawAlpha()), c);
     EmitQuad(t->texture, q, float(e->x) * t->invWidth, float(e->y) * t->invHeight,
              float(e->x + e->width) * t->invWidth, float(e->y + e->height) * t->invHeight, c);
+    return true;
+}
+
+// Tiles cover the view rectangle with one spare tile on each side, so a
+// scrolling view never shows an edge. Cameras here are two-dimensional, so
+// only a missing tile flag draws the entry once.
+bool DrawTexturePageEntryTiled(const TexturePageEntry* e, float xorigin, float yorigin, float x, float y, float xscale,
+                               float yscale, bool tileAcross, bool tileDown, uint32_t colour, float alpha)
+{
+    if (xscale < 0.0001f || yscale < 0.0001f)
+        return false;
+    const TextureEntry* t = page_of(e);
+    if (!t)
+        return false;
+    if (!tileAcross && !tileDown)
+        return DrawTexturePageEntryExt(e, xorigin, yorigin, x, y, xscale, yscale, 0, colour, alpha);
+    const float sx = float(e->originalWidth) * xscale, sy = float(e->originalHeight) * yscale;
+    if (!(sx > 0) || !(sy > 0))
+        return false;
+    const CullRectangle& view = GetDrawingSpace().viewCull;
+    int32_t columns = 1, rows = 1;
+    float left = x, top = y;
+    if (tileAcross) {
+        columns = int32_t((view.right - view.left + sx - 1) / sx) + 2;
+        left = view.left + std::fmod(x - view.left, sx) - sx;
+    }
+    if (tileDown) {
+        rows = int32_t((view.bottom - view.top + sy - 1) / sy) + 2;
+        top = view.top + std::fmod(y - view.top, sy) - sy;
+    }
+    uint32_t c[4];
+    CornerColours(colour, alpha, c);
+    const float u0 = float(e->x) * t->invWidth, v0 = float(e->y) * t->invHeight;
+    const float u1 = float(e->x + e->width) * t->invWidth, v1 = float(e->y + e->height) * t->invHeight;
+    const float w = float(e->cropWidth) * xscale, h = float(e->cropHeight) * yscale;
+    for (int32_t j = 0; j < rows; ++j)
+        for (int32_t i = 0; i < columns; ++i) {
+            const float cx = left + float(i) * sx + float(e->xOffset) * xscale;
+            const float cy = top + float(j) * sy + float(e->yOffset) * yscale;
+            const QuadCorners q { { cx, cx + w, cx + w, cx }, { cy, cy, cy + h, cy + h } };
+            EmitQuad(t->texture, q, u0, v0, u1, v1, c);
+        }
     return true;
 }

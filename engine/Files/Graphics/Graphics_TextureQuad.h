@@ -41,6 +41,10 @@ bool DrawTexturePageEntryPos(const TexturePageEntry* e, float x1, float y1, floa
                              float x4, float y4, uint32_t colour, float alpha);
 bool DrawTextureSimple(int32_t id, float x, float y);
 bool DrawTexturePageEntrySimple(const TexturePageEntry* e, float x, float y);
+// Tiles over the view rectangle across and/or down; neither flag draws once.
+bool DrawTexturePageEntryTiled(const TexturePageEntry* e, float xorigin, float yorigin, float x, float y,
+                               float xscale, float yscale, bool tileAcross, bool tileDown, uint32_t colour,
+                               float alpha);
 bool DrawTextureTiled(int32_t id, float xorigin, float yorigin, float x, float y, float xscale, float yscale,
                       bool tileAcross, bool tileDown, float areaLeft, float areaTop, float areaWidth,
                       float areaHeight, uint32_t colour, float alpha);

@@ -43,7 +43,12 @@ uint64_t TakeEventStamp() { return g_stamp++; }
 namespace {
 
 // The creation events of an instance already in the room.
-CInstance* run_creation(CInstance* inst, ZBObjectBase* variables) {
+CInstance* run_creation(CInstance* inst, ZBObjectBase* creator, ZBObjectBase* variables) {
+    if (creator != nullptr) {
+        inst->flags |= INSTANCE_FLAG_HAS_CREATOR | INSTANCE_FLAG_CREATOR_SET;
+        inst->creator = creator;
+        GCWriteBarrier(inst, creator);
+    }
     PerformInstanceEvent(inst, inst, EVENT_PRE_CREATE, 0);
     ApplyVariablesStruct(inst, variables);
     PerformInstanceEvent(inst, inst, EVENT_CREATE, 0);
@@ -63,14 +68,14 @@ CRoom* room_for_creation(int32_t objectIndex) {
 
 }  // namespace
 
-CInstance* CreateInstance(int32_t objectIndex, float x, float y, float depth, ZBObjectBase*,
+CInstance* CreateInstance(int32_t objectIndex, float x, float y, float depth, ZBObjectBase* creator,
                           ZBObjectBase* variables) {
     CRoom* room = room_for_creation(objectIndex);
     if (room == nullptr) return nullptr;
-    return run_creation(room->CreateInstanceAtDepth(x, y, depth, objectIndex), variables);
+    return run_creation(room->CreateInstanceAtDepth(x, y, depth, objectIndex), creator, variables);
 }
 
-CInstance* CreateInstanceOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId, ZBObjectBase*,
+CInstance* CreateInstanceOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId, ZBObjectBase* creator,
                                    ZBObjectBase* variables) {
     CRoom* room = room_for_creation(objectIndex);
     if (room == nullptr) return nullptr;
@@ -79,11 +84,11 @@ CInstance* CreateInstanceOnLayerId(int32_t objectIndex, float x, float y, int32_
         if (g_DebugConsole != nullptr) g_DebugConsole->Output("Specified layer does not exist\n");
         return nullptr;
     }
-    return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex), variables);
+    return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex), creator, variables);
 }
 
-CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, const char* layerName, ZBObjectBase*,
-                                     ZBObjectBase* variables) {
+CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
+                                     ZBObjectBase* creator, ZBObjectBase* variables) {
     CRoom* room = room_for_creation(objectIndex);
     if (room == nullptr) return nullptr;
     CLayer* layer = room->layers.FindByName(layerName);
@@ -92,7 +97,7 @@ CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, cons
                            layerName != nullptr ? layerName : "");
         return nullptr;
     }
-    return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex), variables);
+    return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex), creator, variables);
 }
 
 void ApplyVariablesStruct(CInstance* inst, ZBObjectBase* variables) {

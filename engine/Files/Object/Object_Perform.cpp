@@ -19,8 +19,7 @@ constexpr uint32_t INSTANCE_FLAG_BIT20 = 1u << 20;
 
 bool passes_gate(const CInstance* instance, int32_t type) {
     if (!g_hasRoom) return false;
-    // TODO(objects): Clean Up should also wait while a runtime error is raised.
-    if (type == EVENT_CLEAN_UP) return true;
+    if (type == EVENT_CLEAN_UP) return !RuntimeErrorBeingRaised();
     if (NewRoom == ROOM_NONE) return true;
     const bool kept = type == 0 || type == 1 || type == 2 || type == 7 || type == 14;
     return kept && ((instance->flags & INSTANCE_FLAG_PERSISTENT) != 0 || g_roomPersistent);

@@ -20,6 +20,7 @@ constexpr uint32_t OBJECT_FLAG_SOLID = 1u << 0;
 constexpr uint32_t OBJECT_FLAG_VISIBLE = 1u << 1;
 constexpr uint32_t OBJECT_FLAG_PERSISTENT = 1u << 2;
 constexpr uint32_t OBJECT_FLAG_COLLISION = 1u << 3;
+constexpr uint32_t OBJECT_FLAG_TREE_ELIGIBLE = 1u << 4;
 constexpr uint32_t OBJECT_FLAG_TREE = 1u << 5;
 constexpr uint32_t OBJECT_FLAG_COLLISIONS_PREPARED = 1u << 6;
 constexpr uint32_t OBJECT_FLAG_MANAGED = 1u << 7;

@@ -1,6 +1,9 @@
 #include "engine/Files/Object/Object_TimeLines.h"
 
 #include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/Files/Code/Code_Function.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Scratch.h"
@@ -91,6 +94,12 @@ void PerformTimeLineMoment(CInstance* instance, CInstance* other, int32_t timeLi
     g_EventContext.ownerIndex = timeLine;
     g_EventContext.eventType = EVENT_TYPE_TIMELINE;
     g_EventContext.eventNumber = m.time;
+    if ((m.scriptValue & 1) != 0) {
+        const RValue script = MakeReal(static_cast<double>(FIRST_SCRIPT_FUNCTION_ID + (m.scriptValue >> 1)));
+        Value result;
+        CallMethodValue(instance, other, result.out(), 0, script, nullptr);
+        return;
+    }
     if (m.event.code != nullptr) RunCodeChecked(instance, other, m.event.code, nullptr, 0);
 }
 

@@ -15,6 +15,9 @@ constexpr uint32_t INSTANCE_FLAG_TIMELINE_LOOP = 1u << 12;
 struct TimeLineMoment {
     int32_t time = 0;
     ObjectEvent event;
+    // With its lowest bit set the moment runs script (value >> 1) instead
+    // of the event.
+    int64_t scriptValue = 0;
 };
 
 struct TimeLineResource {

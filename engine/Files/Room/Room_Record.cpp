@@ -13,11 +13,15 @@ bool (*g_BackgroundSizeLookup)(int32_t index, int32_t* width, int32_t* height) =
 void RoomLayerList::Reindex() {
     m_map.Clear();
     for (size_t i = 0; i < m_layers.size(); ++i) m_map.Insert(m_layers[i].id, static_cast<int32_t>(i));
+    m_instanceElements.Clear();
+    for (const CLayer& layer : m_layers)
+        for (int32_t id : layer.instanceIds) m_instanceElements.Insert(id, layer.id);
 }
 
 void RoomLayerList::Add(CLayer layer) {
     m_layers.push_back(std::move(layer));
     m_map.Insert(m_layers.back().id, static_cast<int32_t>(m_layers.size()) - 1);
+    for (int32_t id : m_layers.back().instanceIds) m_instanceElements.Insert(id, m_layers.back().id);
 }
 
 bool RoomLayerList::Remove(int32_t id) {
@@ -31,6 +35,25 @@ bool RoomLayerList::Remove(int32_t id) {
 void RoomLayerList::Clear() {
     m_layers.clear();
     m_map.Clear();
+    m_instanceElements.Clear();
+}
+
+void RoomLayerList::AddInstanceElement(CLayer& layer, int32_t instanceId) {
+    IdListAddUnique(layer.instanceIds, instanceId);
+    m_instanceElements.Insert(instanceId, layer.id);
+}
+
+void RoomLayerList::RemoveInstanceElement(int32_t instanceId) {
+    const int32_t* layerId = m_instanceElements.Find(instanceId);
+    if (layerId == nullptr) return;
+    if (CLayer* layer = Find(*layerId)) IdListRemoveSwap(layer->instanceIds, instanceId);
+    m_instanceElements.Remove(instanceId);
+}
+
+int32_t RoomLayerList::ElementLayerId(int32_t instanceId) const {
+    auto& map = const_cast<RobinHoodMap<int32_t, int32_t, RoomKeyTraits>&>(m_instanceElements);
+    const int32_t* layerId = map.Find(instanceId);
+    return layerId != nullptr ? *layerId : -1;
 }
 
 CLayer* RoomLayerList::Find(int32_t id) {

@@ -79,8 +79,11 @@ struct RoomKeyTraits {
 class RoomLayerList {
 public:
     static constexpr int32_t FIRST_CAPACITY = 128;
-    RoomLayerList() : m_map(FIRST_CAPACITY) {}
-    RoomLayerList(const RoomLayerList& other) : m_layers(other.m_layers), m_map(FIRST_CAPACITY) { Reindex(); }
+    RoomLayerList() : m_map(FIRST_CAPACITY), m_instanceElements(FIRST_CAPACITY) {}
+    RoomLayerList(const RoomLayerList& other)
+        : m_layers(other.m_layers), m_map(FIRST_CAPACITY), m_instanceElements(FIRST_CAPACITY) {
+        Reindex();
+    }
     RoomLayerList& operator=(const RoomLayerList& other) {
         if (this != &other) {
             m_layers = other.m_layers;
@@ -99,11 +102,18 @@ public:
     std::vector<CLayer>& Layers() { return m_layers; }
     const std::vector<CLayer>& Layers() const { return m_layers; }
     const RobinHoodMap<int32_t, int32_t, RoomKeyTraits>& Map() const { return m_map; }
+    // The instance's element on the layer, and the map from instance id to
+    // the layer holding it.
+    void AddInstanceElement(CLayer& layer, int32_t instanceId);
+    void RemoveInstanceElement(int32_t instanceId);
+    // The id of the layer holding the instance, -1 none.
+    int32_t ElementLayerId(int32_t instanceId) const;
 
 private:
     void Reindex();
     std::vector<CLayer> m_layers;
     RobinHoodMap<int32_t, int32_t, RoomKeyTraits> m_map;
+    RobinHoodMap<int32_t, int32_t, RoomKeyTraits> m_instanceElements;
 };
 
 // Appends unless present / removes the first equal entry by swapping the

@@ -1,6 +1,9 @@
 #include "engine/Files/Room/Room_Room.h"
 
+#include "engine/Files/Room/Room_CollisionTree.h"
+
 #include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
@@ -9,6 +12,7 @@
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Object/Object_Scratch.h"
+#include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Services/Services_Shell.h"
 
@@ -18,6 +22,7 @@
 #include <unordered_set>
 
 int32_t g_DestroyedInstanceCount = 0;
+int32_t g_ManagedDestroyPendingCount = 0;
 
 namespace {
 
@@ -59,6 +64,7 @@ void forget_instance(CInstance* inst) {
         if (ObjectResource* object = ObjectTableGet(listed)) ObjectRemoveInstance(object, inst);
     }
     RemoveInstanceFromPendingLists(inst);
+    CollisionTreeRemoveInstance(inst);
     InstanceWorld& world = GetInstanceWorld();
     unlink_from(world.active, inst);
     unlink_from(world.inactive, inst);
@@ -84,16 +90,18 @@ void list_on_object(CInstance* inst) {
 
 // The instance goes on the layer: its id joins the layer, its depth
 // becomes the layer's.
-void put_on_layer(CInstance* inst, CLayer& layer) {
-    IdListAddUnique(layer.instanceIds, inst->id);
+void put_on_layer(CRoom* room, CInstance* inst, CLayer& layer) {
+    room->layers.AddInstanceElement(layer, inst->id);
     inst->layerId = layer.id;
     inst->depth = layer.depth;
     inst->flags |= INSTANCE_FLAG_ON_LAYER;
 }
 
 void take_off_layer(CRoom* room, CInstance* inst) {
-    if (room != nullptr)
+    if (room != nullptr) {
         if (CLayer* layer = room->layers.Find(inst->layerId)) IdListRemoveSwap(layer->instanceIds, inst->id);
+        if (room->layers.ElementLayerId(inst->id) == inst->layerId) room->layers.RemoveInstanceElement(inst->id);
+    }
     inst->flags &= ~INSTANCE_FLAG_ON_LAYER;
 }
 
@@ -104,10 +112,35 @@ int32_t new_layer_id(const CRoom& room) {
 }
 
 void on_instance_freed(CInstance* inst) {
+    // The tree holds plain pointers.
+    CollisionTreeRemoveInstance(inst);
     for (ObjectResource* object : ObjectTableInOrder()) {
         std::erase(object->instances, inst);
         std::erase(object->familyInstances, inst);
     }
+}
+
+// An object without collision relevance of its own whose ancestor has it
+// becomes query-relevant, so its instances enter the tree.
+void mark_query_relevant(ObjectResource* object) {
+    if (object == nullptr || (object->flags & (OBJECT_FLAG_COLLISION | OBJECT_FLAG_TREE)) != 0) return;
+    for (const ObjectResource* up = object->parent; up != nullptr && up != object; up = up->parent)
+        if ((up->flags & (OBJECT_FLAG_COLLISION | OBJECT_FLAG_TREE)) != 0) {
+            object->flags |= OBJECT_FLAG_TREE;
+            return;
+        }
+}
+
+// The image settings a placement gives its instance.
+void apply_placement(CInstance* inst, const RoomInstanceRecord& record) {
+    inst->imageXScale = record.xscale;
+    inst->imageYScale = record.yscale;
+    inst->imageSpeed = record.imageSpeed;
+    inst->imageIndex = static_cast<float>(record.imageIndex);
+    inst->imageBlend = record.colour & 0xFFFFFFu;
+    inst->imageAlpha = static_cast<float>(record.colour >> 24) / 255.0f;
+    inst->imageAngle = record.angle;
+    inst->flags |= INSTANCE_FLAG_BBOX_DIRTY;
 }
 
 }  // namespace
@@ -160,6 +193,68 @@ void CRoom::Clear() {
     tiles.clear();
     layers.Clear();
     sequenceElementIds.clear();
+    RebuildCollisionTree(true);
+    SetAllInstancesCollisionRelevant(false);
+}
+
+void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances) {
+    if (clearFirst) Clear();
+    if (source == nullptr) return;
+    caption = source->caption;
+    creationCode = source->creationCode;
+    width = source->width;
+    height = source->height;
+    speed = source->speed;
+    persistent = source->persistent;
+    colour = source->colour;
+    showColour = source->showColour;
+    physicsEnabled = source->physicsEnabled;
+    physicsGravityX = source->physicsGravityX;
+    physicsGravityY = source->physicsGravityY;
+    physicsPixelsToMetres = source->physicsPixelsToMetres;
+    backgrounds = source->backgrounds;
+    viewsEnabled = source->viewsEnabled;
+    clearViewBackground = source->clearViewBackground;
+    clearDisplayBuffer = source->clearDisplayBuffer;
+    for (size_t i = 0; i < views.size(); ++i) {
+        // The surface belongs to this room's view; no camera exists to carry over.
+        const int32_t surface = views[i].surfaceId;
+        const int32_t camera = views[i].camera;
+        views[i] = source->views[i];
+        views[i].surfaceId = surface;
+        views[i].camera = camera;
+    }
+    level = source->level;
+    layers = source->layers;
+    // The room data: an owned copy and a shared one read the same here.
+    instances = source->instances;
+    tileEntries = source->tileEntries;
+    if (createInstances) {
+        CreateTilesFromEntries();
+        PlaceInstancesFromData();
+    } else if (!ownsRoomData) {
+        tiles = source->tiles;
+    }
+}
+
+void CRoom::PlaceInstancesFromData() {
+    createdInstanceIds.clear();
+    for (const RoomInstanceRecord& record : instances) {
+        // A carried persistent instance keeps the place its id names.
+        if (record.objectIndex < 0 || !ObjectExists(record.objectIndex) || GetInstanceById(record.id) != nullptr)
+            continue;
+        CInstance* inst = CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y), record.id,
+                                               record.objectIndex);
+        apply_placement(inst, record);
+        if (CLayer* layer = layers.Find(layers.ElementLayerId(record.id))) {
+            put_on_layer(this, inst, *layer);
+            // Its place in the list follows the layer's depth.
+            InstanceWorld& world = GetInstanceWorld();
+            unlink_from(world.active, inst);
+            InsertByDepth(world.active, inst);
+        }
+        createdInstanceIds.push_back(record.id);
+    }
 }
 
 void CRoom::ScrollBackgrounds() {
@@ -209,11 +304,17 @@ CInstance* CRoom::CreateInstanceWithId(float x, float y, int32_t id, int32_t obj
     inst->creationStep = GetEventStamp();
     if (ObjectResource* object = ObjectTableGet(objectIndex)) ObjectAddInstance(object, inst);
     InsertByDepth(world.active, inst);
+    mark_query_relevant(ObjectTableGet(objectIndex));
+    CollisionTreeAddInstance(inst);
     return inst;
 }
 
 CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex) {
-    CInstance* inst = CreateInstanceWithId(x, y, NextInstanceId(), objectIndex);
+    const int32_t id = NextInstanceId();
+    const ObjectResource* object = ObjectTableGet(objectIndex);
+    if (object != nullptr && (object->flags & OBJECT_FLAG_MANAGED) != 0 && g_EventContext.eventType == EVENT_DRAW)
+        ReportRuntimeError("Unable to create managed object during draw event.");
+    CInstance* inst = CreateInstanceWithId(x, y, id, objectIndex);
     InstanceWorld& world = GetInstanceWorld();
     unlink_from(world.active, inst);
     inst->depth = depth;
@@ -223,8 +324,24 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t o
 
 CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex) {
     CInstance* inst = CreateInstanceAtDepth(x, y, layer.depth, objectIndex);
-    put_on_layer(inst, layer);
+    put_on_layer(this, inst, layer);
     return inst;
+}
+
+void CRoom::AddInstance(CInstance* inst) {
+    if (inst == nullptr) return;
+    g_InstanceFreedHook = on_instance_freed;
+    GCContainerAdd(inst);
+    InstanceWorld& world = GetInstanceWorld();
+    unlink_from(world.active, inst);
+    InsertByDepth(world.active, inst);
+    if (GetInstanceById(inst->id) != inst) InstanceIdMapAdd(inst);
+    if (CLayer* layer = layers.Find(inst->layerId)) {
+        layers.AddInstanceElement(*layer, inst->id);
+        inst->flags |= INSTANCE_FLAG_ON_LAYER;
+    }
+    mark_query_relevant(ObjectTableGet(inst->objectIndex));
+    CollisionTreeAddInstance(inst);
 }
 
 void CRoom::RemoveInstance(CInstance* inst) {
@@ -238,9 +355,27 @@ void CRoom::DetachInstance(CInstance* inst) {
     unlink_from(world.inactive, inst);
 }
 
-bool CRoom::RemoveDestroyedInstances(bool) {
-    // TODO(objects): rollback-managed destructions join the sweep with the rollback frame.
+bool CRoom::RemoveDestroyedInstances(bool includeCurrentFrame) {
+    if (g_ManagedDestroyPendingCount > 0) {
+        // A managed instance stays 60 frames after it was queued, so a
+        // rollback can still bring it back.
+        const int64_t limit = includeCurrentFrame ? GetFrameCounter() + 1 : GetDeferredDestroyFrame();
+        const ScratchInstanceList snapshot(GetInstanceWorld().active);
+        for (CInstance* inst : snapshot) {
+            if ((inst->flags & INSTANCE_FLAG_MANAGED_DESTROY) == 0 || inst->deferredDestroyFrame >= limit) continue;
+            if ((inst->flags & INSTANCE_FLAG_MANAGED_DESTROY_EVENTS) != 0) {
+                inst->DestroyWithEvent();
+            } else {
+                PerformInstanceEvent(inst, inst, EVENT_CLEAN_UP, 0);
+                inst->flags |= INSTANCE_FLAG_DESTROYED;
+                ++g_DestroyedInstanceCount;
+            }
+            --g_ManagedDestroyPendingCount;
+        }
+    }
     const bool dropTree = g_DestroyedInstanceCount > SWEEP_TREE_REBUILD_LIMIT;
+    // Cheaper than taking each instance out of the tree one by one.
+    if (dropTree) DropCollisionTree();
     InstanceWorld& world = GetInstanceWorld();
     for (const std::vector<CInstance*>* list : {&world.active, &world.inactive}) {
         const ScratchInstanceList snapshot(*list);
@@ -251,6 +386,7 @@ bool CRoom::RemoveDestroyedInstances(bool) {
             }
     }
     g_DestroyedInstanceCount = 0;
+    if (dropTree) RebuildCollisionTree(false);
     return dropTree;
 }
 
@@ -263,6 +399,7 @@ void CRoom::UpdateActiveLists() {
         InsertByDepth(world.active, inst);
         inst->flags &= ~INSTANCE_FLAG_IN_INACTIVE_LIST;
         if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectAddInstance(object, inst);
+        CollisionTreeAddInstance(inst);
     }
     const ScratchInstanceList active(world.active);
     for (CInstance* inst : active) {
@@ -271,6 +408,7 @@ void CRoom::UpdateActiveLists() {
         world.inactive.push_back(inst);
         if (ObjectResource* object = ObjectTableGet(inst->objectIndex)) ObjectRemoveInstance(object, inst);
         inst->flags |= INSTANCE_FLAG_IN_INACTIVE_LIST;
+        CollisionTreeRemoveInstance(inst);
     }
 }
 
@@ -305,6 +443,7 @@ bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vecto
 }
 
 void FreeRoomTables() {
+    DropCollisionTree();
     DeleteAllRoomRecords();
     g_rooms.clear();
     g_replacedRooms.clear();
@@ -362,18 +501,6 @@ std::string new_room_name(int32_t index) {
     return name;
 }
 
-// The settings, drawing state, layers and placements of `source`; the
-// copy has no live instances.
-std::unique_ptr<CRoom> copy_of(const CRoom& source) {
-    auto room = std::make_unique<CRoom>(source);
-    room->createdInstanceIds.clear();
-    room->storedActive.clear();
-    room->storedInactive.clear();
-    room->tiles.clear();
-    for (RoomView& view : room->views) view.surfaceId = -1;
-    return room;
-}
-
 }  // namespace
 
 int32_t RoomAdd() {
@@ -387,9 +514,11 @@ int32_t RoomAdd() {
 int32_t RoomDuplicate(int32_t index) {
     const CRoom* source = GetRoom(index);
     if (source == nullptr) return -1;
-    auto room = copy_of(*source);
+    auto room = std::make_unique<CRoom>();
     room->index = static_cast<int32_t>(g_rooms.size());
     room->name = new_room_name(room->index);
+    room->ownsRoomData = true;
+    room->CopyFrom(source, false, false);
     g_rooms.push_back(std::move(room));
     return g_rooms.back()->index;
 }
@@ -397,9 +526,11 @@ int32_t RoomDuplicate(int32_t index) {
 bool RoomAssign(int32_t index, int32_t source) {
     const CRoom* from = GetRoom(source);
     if (GetRoom(index) == nullptr || from == nullptr) return false;
-    auto room = copy_of(*from);
+    auto room = std::make_unique<CRoom>();
     room->index = index;
     room->name = g_rooms[static_cast<size_t>(index)]->name;
+    // Placement waits until the room starts, as for a duplicate.
+    room->CopyFrom(from, false, false);
     // The record that held the entry may still be in use (the current room
     // of a simple start); it lives until the tables are freed.
     g_replacedRooms.push_back(std::move(g_rooms[static_cast<size_t>(index)]));
@@ -429,6 +560,7 @@ void RoomStartSimple(int32_t index) {
         if (!ObjectExists(record.objectIndex)) continue;
         CInstance* inst = room->CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y),
                                                      record.id, record.objectIndex);
+        apply_placement(inst, record);
         placed.emplace_back(inst, &record);
     }
     for (const auto& [inst, record] : placed) {
@@ -460,28 +592,13 @@ void RoomCreateFromTemplate(int32_t index) {
     const CRoom* source = GetRoom(index);
     if (source == nullptr) return;
     if (g_storage.size() <= static_cast<size_t>(index)) g_storage.resize(static_cast<size_t>(index) + 1);
-    auto copy = std::make_unique<CRoom>(*source);
+    auto copy = std::make_unique<CRoom>();
     copy->index = index;
-    copy->createdInstanceIds.clear();
-    copy->CreateTilesFromEntries();
+    copy->name = source->name;
     CRoom* room = copy.get();
     g_storage[static_cast<size_t>(index)] = std::move(copy);
     set_current(index, room);
-    for (const RoomInstanceRecord& record : room->instances) {
-        if (!ObjectExists(record.objectIndex) || GetInstanceById(record.id) != nullptr) continue;
-        CInstance* inst = room->CreateInstanceWithId(static_cast<float>(record.x), static_cast<float>(record.y),
-                                                     record.id, record.objectIndex);
-        for (CLayer& layer : room->layers.Layers())
-            if (std::find(layer.instanceIds.begin(), layer.instanceIds.end(), record.id) != layer.instanceIds.end()) {
-                put_on_layer(inst, layer);
-                // Its place in the list follows the layer's depth.
-                InstanceWorld& world = GetInstanceWorld();
-                unlink_from(world.active, inst);
-                InsertByDepth(world.active, inst);
-                break;
-            }
-        room->createdInstanceIds.push_back(record.id);
-    }
+    room->CopyFrom(source, false, true);
 }
 
 void RoomFreeCurrent() {
@@ -546,6 +663,7 @@ void RemoveCarriedInstancesFromRoom() {
     CRoom* room = CurrentRoom();
     for (CInstance* inst : g_persistent) {
         take_off_layer(room, inst);
+        CollisionTreeRemoveInstance(inst);
         unlink_from(world.active, inst);
         unlink_from(world.inactive, inst);
     }
@@ -559,8 +677,12 @@ void StoreRoomAway() {
         unlist_from_object(inst);
         RemoveInstanceFromPendingLists(inst);
         InstanceIdMapRemove(inst);
+        CollisionTreeRemoveInstance(inst);
     }
-    for (CInstance* inst : world.inactive) InstanceIdMapRemove(inst);
+    for (CInstance* inst : world.inactive) {
+        InstanceIdMapRemove(inst);
+        CollisionTreeRemoveInstance(inst);
+    }
     room->storedActive = std::move(world.active);
     room->storedInactive = std::move(world.inactive);
     world.active.clear();
@@ -576,6 +698,7 @@ void ReenterStoredRoom() {
         list_on_object(inst);
         InstanceIdMapAdd(inst);
         world.active.push_back(inst);
+        CollisionTreeAddInstance(inst);
     }
     for (CInstance* inst : room->storedInactive) {
         InstanceIdMapAdd(inst);
@@ -612,10 +735,11 @@ void BringInPersistentInstances() {
                 layer = room->layers.Find(room->layers.Layers().back().id);
             }
         }
-        if (layer != nullptr) put_on_layer(carried, *layer);
+        if (layer != nullptr) put_on_layer(room, carried, *layer);
         carried->flags |= INSTANCE_FLAG_BBOX_DIRTY;
         if (GetInstanceById(carried->id) != carried) InstanceIdMapAdd(carried);
         InsertByDepth(world.active, carried);
+        CollisionTreeAddInstance(carried);
         MarkSkipCreation(carried->id);
     }
     g_persistent.clear();

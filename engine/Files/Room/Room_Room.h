@@ -32,6 +32,10 @@ public:
     CInstance* CreateInstanceOnLayer(float x, float y, CLayer& layer, int32_t objectIndex);
     // The instance keeps its id (room placements carry theirs).
     CInstance* CreateInstanceWithId(float x, float y, int32_t id, int32_t objectIndex);
+    // An instance made by the caller (already on its object's lists) joins
+    // the room: collector's container, active list by its depth, id map, its
+    // layer when that layer exists, and the collision tree.
+    void AddInstance(CInstance* inst);
     void RemoveInstance(CInstance* inst);
     void DetachInstance(CInstance* inst);
     // Frees the instances marked destroyed; true when the collision tree
@@ -45,6 +49,15 @@ public:
     // Settings and drawing state back to an empty room's; the instance
     // lists are left to the callers.
     void Clear();
+    // This room becomes a working copy of source: settings, backgrounds,
+    // views (not their surfaces), physics settings, layers and room data.
+    // createInstances makes the tiles and places the instances of the data
+    // (the room must be current; no event runs), recording their ids in
+    // createdInstanceIds; otherwise the source's tiles are copied unless
+    // this room owns its data.
+    void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
+    // Places the data's instances (ids already live are skipped).
+    void PlaceInstancesFromData();
     void ScrollBackgrounds();
     void SortTilesByDepth();
     // Places a new entry in the room's data; the id comes from the global counter.
@@ -83,12 +96,17 @@ public:
     std::vector<int32_t> effectLayerIds;
     // A stored persistent room's instances while another room runs.
     std::vector<CInstance*> storedActive, storedInactive;
+    // Made by room_duplicate: the room data is this room's own copy.
+    bool ownsRoomData = false;
     // Ids placed by a working copy whose creation events are still due.
     std::vector<int32_t> createdInstanceIds;
 };
 
 // Instances marked destroyed since the last sweep.
 extern int32_t g_DestroyedInstanceCount;
+// Managed instances queued for destruction (flag bit 20) not yet destroyed;
+// each keeps its queueing frame in deferredDestroyFrame.
+extern int32_t g_ManagedDestroyPendingCount;
 
 // [SECTION] Room table
 bool LoadRoomTable(const std::vector<RoomEntryRecord>& records, const std::vector<int32_t>& order);

@@ -1,12 +1,16 @@
 // A room stepped frame by frame: event order, instances made and destroyed
 // during a frame, depth order, the destroyed-instance sweep, nesting and
 // the errors of missing targets.
+#include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_GCObjects.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ScriptRef.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Iterator.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Room/Room_CollisionTree.h"
 #include "engine/Files/Run/Run_Frame.h"
 #include "engine/Services/Services_Shell.h"
 
@@ -160,6 +164,14 @@ TEST_F(ObjectFrameTest, ObjectChangeInAStepMovesListsAfterThePhase) {
     EXPECT_EQ(ObjectTableGet(0)->instances, std::vector<CInstance*>{inst});
 }
 
+// Entries of the collision tree overlapping the whole plane.
+int32_t tree_count() {
+    const RTree* tree = GetCollisionTree();
+    if (tree == nullptr) return 0;
+    const float min[2] = {-1e9f, -1e9f}, max[2] = {1e9f, 1e9f};
+    return tree->Search(min, max, [](CInstance*, void*) { return true; }, nullptr);
+}
+
 TEST_F(ObjectFrameTest, SweepRebuildsTheCollisionTreeAboveTwoHundredFifty) {
     struct Case {
         int32_t destroyed;
@@ -168,11 +180,16 @@ TEST_F(ObjectFrameTest, SweepRebuildsTheCollisionTreeAboveTwoHundredFifty) {
     for (const Case& c : {Case{250, false}, Case{251, true}}) {
         SCOPED_TRACE(c.destroyed);
         start_room({});
+        ObjectTableGet(3)->flags |= OBJECT_FLAG_COLLISION;  // its instances enter the tree
         for (int32_t i = 0; i < c.destroyed + 1; ++i) CreateInstance(3, 0, 0, 0, nullptr, nullptr);
         std::vector<CInstance*> all = GetInstanceWorld().active;
+        EXPECT_EQ(tree_count(), c.destroyed + 1);
         for (int32_t i = 0; i < c.destroyed; ++i) all[static_cast<size_t>(i)]->DestroyWithEvent();
         EXPECT_EQ(g_DestroyedInstanceCount, c.destroyed);
         EXPECT_EQ(CurrentRoom()->RemoveDestroyedInstances(false), c.rebuilt);
+        // Dropped and rebuilt or emptied one by one: only the survivor is left.
+        EXPECT_EQ(tree_count(), 1);
+        EXPECT_NE(all.back()->flags & INSTANCE_FLAG_IN_COLLISION_TREE, 0u);
         EXPECT_EQ(GetInstanceWorld().active.size(), 1u);
         EXPECT_EQ(ObjectTableGet(3)->instances.size(), 1u);
         EXPECT_EQ(g_DestroyedInstanceCount, 0);
@@ -352,6 +369,186 @@ TEST_F(ObjectFrameTest, IteratorWalksTargetsIncludingPendingChanges) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(iterate(c.target, GetInstanceById(1), c.includeDeactivated), c.want);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class CreatorStructTest : public ObjectFrameTest {
+protected:
+    void TearDown() override {
+        GCSetCollectOnEveryAllocation(false);
+        ObjectFrameTest::TearDown();
+    }
+    static CWeakRef* probe(ZBObjectBase* obj) {
+        PushGCRoot(obj);  // making the probe may collect
+        CWeakRef* ref = NewWeakRef(obj);
+        PopGCRoots(1);
+        GCContainerAdd(ref);
+        return ref;
+    }
+    static void churn() {
+        for (int i = 0; i < 40; ++i) NewStructObject();
+        RunGarbageCollector(4);
+    }
+};
+
+TEST_F(CreatorStructTest, TheInstanceKeepsItsCreatorStructUntilItGoes) {
+    start_room({});
+    GCSetCollectOnEveryAllocation(true);
+    for (bool withCreator : {true, false}) {
+        SCOPED_TRACE(withCreator);
+        ZBObjectBase* made = NewStructObject();
+        PushGCRoot(made);
+        CInstance* inst = CreateInstance(3, 0, 0, 0, withCreator ? made : nullptr, nullptr);
+        PopGCRoots(1);
+        CWeakRef* ref = probe(made);
+        churn();
+        EXPECT_EQ(ref->Target() != nullptr, withCreator);  // nothing else holds it
+        const uint32_t bits = INSTANCE_FLAG_HAS_CREATOR | INSTANCE_FLAG_CREATOR_SET;
+        EXPECT_EQ(inst->flags & bits, withCreator ? bits : 0u);
+        EXPECT_EQ(inst->creator, withCreator ? made : nullptr);
+        inst->DestroyWithEvent();
+        CurrentRoom()->RemoveDestroyedInstances(false);
+        churn();
+        EXPECT_EQ(ref->Target(), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the instance's Clean Up from inside the error display, as a game
+// ending on an error would.
+class CleanUpConsole final : public tagIConsole {
+public:
+    CInstance* inst = nullptr;
+    int calls = 0;
+    int VOutput(const char*, va_list) override {
+        ++calls;
+        PerformEvent(inst, inst, inst->objectIndex, EVENT_CLEAN_UP, 0);
+        return 0;
+    }
+};
+
+TEST_F(ObjectFrameTest, CleanUpWaitsWhileARuntimeErrorIsRaised) {
+    start_room({{0, 0, 0, 100001}});
+    CInstance* inst = GetInstanceById(100001);
+    CleanUpConsole console;
+    console.inst = inst;
+    tagIConsole* was = g_MainConsole;
+    g_MainConsole = &console;
+    // Shown: the display runs inside the raise. Thrown: the flag must not
+    // outlive the unwinding.
+    for (bool show : {true, false}) {
+        SCOPED_TRACE(show);
+        g_log.clear();
+        if (show)
+            RaiseScriptError("boom", false, true);
+        else
+            EXPECT_THROW(RaiseScriptError("boom", false, false), ZBVSLException);
+        EXPECT_EQ(console.calls > 0, show);
+        console.calls = 0;
+        EXPECT_FALSE(RuntimeErrorBeingRaised());
+        EXPECT_TRUE(g_log.empty());
+        PerformEvent(inst, inst, 0, EVENT_CLEAN_UP, 0);
+        EXPECT_EQ(g_log, std::vector<std::string>{"100001:cleanup"});
+    }
+    g_MainConsole = was;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectFrameTest, ManagedDestructionWaitsSixtyFramesUnlessTheSweepIncludesTheCurrentFrame) {
+    struct Case {
+        int64_t queuedAgo;
+        bool includeCurrent, withDestroyEvent, removed;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {60, false, false, false, {}},
+        {61, false, false, true, {"cleanup"}},
+        {61, false, true, true, {"destroy", "cleanup"}},
+        {0, true, false, true, {"cleanup"}},
+        {60, true, true, true, {"destroy", "cleanup"}},
+    };
+    start_room({});
+    SetFrameCounter(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queuedAgo);
+        SCOPED_TRACE(c.includeCurrent);
+        CInstance* inst = CreateInstance(0, 0, 0, 0, nullptr, nullptr);
+        const int32_t id = inst->id;
+        inst->flags |= INSTANCE_FLAG_MANAGED | INSTANCE_FLAG_MANAGED_DESTROY;
+        if (c.withDestroyEvent) inst->flags |= INSTANCE_FLAG_MANAGED_DESTROY_EVENTS;
+        inst->deferredDestroyFrame = 1000 - c.queuedAgo;
+        g_ManagedDestroyPendingCount = 1;
+        g_log.clear();
+        CurrentRoom()->RemoveDestroyedInstances(c.includeCurrent);
+        std::vector<std::string> expected;
+        for (const std::string& what : c.log) expected.push_back(std::to_string(id) + ":" + what);
+        EXPECT_EQ(g_log, expected);
+        EXPECT_EQ(GetInstanceById(id) == nullptr, c.removed);
+        EXPECT_EQ(g_ManagedDestroyPendingCount, c.removed ? 0 : 1);
+        if (!c.removed) CurrentRoom()->RemoveDestroyedInstances(true);  // the next case starts empty
+        EXPECT_TRUE(GetInstanceWorld().active.empty());
+    }
+    SetFrameCounter(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectFrameTest, ManagedInstancesCannotBeMadeDuringADrawEvent) {
+    start_room({});
+    ObjectTableGet(3)->flags |= OBJECT_FLAG_MANAGED;
+    struct Case {
+        int32_t eventType;
+        bool refused;
+    };
+    for (const Case& c : {Case{EVENT_DRAW, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.eventType);
+        const size_t before = GetInstanceWorld().active.size();
+        const int32_t was = g_EventContext.eventType;
+        g_EventContext.eventType = c.eventType;
+        const std::string message =
+            value_test::raised_message([] { CreateInstance(3, 0, 0, 0, nullptr, nullptr); });
+        g_EventContext.eventType = was;
+        EXPECT_EQ(message.find("Unable to create managed object during draw event.") != std::string::npos, c.refused)
+            << message;
+        EXPECT_EQ(GetInstanceWorld().active.size(), before + (c.refused ? 0 : 1));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectFrameTest, AnInstanceMadeByTheCallerJoinsTheRoomByItsDepth) {
+    start_room({});
+    ObjectTableGet(3)->flags |= OBJECT_FLAG_COLLISION;
+    CreateInstance(3, 0, 0, 0, nullptr, nullptr);
+    CreateInstance(3, 0, 0, 10, nullptr, nullptr);
+    auto* inst = new CInstance(1, 2, NextInstanceId(), 3, false);
+    inst->depth = 5;
+    ObjectAddInstance(ObjectTableGet(3), inst);
+    CurrentRoom()->AddInstance(inst);
+    std::vector<float> depths;
+    for (const CInstance* i : GetInstanceWorld().active) depths.push_back(i->depth);
+    EXPECT_EQ(depths, (std::vector<float>{0, 5, 10}));
+    EXPECT_EQ(GetInstanceById(inst->id), inst);
+    EXPECT_NE(inst->flags & INSTANCE_FLAG_IN_COLLISION_TREE, 0u);
+    EXPECT_EQ(tree_count(), 3);
+    const int32_t id = inst->id;
+    inst->DestroyWithEvent();
+    CurrentRoom()->RemoveDestroyedInstances(false);
+    EXPECT_EQ(GetInstanceById(id), nullptr);
+    EXPECT_EQ(tree_count(), 2);
 }
 
 }  // namespace

@@ -106,3 +106,28 @@ TEST_F(TimeLinesTest, MomentsPassedByThePositionRunInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+RValue& moment_script(CInstance* self, CInstance*, RValue& result, int, RValue**) {
+    note(self != nullptr && self->id == 1 ? "script" : "script(wrong self)");
+    return result;
+}
+
+TEST_F(TimeLinesTest, AMomentWithItsLowestBitSetRunsAScriptByIndex) {
+    FakeScriptTable scripts({{"scr_unused", nullptr}, {"scr_moment", moment_script}});
+    TimeLineResource line;
+    line.name = "tl_scripts";
+    TimeLineMoment m;
+    m.time = 0;
+    m.scriptValue = (1 << 1) | 1;  // script 1
+    line.moments = {m};
+    std::vector<TimeLineResource> table;
+    table.push_back(line);
+    TimeLineTableSet(std::move(table));
+    g_log.clear();
+    PerformTimeLineMoment(GetInstanceById(1), GetInstanceById(1), 0, 0);
+    EXPECT_EQ(g_log, "script");
+}
+
+}  // namespace

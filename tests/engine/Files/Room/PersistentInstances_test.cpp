@@ -174,3 +174,76 @@ TEST_F(PersistentInstancesTest, RoomsAddedAndDuplicatedAtRunTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PersistentInstancesTest, CopyFromTakesSettingsAndRoomDataButKeepsItsOwnViewSurfaces) {
+    CRoom source;
+    source.caption = "copied";
+    source.width = 800;
+    source.speed = 60;
+    source.persistent = true;
+    source.viewsEnabled = true;
+    source.backgrounds[2].hspeed = 3;
+    source.views[1].xview = 5;
+    source.views[1].surfaceId = 3;
+    source.physicsEnabled = true;
+    source.physicsPixelsToMetres = 0.5f;
+    source.instances = {{.objectIndex = 0, .id = 50}};
+    source.tileEntries.push_back({});
+    source.tiles.resize(2);
+    struct Case {
+        bool ownsRoomData;
+        size_t tiles;  // a shared copy takes the source's tiles, an owned one makes none yet
+    };
+    for (const Case& c : {Case{false, 2}, Case{true, 0}}) {
+        SCOPED_TRACE(c.ownsRoomData);
+        CRoom copy;
+        copy.ownsRoomData = c.ownsRoomData;
+        copy.views[1].surfaceId = 9;
+        copy.CopyFrom(&source, false, false);
+        EXPECT_EQ(copy.caption, "copied");
+        EXPECT_EQ(copy.width, 800);
+        EXPECT_EQ(copy.speed, 60);
+        EXPECT_TRUE(copy.persistent);
+        EXPECT_TRUE(copy.viewsEnabled);
+        EXPECT_EQ(copy.backgrounds[2].hspeed, 3);
+        EXPECT_EQ(copy.views[1].xview, 5);
+        EXPECT_EQ(copy.views[1].surfaceId, 9);
+        EXPECT_TRUE(copy.physicsEnabled);
+        EXPECT_EQ(copy.physicsPixelsToMetres, 0.5f);
+        ASSERT_EQ(copy.instances.size(), 1u);
+        EXPECT_EQ(copy.instances[0].id, 50);
+        EXPECT_EQ(copy.tiles.size(), c.tiles);
+        EXPECT_TRUE(copy.createdInstanceIds.empty());
+        EXPECT_EQ(GetInstanceById(50), nullptr) << "nothing is placed";
+    }
+    CRoom cleared;
+    cleared.width = 100;
+    cleared.CopyFrom(nullptr, true, false);
+    EXPECT_EQ(cleared.width, 640) << "cleared, then nothing to copy";
+}
+
+TEST_F(PersistentInstancesTest, WorkingCopyPlacesInstancesWithTheirImageSettings) {
+    GetRoom(1)->instances = {{.x = 4, .y = 6, .objectIndex = 0, .id = 7, .xscale = 2, .imageSpeed = 0.5f,
+                              .imageIndex = 3, .colour = 0x80112233, .angle = 90},
+                             {.objectIndex = -1, .id = 40},
+                             {.objectIndex = 0, .id = 9}};
+    RoomCreateFromTemplate(1);
+    EXPECT_EQ(CurrentRoom()->createdInstanceIds, (std::vector<int32_t>{7, 9}));
+    EXPECT_EQ(GetInstanceById(40), nullptr);
+    const CInstance* inst = GetInstanceById(7);
+    ASSERT_NE(inst, nullptr);
+    EXPECT_EQ(inst->x, 4);
+    EXPECT_EQ(inst->y, 6);
+    EXPECT_EQ(inst->imageXScale, 2);
+    EXPECT_EQ(inst->imageYScale, 1);
+    EXPECT_EQ(inst->imageSpeed, 0.5f);
+    EXPECT_EQ(inst->imageIndex, 3);
+    EXPECT_EQ(inst->imageBlend, 0x112233u);
+    EXPECT_FLOAT_EQ(inst->imageAlpha, 128.0f / 255.0f);
+    EXPECT_EQ(inst->imageAngle, 90);
+    EXPECT_TRUE(g_log.empty()) << "no event runs while placing";
+}
+
+}  // namespace

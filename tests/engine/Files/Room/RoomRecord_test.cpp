@@ -178,3 +178,33 @@ TEST(RoomRecord, BackgroundsScrollByTheirSpeed) {
     EXPECT_EQ(room.backgrounds[2].y, -4.0f);
     EXPECT_EQ(room.backgrounds[0].x, 0.0f);
 }
+
+namespace {
+
+TEST(RoomRecord, InstanceElementMapFollowsLayersThroughCopiesAndRemovals) {
+    RoomLayerList layers;
+    CLayer a;
+    a.id = 3;
+    a.instanceIds = {100001, 100002};
+    layers.Add(a);
+    CLayer b;
+    b.id = 4;
+    layers.Add(b);
+    layers.AddInstanceElement(*layers.Find(4), 100003);
+    RoomLayerList copy = layers;
+    layers.RemoveInstanceElement(100001);
+    layers.RemoveInstanceElement(555);  // not held: nothing happens
+    struct Case {
+        int32_t instanceId, inOriginal, inCopy;
+    };
+    for (const Case& c : {Case{100001, -1, 3}, Case{100002, 3, 3}, Case{100003, 4, 4}, Case{555, -1, -1}}) {
+        SCOPED_TRACE(c.instanceId);
+        EXPECT_EQ(layers.ElementLayerId(c.instanceId), c.inOriginal);
+        EXPECT_EQ(copy.ElementLayerId(c.instanceId), c.inCopy);
+    }
+    EXPECT_EQ(layers.Find(3)->instanceIds, std::vector<int32_t>{100002});
+    EXPECT_TRUE(layers.Remove(4));
+    EXPECT_EQ(layers.ElementLayerId(100003), -1) << "a removed layer takes its elements along";
+}
+
+}  // namespace
