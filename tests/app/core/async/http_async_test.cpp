@@ -108,7 +108,9 @@ TEST_F(HttpAsyncTest, PromisesSettleByTheAnswer) {
         EXPECT_EQ(text(app::get_member(g_response, "context")), "mine");
         if (c.status >= 0) EXPECT_EQ(app::real_of(app::get_member(g_response, "status")), c.status);
         else EXPECT_EQ(app::real_of(app::get_member(g_response, "asyncLoadStatus")), -1);
-        if (c.result != nullptr) EXPECT_EQ(text(app::get_member(g_response, "result")), c.result);
+        if (c.result != nullptr) {
+            EXPECT_EQ(text(app::get_member(g_response, "result")), c.result);
+        }
         EXPECT_EQ(registered(), 0);
     }
 }

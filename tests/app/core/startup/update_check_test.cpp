@@ -97,7 +97,9 @@ TEST_F(UpdateCheckTest, AnswerAsksSaysOrReportsTheFailure) {
         vsl::run_script(vsl_Script_version_check_answer, response);
         EXPECT_EQ(g_asked, c.asked);
         EXPECT_EQ(g_shown.substr(0, std::string(c.shown).size()), c.shown);
-        if (*c.shown == '\0') EXPECT_EQ(g_shown, "");
+        if (*c.shown == '\0') {
+            EXPECT_EQ(g_shown, "");
+        }
     }
 }
 
