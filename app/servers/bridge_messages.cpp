@@ -20,8 +20,6 @@ VSL_VAR(real_directory);
 
 namespace {
 
-constexpr int32_t BUFFER_GROW = 1;
-constexpr int32_t BUFFER_TEXT = 13;
 
 // The page's socket, or -1 when it is not registered.
 double page_socket() {
@@ -35,7 +33,7 @@ double page_socket() {
 bool send_to_page(std::string_view message) {
     const double socket = page_socket();
     if (socket < 0) return false;
-    const Value buffer = vsl::buffer_create(128, BUFFER_GROW, 1);
+    const Value buffer = vsl::buffer_create(128, buffer_grow, 1);
     vsl::buffer_write(buffer, BUFFER_TEXT, message);
     vsl::network_send_raw(static_cast<int32_t>(socket), static_cast<int32_t>(app::real_of(buffer)),
                           static_cast<int32_t>(app::real_of(vsl::buffer_tell(buffer))));

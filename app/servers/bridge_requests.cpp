@@ -22,7 +22,6 @@ using namespace app::conn;
 
 namespace {
 
-constexpr int32_t BUFFER_TEXT = 13;
 constexpr const char* PROGRAM_VERSION = "2026.1.1";
 
 struct Request {

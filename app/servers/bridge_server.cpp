@@ -35,8 +35,6 @@ constexpr int32_t WEBSOCKET_SERVER = 6;
 constexpr int32_t MAX_CLIENTS = 128;
 constexpr int32_t TIMER_KEEP_ALIVE = 4;
 constexpr int32_t TIMER_OPEN_SERVER = 15;
-constexpr int32_t BUFFER_GROW = 1;
-constexpr int32_t BUFFER_TEXT = 13;
 
 double now_ms() { return app::real_of(vsl::builtin(vsl::vars::current_time)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Facade entries of the buffer built-ins, addressed by their indexes.
 
+#include "engine/Files/Buffer/Buffer_IBuffer.h"  // the kinds and value types scripts name
 #include "engine/vsl/vsl.h"
 
 #include <string>

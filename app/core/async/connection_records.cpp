@@ -53,14 +53,11 @@ using namespace app::conn;
 
 namespace {
 
-constexpr int32_t BUFFER_GROW = 1;
-constexpr int32_t BUFFER_U8 = 1;
-constexpr int32_t BUFFER_TEXT = 13;
 constexpr int32_t TIMER_OBS_KEEP_ALIVE = 1;
 constexpr int32_t TIMER_AUTH_DEADLINE = 5;
 constexpr const char* WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 
-Value new_buffer() { return vsl::buffer_create(256, BUFFER_GROW, 1); }
+Value new_buffer() { return vsl::buffer_create(256, buffer_grow, 1); }
 
 // An integer drawn uniformly from 0 to 1 999 999 999.
 double draw_connection_id() { return std::floor(app::real_of(vsl::random(2000000000.0))); }

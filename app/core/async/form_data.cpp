@@ -30,9 +30,6 @@ VSL_VAR(bound_char_set);
 namespace {
 
 // Buffer kinds and value types as scripts name them.
-constexpr int32_t BUFFER_GROW = 1;
-constexpr int32_t BUFFER_U8 = 1;
-constexpr int32_t BUFFER_TEXT = 13;
 constexpr int32_t SEEK_RELATIVE = 1;
 
 Value self_value(CInstance* self) {
@@ -170,7 +167,7 @@ VSL_SCRIPT(form_cleanup) {
 VSL_SCRIPT(form_post_body) {
     const Value form = self_value(self);
     const std::string boundary = text(app::get_member(form, "boundary"));
-    const Value body = vsl::buffer_create(4, BUFFER_GROW, 1);
+    const Value body = vsl::buffer_create(4, buffer_grow, 1);
     auto write = [&](const std::string& s) { vsl::buffer_write(body, BUFFER_TEXT, s); };
 
     const Value fields = app::get_member(form, "fields");
@@ -210,7 +207,7 @@ VSL_CONSTRUCTOR(FormData) {
     const Value form = self_value(self);
     // The digest of the date and time text, through a scratch buffer.
     const std::string now = text(vsl::date_datetime_string(vsl::date_current_datetime()));
-    const Value scratch = vsl::buffer_create(static_cast<double>(now.size() + 1), BUFFER_GROW, 1);
+    const Value scratch = vsl::buffer_create(static_cast<double>(now.size() + 1), buffer_grow, 1);
     vsl::buffer_write(scratch, BUFFER_TEXT, now);
     const Value digest = vsl::buffer_sha1(scratch, 0, static_cast<double>(now.size()));
     vsl::buffer_delete(scratch);

@@ -29,11 +29,6 @@ using namespace app::conn;
 
 namespace {
 
-constexpr int32_t BUFFER_FIXED = 0;
-constexpr int32_t BUFFER_GROW = 1;
-constexpr int32_t BUFFER_U32 = 5;
-constexpr int32_t BUFFER_STRING = 11;
-constexpr int32_t BUFFER_TEXT = 13;
 constexpr int32_t SEND_TEXT = 2;
 constexpr std::string_view PROBE = R"({"request-type":"GetAuthRequired","message-id":"a"})";
 constexpr std::string_view HEADER_END = "\r\n\r\n";
@@ -58,7 +53,7 @@ void random_mask(uint8_t mask[4]) {
 int32_t header_buffer() {
     Value b = vsl::global(vsl::vars::websocket_header_buffer);
     if (!app::truthy(vsl::buffer_exists(b))) {
-        b = vsl::buffer_create(16, BUFFER_FIXED, 1);
+        b = vsl::buffer_create(16, buffer_fixed, 1);
         vsl::set_global(vsl::vars::websocket_header_buffer, b);
     }
     return handle_of(b);
@@ -105,7 +100,7 @@ VSL_SCRIPT(scr_send_websocket) {
 
 // The JSON text and its terminating zero byte are the payload.
 VSL_SCRIPT(scr_send_struct_to_websocket) {
-    const Value buffer = vsl::buffer_create(32, BUFFER_GROW, 1);
+    const Value buffer = vsl::buffer_create(32, buffer_grow, 1);
     vsl::buffer_write(buffer, BUFFER_STRING, vsl::json_stringify(app::arg_value(argc, args, 0)));
     vsl::run_script(vsl_Script_scr_send_websocket, app::arg_value(argc, args, 1), buffer);
     vsl::buffer_delete(buffer);
@@ -235,7 +230,7 @@ bool route(double socket, int32_t record, int32_t payload, std::string_view mess
 }
 
 void send_pong(double socket, std::string_view data) {
-    const Value buffer = vsl::buffer_create(static_cast<double>(data.size() + 1), BUFFER_GROW, 1);
+    const Value buffer = vsl::buffer_create(static_cast<double>(data.size() + 1), buffer_grow, 1);
     vsl::buffer_write_bytes(handle_of(buffer), data);
     send_masked(static_cast<int32_t>(socket), app::ws::PONG, handle_of(buffer), static_cast<int32_t>(data.size()));
     vsl::buffer_delete(buffer);
@@ -295,7 +290,7 @@ VSL_SCRIPT(scr_websocket_parse) {
     // Everything held, from a frame boundary.
     std::string& held = scratch(HELD);
     vsl::buffer_bytes(receive, 0, static_cast<int32_t>(app::real_of(vsl::buffer_tell(receive))), held);
-    const int32_t payload = handle_of(vsl::buffer_create(1024, BUFFER_GROW, 1));
+    const int32_t payload = handle_of(vsl::buffer_create(1024, buffer_grow, 1));
     std::string& message = scratch(MESSAGE);
     size_t at = 0;
     while (at < held.size()) {

@@ -24,8 +24,6 @@ using app::is_missing;
 
 namespace {
 
-constexpr int32_t BUFFER_U8 = 1;
-constexpr int32_t BUFFER_U32 = 5;
 
 [[noreturn]] void raise_localised(const Value& message) {
     RaiseScriptError(std::string(message.as_string()).c_str(), true, false);

@@ -23,10 +23,6 @@ VSL_VAR(stored_secret_key);
 
 namespace {
 
-constexpr int32_t BUFFER_GROW = 1;
-constexpr int32_t BUFFER_U8 = 1;
-constexpr int32_t BUFFER_STRING = 11;
-constexpr int32_t BUFFER_TEXT = 13;
 
 // [SECTION] Key
 // Built from code tables at run time so the key never stands in the binary
@@ -86,7 +82,7 @@ void xor_in_place(const Value& buffer, size_t n) {
 }
 
 Value hide(const Value& text) {
-    const Value buffer = vsl::buffer_create(128, BUFFER_GROW, 1);
+    const Value buffer = vsl::buffer_create(128, buffer_grow, 1);
     ReinitOn reinit;
     vsl::buffer_write(buffer, BUFFER_STRING, text);
     const auto n = static_cast<size_t>(app::int64_of(vsl::buffer_tell(buffer)) - 1);

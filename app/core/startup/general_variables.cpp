@@ -37,7 +37,6 @@ VSL_VAR(mouse_y);
 
 namespace {
 
-constexpr int32_t BUFFER_FIXED = 0;
 
 Value array_of(std::initializer_list<Value> items) {
     const Value out = vsl::array_create(0, Value{});
@@ -62,7 +61,7 @@ VSL_SCRIPT(init_general_variables) {
     vsl::set_global(vsl::vars::updateRepo, "");
     vsl::set_global(vsl::vars::currentFork, "main/");
     vsl::set_global(vsl::vars::connection_list, vsl::ds_map_create());
-    vsl::set_global(vsl::vars::websocket_header_buffer, vsl::buffer_create(16, BUFFER_FIXED, 1));
+    vsl::set_global(vsl::vars::websocket_header_buffer, vsl::buffer_create(16, buffer_fixed, 1));
     vsl::set_global(vsl::vars::http_demands, vsl::ds_map_create());
     vsl::set_global(vsl::vars::http_requests, app::new_struct());
     vsl::set_global(vsl::vars::shell_requests, app::new_struct());

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int BUFFER_TEXT = 13;
 constexpr const char* WRITE_FAILED = "The file could not be written.";
 
 bool has_ascii_letter(std::string_view text) {

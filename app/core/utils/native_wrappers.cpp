@@ -28,16 +28,12 @@ VSL_VAR(gamepad_force_focus_prepare_buffer);
 
 namespace {
 
-constexpr int BUFFER_GROW = 1;
-constexpr int BUFFER_S32 = 6;
-constexpr int BUFFER_BOOL = 10;
-constexpr int BUFFER_U64 = 12;
 
 // The family's buffer, at least `size` bytes, positioned at its start.
 Value prepare_buffer(const vsl::VariableLink& global, double size) {
     Value buffer = vsl::global(global);
     if (buffer.is_undefined()) {
-        buffer = vsl::buffer_create(size, BUFFER_GROW, 1);
+        buffer = vsl::buffer_create(size, buffer_grow, 1);
         vsl::set_global(global, buffer);
     } else if (vsl::buffer_get_size(buffer).as_real() < size) {
         vsl::buffer_resize(buffer, size);

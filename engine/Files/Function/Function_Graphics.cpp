@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Value.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Function/Function_ArgCount.h"
 #include "engine/Files/Graphics/Graphics_Colour.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
@@ -24,22 +25,7 @@ namespace {
 
 #define GRAPHICS_BUILTIN(name) void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
-// Handlers read a fixed number of arguments; a short call is an error rather
-// than a read past the arguments given.
-bool has_args(int argc, int needed)
-{
-    if (argc >= needed)
-        return true;
-    const char* name = g_CurrentBuiltinName[0] != '\0' ? g_CurrentBuiltinName : "draw";
-    ReportRuntimeError("%s :: takes %d arguments", name, needed);
-    return false;
-}
-
-#define NEED(n)              \
-    (void)result;            \
-    (void)args;              \
-    if (!has_args(argc, n))  \
-        return;
+#define NEED(n) BUILTIN_NEED_ARGS(n, "draw");
 
 float F(const RValue* args, int i) { return ArgFloat(args, i); }
 uint32_t C(const RValue* args, int i) { return uint32_t(ArgInt32(args, i)); }

@@ -8,6 +8,7 @@
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/Files/Function/Function_ArgCount.h"
 #include "engine/Files/Function/Function_StringUtf8.h"
 #include "engine/Files/Graphics/Graphics_Font.h"
 #include "engine/Files/Graphics/Graphics_FontTable.h"
@@ -27,20 +28,7 @@ namespace {
 
 #define TEXT_BUILTIN(name) void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
-bool has_args(int argc, int needed)
-{
-    if (argc >= needed)
-        return true;
-    const char* name = g_CurrentBuiltinName[0] != '\0' ? g_CurrentBuiltinName : "draw_text";
-    ReportRuntimeError("%s :: takes %d arguments", name, needed);
-    return false;
-}
-
-#define NEED(n)             \
-    (void)result;           \
-    (void)args;             \
-    if (!has_args(argc, n)) \
-        return;
+#define NEED(n) BUILTIN_NEED_ARGS(n, "draw_text");
 
 float F(const RValue* args, int i) { return ArgFloat(args, i); }
 int32_t I(const RValue* args, int i) { return ArgInt32(args, i); }
