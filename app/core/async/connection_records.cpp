@@ -12,6 +12,7 @@
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
 #include "app/servers/bridge.h"
+#include "app/core/utils/timer_actions.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_math.h"
@@ -53,8 +54,6 @@ using namespace app::conn;
 
 namespace {
 
-constexpr int32_t TIMER_OBS_KEEP_ALIVE = 1;
-constexpr int32_t TIMER_AUTH_DEADLINE = 5;
 constexpr const char* WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 
 Value new_buffer() { return vsl::buffer_create(256, buffer_grow, 1); }
@@ -114,7 +113,7 @@ VSL_SCRIPT(scr_connection_accepted) {
     if (server == number_of(vsl::global(vsl::vars::bridge_socket))) {
         vsl::ds_list_set(record, ORIGIN, BRIDGE_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, BRIDGE_CLIENT);
-        app::call_neighbour(vsl_Script_scr_add_priority_queue, TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
+        app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
         fill_challenge(record, vsl::global(vsl::vars::bridge_password), vsl::global(vsl::vars::bridge_salt));
     }
     if (portNumber == number_of(vsl::global(vsl::vars::apiServerPort))) {
@@ -124,7 +123,7 @@ VSL_SCRIPT(scr_connection_accepted) {
     if (portNumber == number_of(vsl::global(vsl::vars::panelPort))) {
         vsl::ds_list_set(record, ORIGIN, DECK_APP_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, DECK_APP_PENDING);
-        app::call_neighbour(vsl_Script_scr_add_priority_queue, TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
+        app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
         fill_challenge(record, vsl::global(vsl::vars::panelPassword), vsl::global(vsl::vars::panelSalt));
         // The deck app's hello belongs to the deck-app server.
     }
@@ -203,7 +202,7 @@ VSL_SCRIPT(scr_ws_connect) {
         app::call_neighbour(vsl_Script_twitch_chat_authenticate, socket);
         return app::give(result, socket);
     }
-    app::call_neighbour(vsl_Script_scr_add_priority_queue, TIMER_OBS_KEEP_ALIVE, now_ms() + 10000, socket, Value{},
+    app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_KEEP_ALIVE, now_ms() + 10000, socket, Value{},
                         Value{}, Value{}, Value{});
     const std::string request = "GET / HTTP/1.1\r\nHost: " + std::string(vsl::string(ip).as_string()) + ":" +
                                 port_text(port) +

@@ -8,6 +8,7 @@
 #include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
+#include "app/core/utils/timer_actions.h"
 #include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
@@ -36,7 +37,6 @@ using namespace app::conn;
 namespace {
 
 constexpr const char* OWN_BRIDGE_PAGE = "KOVLA Bridge";
-constexpr int32_t TIMER_OBS_RECONNECT = 2;
 
 bool is_map(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 1)); }
 bool is_list(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 2)); }
@@ -120,7 +120,7 @@ void close_obs_instance(const Value& socket, bool noReconnect) {
         if (app::truthy(app::get_member(settings, "auto_connect"))) {
             if (!noReconnect) {
                 const double now = app::real_of(vsl::builtin(vsl::vars::current_time));
-                app::call_neighbour(vsl_Script_scr_add_priority_queue, TIMER_OBS_RECONNECT, now + 5000, instance,
+                app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_RECONNECT, now + 5000, instance,
                                     Value{}, Value{}, Value{}, Value{});
                 alert_text("OBS", "lostConnectionReconnect", instance);
             }

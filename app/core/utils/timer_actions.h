@@ -5,7 +5,34 @@
 
 #include "engine/Files/Code/Code_ValueWrapper.h"
 
+#include <cstdint>
+
 namespace app {
+
+// The action numbers in use: each names the work the main object does when
+// an entry of that number falls due.
+enum TimerAction : int32_t {
+    TIMER_CLOSE_SOCKET = 0,
+    TIMER_OBS_KEEP_ALIVE = 1,
+    TIMER_OBS_RECONNECT = 2,
+    TIMER_REPEAT_TRIGGERS = 3,
+    TIMER_BRIDGE_KEEP_ALIVE = 4,
+    TIMER_AUTH_DEADLINE = 5,
+    TIMER_DELAYED_BUTTON = 6,
+    TIMER_CHAT_KEEP_ALIVE = 7,
+    TIMER_CHAT_PONG = 8,
+    TIMER_CHAT_RECONNECT = 9,
+    TIMER_RESUME_TRIGGERS = 11,
+    TIMER_YOUTUBE_POLL = 12,
+    TIMER_BRIDGE_SERVER_RETRY = 15,
+    TIMER_LOCAL_SERVER_RETRY = 16,
+    TIMER_PANEL_SERVER_RETRY = 17,
+    TIMER_PANEL_KEEP_ALIVE = 18,
+    TIMER_EVENTSUB_KEEP_ALIVE = 19,
+    TIMER_EVENTSUB_RECONNECT = 20,
+    TIMER_EVENTSUB_CHECK = 21,
+    TIMER_EVENTSUB_SUBSCRIBE = 22,
+};
 
 // Runs the action of one entry. The entry is a queue holding the action's
 // arguments a2 to a6 (undefined where not given); the action dequeues as
