@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/vsl/vsl_string.h"
 #include "engine/Files/Support/Support_Services.h"
 
 namespace app {
@@ -59,6 +60,16 @@ inline RValue& give(RValue& result, Value v) {
 inline RValue& give(RValue& result, double d) { return give(result, Value::real(d)); }
 inline RValue& give(RValue& result, bool b) { return give(result, Value::boolean(b)); }
 inline RValue& give(RValue& result, std::string_view text) { return give(result, Value::string(text)); }
+
+// The instance or struct a script runs on, as a value.
+inline Value self_value(CInstance* self) {
+    RValue raw = MakePlainValue(VALUE_OBJECT, 0);
+    raw.obj = reinterpret_cast<ZBObjectBase*>(self);
+    return Value::copy_of(raw);
+}
+
+// Any value as `string` writes it.
+inline std::string string_of(const Value& v) { return std::string(vsl::string(v).as_string()); }
 
 inline Value new_struct() {
     Value out;

@@ -32,13 +32,6 @@ namespace {
 // Buffer kinds and value types as scripts name them.
 constexpr int32_t SEEK_RELATIVE = 1;
 
-Value self_value(CInstance* self) {
-    RValue raw = MakePlainValue(VALUE_OBJECT, 0);
-    raw.obj = reinterpret_cast<ZBObjectBase*>(self);
-    return Value::copy_of(raw);
-}
-
-std::string text(const Value& v) { return std::string(vsl::string(v).as_string()); }
 bool is_empty_text(const Value& v) { return !v.is_string() || v.as_string().empty(); }
 
 }  // namespace
@@ -73,7 +66,7 @@ namespace {
 // Lengthens the boundary while the file's bytes run along it; the byte that
 // breaks a run is not compared with the first character again.
 void scan_for_boundary(const Value& form, const Value& buffer) {
-    std::string boundary = text(app::get_member(form, "boundary"));
+    std::string boundary = app::string_of(app::get_member(form, "boundary"));
     const int64_t size = app::int64_of(vsl::buffer_get_size(buffer));
     size_t match = 1;
     for (int64_t offset = 0; offset < size; ++offset) {
@@ -83,7 +76,7 @@ void scan_for_boundary(const Value& form, const Value& buffer) {
             continue;
         }
         ++match;
-        if (match == boundary.size()) boundary += text(vsl::run_script(vsl_Script_form_get_bound_safe_char));
+        if (match == boundary.size()) boundary += app::string_of(vsl::run_script(vsl_Script_form_get_bound_safe_char));
     }
     app::set_member(form, "boundary", Value::string(boundary));
 }
@@ -94,7 +87,7 @@ void scan_for_boundary(const Value& form, const Value& buffer) {
 // add_file(name, file, options): options are completed in the caller's
 // struct. A path that cannot be read adds nothing and raises a script error.
 VSL_SCRIPT(form_add_file) {
-    const Value form = self_value(self);
+    const Value form = app::self_value(self);
     const Value name = app::arg_value(argc, args, 0);
     const Value file = app::arg_value(argc, args, 1);
     Value options = app::arg_value(argc, args, 2);
@@ -118,7 +111,7 @@ VSL_SCRIPT(form_add_file) {
     } else {
         buffer = vsl::buffer_load(file);
         if (app::real_of(buffer) < 0) {
-            ReportRuntimeError("add_file: cannot read %s", text(file).c_str());
+            ReportRuntimeError("add_file: cannot read %s", app::string_of(file).c_str());
             return result;
         }
     }
@@ -147,16 +140,16 @@ VSL_SCRIPT(form_add_data) {
     app::set_member(part, "type", Value::string("text"));
     app::set_member(part, "name", app::arg_value(argc, args, 0));
     app::set_member(part, "data", app::arg_value(argc, args, 1));
-    vsl::array_push(app::get_member(self_value(self), "fields"), part);
+    vsl::array_push(app::get_member(app::self_value(self), "fields"), part);
     return result;
 }
 
 VSL_SCRIPT(form_cleanup) {
-    const Value fields = app::get_member(self_value(self), "fields");
+    const Value fields = app::get_member(app::self_value(self), "fields");
     const int64_t count = app::int64_of(vsl::array_length(fields));
     for (int64_t i = 0; i < count; ++i) {
         const Value part = vsl::array_get(fields, static_cast<double>(i));
-        if (text(app::get_member(part, "type")) != "file") continue;
+        if (app::string_of(app::get_member(part, "type")) != "file") continue;
         if (app::real_of(app::get_member(part, "keep_buffer")) == 1) continue;
         vsl::buffer_delete(app::get_member(part, "buffer"));
     }
@@ -165,8 +158,8 @@ VSL_SCRIPT(form_cleanup) {
 
 // [SECTION] Body
 VSL_SCRIPT(form_post_body) {
-    const Value form = self_value(self);
-    const std::string boundary = text(app::get_member(form, "boundary"));
+    const Value form = app::self_value(self);
+    const std::string boundary = app::string_of(app::get_member(form, "boundary"));
     const Value body = vsl::buffer_create(4, buffer_grow, 1);
     auto write = [&](const std::string& s) { vsl::buffer_write(body, BUFFER_TEXT, s); };
 
@@ -174,11 +167,11 @@ VSL_SCRIPT(form_post_body) {
     const int64_t count = app::int64_of(vsl::array_length(fields));
     for (int64_t i = 0; i < count; ++i) {
         const Value part = vsl::array_get(fields, static_cast<double>(i));
-        const std::string name = text(app::get_member(part, "name"));
+        const std::string name = app::string_of(app::get_member(part, "name"));
         write("--" + boundary + "\r\n");
-        if (text(app::get_member(part, "type")) == "text") {
+        if (app::string_of(app::get_member(part, "type")) == "text") {
             write("Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n");
-            write(text(app::get_member(part, "data")) + "\r\n");
+            write(app::string_of(app::get_member(part, "data")) + "\r\n");
             continue;
         }
         // Defaults filled here stay in the part record.
@@ -186,8 +179,8 @@ VSL_SCRIPT(form_post_body) {
         if (is_empty_text(app::get_member(part, "mimetype")))
             app::set_member(part, "mimetype", Value::string("text/plain"));
         write("Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" +
-              text(app::get_member(part, "filename")) + "\"\r\n");
-        write("Content-Type: " + text(app::get_member(part, "mimetype")) + "\r\n\r\n");
+              app::string_of(app::get_member(part, "filename")) + "\"\r\n");
+        write("Content-Type: " + app::string_of(app::get_member(part, "mimetype")) + "\r\n\r\n");
         const Value content = app::get_member(part, "buffer");
         const Value size = vsl::buffer_get_size(content);
         vsl::buffer_copy(content, 0, size, body, vsl::buffer_tell(body));
@@ -204,14 +197,14 @@ VSL_SCRIPT(form_post_body) {
 
 // [SECTION] Constructor
 VSL_CONSTRUCTOR(FormData) {
-    const Value form = self_value(self);
+    const Value form = app::self_value(self);
     // The digest of the date and time text, through a scratch buffer.
-    const std::string now = text(vsl::date_datetime_string(vsl::date_current_datetime()));
+    const std::string now = app::string_of(vsl::date_datetime_string(vsl::date_current_datetime()));
     const Value scratch = vsl::buffer_create(static_cast<double>(now.size() + 1), buffer_grow, 1);
     vsl::buffer_write(scratch, BUFFER_TEXT, now);
     const Value digest = vsl::buffer_sha1(scratch, 0, static_cast<double>(now.size()));
     vsl::buffer_delete(scratch);
-    app::set_member(form, "boundary", Value::string("----" + text(digest)));
+    app::set_member(form, "boundary", Value::string("----" + app::string_of(digest)));
     app::set_member(form, "fields", vsl::array_create(0, Value{}));
     app::set_member(form, "add_file", vsl::method_value(vsl_Script_form_add_file, form));
     app::set_member(form, "add_data", vsl::method_value(vsl_Script_form_add_data, form));

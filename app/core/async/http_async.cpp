@@ -25,12 +25,6 @@ VSL_VAR(error_data);
 namespace {
 
 // [SECTION] Helpers
-Value self_value(CInstance* self) {
-    RValue raw = MakePlainValue(VALUE_OBJECT, 0);
-    raw.obj = reinterpret_cast<ZBObjectBase*>(self);
-    return Value::copy_of(raw);
-}
-
 Value or_default(const Value& v, Value fallback) { return v.is_undefined() ? std::move(fallback) : v; }
 
 // A new engine map with the struct's names and values, through JSON text.
@@ -54,14 +48,14 @@ Value make_context(bool json, const Value& data) {
 
 // [SECTION] Promise requests
 VSL_SCRIPT(http_get_start) {
-    const Value request = self_value(self);
+    const Value request = app::self_value(self);
     const Value id = vsl::http_get(app::get_member(request, "url"));
     file_promise(id, app::arg_value(argc, args, 0));
     return result;
 }
 
 VSL_SCRIPT(http_request_start) {
-    const Value request = self_value(self);
+    const Value request = app::self_value(self);
     const Value headers = header_map(app::get_member(request, "header"));
     const Value url = app::get_member(request, "url");
     const Value method = app::get_member(request, "reqMethod");
@@ -77,7 +71,7 @@ VSL_SCRIPT(http_request_start) {
 }
 
 VSL_SCRIPT(http_get_file_start) {
-    const Value request = self_value(self);
+    const Value request = app::self_value(self);
     const Value id = vsl::http_get_file(app::get_member(request, "url"), app::get_member(request, "target"));
     file_promise(id, app::arg_value(argc, args, 0));
     return result;

@@ -23,12 +23,6 @@ constexpr const char* SUCCESS = "__success_callbacks";
 constexpr const char* FAILURE = "__error_callbacks";
 constexpr const char* FINALLY = "__finally_callbacks";
 
-Value self_value(CInstance* self) {
-    RValue raw = MakePlainValue(VALUE_OBJECT, 0);
-    raw.obj = reinterpret_cast<ZBObjectBase*>(self);
-    return Value::copy_of(raw);
-}
-
 Value empty_array() { return vsl::array_create(0, Value{}); }
 
 bool is_promise(const Value& v) {
@@ -44,7 +38,7 @@ void exec(const Value& promise, const Value& list, const Value& value) {
 
 // [SECTION] Running steps
 VSL_SCRIPT(promise_exec) {
-    const Value promise = self_value(self);
+    const Value promise = app::self_value(self);
     const Value list = app::arg_value(argc, args, 0);
     const Value value = app::arg_value(argc, args, 1);
     if (is_promise(value)) {
@@ -65,7 +59,7 @@ namespace {
 // The runner of one step: its record holds the function, the promise's
 // __exec and the lists as they were when the step was registered.
 RValue& run_step(CInstance* self, RValue& result, int argc, RValue** args, const char* list) {
-    const Value step = self_value(self);
+    const Value step = app::self_value(self);
     const Value returned = vsl::call_method(app::get_member(step, "func"), app::arg_value(argc, args, 0));
     vsl::call_method(app::get_member(step, "__exec"), app::get_member(step, list), returned);
     return result;
@@ -79,11 +73,11 @@ VSL_SCRIPT(promise_step_finally) { return run_step(self, result, argc, args, FIN
 
 // The two halves of addCallback: (undefined, result) and (error).
 VSL_SCRIPT(promise_callback_success) {
-    vsl::call_method(app::get_member(self_value(self), "callback"), Value{}, app::arg_value(argc, args, 0));
+    vsl::call_method(app::get_member(app::self_value(self), "callback"), Value{}, app::arg_value(argc, args, 0));
     return result;
 }
 VSL_SCRIPT(promise_callback_error) {
-    vsl::call_method(app::get_member(self_value(self), "callback"), app::arg_value(argc, args, 0));
+    vsl::call_method(app::get_member(app::self_value(self), "callback"), app::arg_value(argc, args, 0));
     return result;
 }
 
@@ -92,7 +86,7 @@ namespace {
 
 RValue& register_step(CInstance* self, RValue& result, int argc, RValue** args, const char* list,
                       TCompiledFunction runner) {
-    const Value promise = self_value(self);
+    const Value promise = app::self_value(self);
     const Value step = app::new_struct();
     app::set_member(step, "func", app::arg_value(argc, args, 0));
     app::set_member(step, "__exec", app::get_member(promise, "__exec"));
@@ -112,7 +106,7 @@ VSL_SCRIPT(promise_and_finally) {
 }
 
 VSL_SCRIPT(promise_add_callback) {
-    const Value promise = self_value(self);
+    const Value promise = app::self_value(self);
     const Value record = app::new_struct();
     app::set_member(record, "callback", app::arg_value(argc, args, 0));
     vsl::call_method(app::get_member(promise, "next"), vsl::method_value(vsl_Script_promise_callback_success, record));
@@ -122,7 +116,7 @@ VSL_SCRIPT(promise_add_callback) {
 
 // [SECTION] Settling
 VSL_SCRIPT(promise_resolve) {
-    const Value promise = self_value(self);
+    const Value promise = app::self_value(self);
     const Value value = app::arg_value(argc, args, 0);
     exec(promise, app::get_member(promise, SUCCESS), value);
     exec(promise, app::get_member(promise, FINALLY), value);
@@ -130,7 +124,7 @@ VSL_SCRIPT(promise_resolve) {
 }
 
 VSL_SCRIPT(promise_reject) {
-    const Value promise = self_value(self);
+    const Value promise = app::self_value(self);
     const Value value = app::arg_value(argc, args, 0);
     // A new array: step records made earlier keep the old one.
     app::set_member(promise, SUCCESS, empty_array());
@@ -141,7 +135,7 @@ VSL_SCRIPT(promise_reject) {
 
 // [SECTION] Constructor
 VSL_CONSTRUCTOR(Promise) {
-    const Value promise = self_value(self);
+    const Value promise = app::self_value(self);
     app::set_member(promise, "context", app::arg_value(argc, args, 1));
     app::set_member(promise, SUCCESS, empty_array());
     app::set_member(promise, FAILURE, empty_array());

@@ -22,13 +22,6 @@ namespace {
 constexpr double PROCESS_FINISHED = 12;
 constexpr double ERROR_SHELL_RESULT = 4;
 
-Value self_value(CInstance* self) {
-    RValue raw = MakePlainValue(VALUE_OBJECT, 0);
-    raw.obj = reinterpret_cast<ZBObjectBase*>(self);
-    return Value::copy_of(raw);
-}
-
-std::string text(const Value& v) { return std::string(vsl::string(v).as_string()); }
 
 // Whether the caller's record asks for the output.
 bool wants_output(const Value& context) {
@@ -45,10 +38,10 @@ bool wants_output(const Value& context) {
 
 // The executor, bound to the request record {prog, arg, context}.
 VSL_SCRIPT(shell_request_start) {
-    const Value request = self_value(self);
+    const Value request = app::self_value(self);
     const Value promise = app::arg_value(argc, args, 0);
-    const std::string id = text(vsl::run_script(vsl_Script_generate_numeric_id, 16));
-    vsl::dll_ProcessExecuteAsync(id, text(app::get_member(request, "prog")) + text(app::get_member(request, "arg")));
+    const std::string id = app::string_of(vsl::run_script(vsl_Script_generate_numeric_id, 16));
+    vsl::dll_ProcessExecuteAsync(id, app::string_of(app::get_member(request, "prog")) + app::string_of(app::get_member(request, "arg")));
     vsl::variable_struct_set(vsl::global(vsl::vars::shell_requests), id, promise);
     return result;
 }
@@ -70,9 +63,9 @@ VSL_SCRIPT(execute_shell_async) {
 VSL_SCRIPT(dll_ExecuteShell) {
     Value show = app::arg_value(argc, args, 4);
     if (show.is_undefined()) show = Value::real(0);
-    const std::string verbAndShow = text(app::arg_value(argc, args, 3)) + "|" + text(show);
-    vsl::dllraw_ExecuteShell(text(app::arg_value(argc, args, 0)), text(app::arg_value(argc, args, 1)),
-                             text(app::arg_value(argc, args, 2)), verbAndShow);
+    const std::string verbAndShow = app::string_of(app::arg_value(argc, args, 3)) + "|" + app::string_of(show);
+    vsl::dllraw_ExecuteShell(app::string_of(app::arg_value(argc, args, 0)), app::string_of(app::arg_value(argc, args, 1)),
+                             app::string_of(app::arg_value(argc, args, 2)), verbAndShow);
     return result;
 }
 
@@ -88,7 +81,7 @@ VSL_SCRIPT(shell_request_finished) {
     if (handle.is_undefined()) return result;
 
     const Value registry = vsl::global(vsl::vars::shell_requests);
-    const std::string key = text(id);
+    const std::string key = app::string_of(id);
     if (app::is_struct(registry.raw()) && app::truthy(vsl::variable_struct_exists(registry, key))) {
         const Value promise = vsl::variable_struct_get(registry, key);
         if (promise.is_undefined()) {

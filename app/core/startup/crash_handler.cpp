@@ -53,10 +53,9 @@ constexpr char CR = '\r';
 const std::string HASH_RULE(52, '#');
 const std::string DASH_RULE(43, '-');
 
-std::string text(const Value& v) { return std::string(vsl::string(v).as_string()); }
 
 std::string lan(const char* key) {
-    return text(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", key));
+    return app::string_of(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", key));
 }
 
 std::string replaced(std::string s, char from, char to) {
@@ -72,7 +71,7 @@ std::string without(std::string s, char gone) {
 
 // The first 100 characters (not bytes) of an already redacted text.
 std::string excerpt(const std::string& redacted) {
-    return text(vsl::string_copy(redacted, 1, 100));
+    return app::string_of(vsl::string_copy(redacted, 1, 100));
 }
 
 bool is_map(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 1)); }
@@ -113,8 +112,8 @@ void button_block(Texts& t) {
         std::string deck = "Unknown";
         const Value commands = vsl::global(vsl::vars::command_list);
         const Value command = vsl::ds_list_find_value(commands, vsl::ds_map_find_value(map, "cmd"));
-        const std::string commandName = text(vsl::ds_map_find_value(command, "name"));
-        const std::string commandLine = text(vsl::ds_map_find_value(map, "pos"));
+        const std::string commandName = app::string_of(vsl::ds_map_find_value(command, "name"));
+        const std::string commandLine = app::string_of(vsl::ds_map_find_value(map, "pos"));
         const Value decks = vsl::global(vsl::vars::main_json);
         const int64_t deckCount = app::int64_of(vsl::ds_list_size(decks));
         for (int64_t d = 0; d < deckCount; ++d) {
@@ -123,12 +122,12 @@ void button_block(Texts& t) {
             const int64_t buttonCount = app::int64_of(vsl::ds_list_size(buttons));
             for (int64_t b = 0; b < buttonCount; ++b) {
                 const Value button = vsl::ds_list_find_value(buttons, static_cast<double>(b));
-                if (text(vsl::ds_map_find_value(button, "button_id")) == text(buttonId))
-                    deck = text(vsl::ds_map_find_value(deckMap, "deck_name"));
+                if (app::string_of(vsl::ds_map_find_value(button, "button_id")) == app::string_of(buttonId))
+                    deck = app::string_of(vsl::ds_map_find_value(deckMap, "deck_name"));
             }
         }
         t.display += std::string("Button Command Error") + CR + "Deck Name: " + deck + CR + "Button ID: " +
-                     text(buttonId) + CR + "Command Name: " + commandName + CR + "Command Line: " + commandLine + CR;
+                     app::string_of(buttonId) + CR + "Command Name: " + commandName + CR + "Command Line: " + commandLine + CR;
     } catch (const ZBVSLException&) {
         t.display += std::string("Button Command Error") + CR + "Unknown Error";
         try {
@@ -154,17 +153,17 @@ void http_block(Texts& t) {
         const Value demands = vsl::global(vsl::vars::http_demands);
         std::string demand;
         if (is_map(demands) && app::truthy(vsl::ds_map_exists(demands, id))) {
-            demand = text(vsl::json_encode(vsl::ds_map_find_value(demands, id)));
+            demand = app::string_of(vsl::json_encode(vsl::ds_map_find_value(demands, id)));
         } else {
             const Value promise = vsl::variable_struct_get(vsl::global(vsl::vars::http_requests), vsl::string(id));
-            demand = text(vsl::json_stringify(app::get_member(promise, "context")));
+            demand = app::string_of(vsl::json_stringify(app::get_member(promise, "context")));
         }
         const Value headers = vsl::ds_map_find_value(event, "response_headers");
         if (headers.is_real() && headers.as_real() >= 0) {
             vsl::ds_map_delete(event, "response_headers");
             vsl::ds_map_add_map(event, "response_headers", headers);
         }
-        const std::string result = vsl::redact_secrets(text(vsl::json_encode(event)));
+        const std::string result = vsl::redact_secrets(app::string_of(vsl::json_encode(event)));
         demand = vsl::redact_secrets(demand);
         t.display += std::string("HTTP error") + CR + "HTTP result map: " + excerpt(result) + "..." + CR +
                      "HTTP demand map: " + excerpt(demand) + "..." + CR;
@@ -179,7 +178,7 @@ void http_block(Texts& t) {
 
 void chat_block(Texts& t) {
     try {
-        const std::string data = vsl::redact_secrets(text(vsl::ds_map_find_value(vsl::global(vsl::vars::error_data), "data")));
+        const std::string data = vsl::redact_secrets(app::string_of(vsl::ds_map_find_value(vsl::global(vsl::vars::error_data), "data")));
         t.display += std::string("Twitch Chat Error") + CR + "Message: " + without(excerpt(data), '\n') + "..." + CR;
         t.full += std::string("Twitch Chat Error") + CR + "Message: " + data + CR;
     } catch (const ZBVSLException&) {
@@ -193,7 +192,7 @@ void shell_block(Texts& t) {
     try {
         const Value key = vsl::ds_map_find_value(vsl::global(vsl::vars::error_data), "uuid");
         const Value promise = vsl::variable_struct_get(vsl::global(vsl::vars::shell_requests), vsl::string(key));
-        const std::string output = vsl::redact_secrets(text(vsl::json_stringify(app::get_member(promise, "context"))));
+        const std::string output = vsl::redact_secrets(app::string_of(vsl::json_stringify(app::get_member(promise, "context"))));
         t.display += std::string("Execute Async Shell Error") + CR + "Output map: " + without(excerpt(output), '\n') +
                      "..." + CR;
         t.full += std::string("Execute Async Shell Error") + CR + "Output map: " + output + CR;
@@ -226,7 +225,7 @@ namespace crash {
 std::string describe(const Value& exception, std::string* outDisplay) {
     Texts t;
     t.display = std::string("FATAL ERROR") + CR + HASH_RULE + CR + "KOVLA Version: 2026.1.1.0" + CR + "OS Type: " +
-                text(vsl::global(vsl::vars::osType)) + CR;
+                app::string_of(vsl::global(vsl::vars::osType)) + CR;
     t.full = t.display;
     const double type = app::real_of(vsl::global(vsl::vars::error_type));
     if (type == -1) {
@@ -244,12 +243,12 @@ std::string describe(const Value& exception, std::string* outDisplay) {
     // Whatever the block took in whole, no secret stays in the full text.
     t.full = vsl::redact_secrets(t.full);
 
-    std::string part = HASH_RULE + CR + replaced(text(app::get_member(exception, "longMessage")), '\n', CR) + CR +
+    std::string part = HASH_RULE + CR + replaced(app::string_of(app::get_member(exception, "longMessage")), '\n', CR) + CR +
                        HASH_RULE + CR;
     const Value trace = app::get_member(exception, "stacktrace");
     if (trace.is_array()) {
         const int64_t n = app::int64_of(vsl::array_length(trace));
-        for (int64_t i = 0; i < n; ++i) part += without(text(vsl::array_get(trace, static_cast<double>(i))), '\n') + CR;
+        for (int64_t i = 0; i < n; ++i) part += without(app::string_of(vsl::array_get(trace, static_cast<double>(i))), '\n') + CR;
     }
     part += HASH_RULE + CR;
     t.display += part;
@@ -268,7 +267,7 @@ std::string restart_arguments(const Value& flags, double now, bool& outRestart) 
     const double time = member("crash_time");
     count = now - time <= 30 ? count + 1 : 1;
     outRestart = count < 3;
-    return "/crash_" + text(Value::real(count)) + " /crash_time_" + text(Value::real(now));
+    return "/crash_" + app::string_of(Value::real(count)) + " /crash_time_" + app::string_of(Value::real(now));
 }
 
 }  // namespace crash
@@ -278,7 +277,7 @@ VSL_SCRIPT(scr_crash_handler) {
     const Value exception = app::arg_value(argc, args, 0);
     std::string display;
     // The crash marker comes before anything that could fail.
-    const std::string folder = text(vsl::global(vsl::vars::real_directory));
+    const std::string folder = app::string_of(vsl::global(vsl::vars::real_directory));
     vsl::ini_open(folder + "settings.ini");
     vsl::ini_write_real("settings", "crashed", 1);
     vsl::ini_close();
@@ -287,9 +286,9 @@ VSL_SCRIPT(scr_crash_handler) {
     const Value log = vsl::file_text_open_append(folder + "error.log");
     if (app::real_of(log) >= 0) {
         const double since = app::real_of(vsl::run_script(vsl_Script_scr_time_since_2020));
-        vsl::file_text_write_string(log, DASH_RULE + CR + "Since 2020: " + text(Value::real(since)) + CR +
+        vsl::file_text_write_string(log, DASH_RULE + CR + "Since 2020: " + app::string_of(Value::real(since)) + CR +
                                              "Crash Datetime: " +
-                                             text(vsl::date_datetime_string(vsl::date_current_datetime())) + CR + full);
+                                             app::string_of(vsl::date_datetime_string(vsl::date_current_datetime())) + CR + full);
         vsl::file_text_close(log);
     }
 
@@ -299,11 +298,11 @@ VSL_SCRIPT(scr_crash_handler) {
         if (ask(display + CR + replaced(lan("crashedNotButtonError"), '\n', CR))) {
             std::string comment;
             try {
-                comment = text(vsl::get_string(lan("addACommentError"), ""));
+                comment = app::string_of(vsl::get_string(lan("addACommentError"), ""));
                 vsl::clipboard_set_text(full);
             } catch (const ZBVSLException&) {
             }
-            const std::string data = type == -1 ? text(vsl::json_encode(vsl::global(vsl::vars::error_data))) : full;
+            const std::string data = type == -1 ? app::string_of(vsl::json_encode(vsl::global(vsl::vars::error_data))) : full;
             const char* reportType = type == -1 ? "Internal Error" : type == 1 ? "HTTP Error"
                                                                  : type == 3 ? "Twitch Chat Error"
                                                                              : "Internal (1) Error";
