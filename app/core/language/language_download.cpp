@@ -4,8 +4,10 @@
 // reaches the program folder. The new texts apply at the next start.
 #include "app/core/language/language_download.h"
 
+#include "app/core/async/async.h"
 #include "app/core/language/language.h"
 #include "app/core/language/language_support.h"
+#include "app/core/script_values.h"
 #include "app/core/utils/utils.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_Instance.h"
@@ -19,8 +21,6 @@
 VSL_VAR(allow_click);
 
 namespace {
-
-language::PackDownloader g_downloader = nullptr;
 
 constexpr std::string_view PACK_PATH = "languages/languages.zip";
 constexpr std::string_view TARGET = "update\\languages.zip";
@@ -72,23 +72,22 @@ bool relaunch_program() {
 
 }  // namespace
 
-namespace language {
-
-void set_pack_downloader(PackDownloader downloader) { g_downloader = downloader; }
-
-}  // namespace language
-
 VSL_SCRIPT(scr_update_languages) {
     const bool restart = argc > 0 && language::is_true(*args[0]);
     const std::string repository = language::text_of(vsl::global(vsl::vars::updateRepo));
-    if (repository.empty() || g_downloader == nullptr) return result;  // no pack address: the feature is off
+    if (repository.empty()) return result;  // no pack address: the feature is off
 
     Value context;
     SetStructValue(context.out());
     vsl::set_member(context.raw().obj, vsl::vars::restart, restart);
     vsl::set_member(context.raw().obj, vsl::vars::url, std::string_view(repository + "main/"));
     const std::string target = language::program_folder() + std::string(TARGET);
-    g_downloader(pack_address(context), target, context);
+    const Value promise = vsl::run_script(vsl_Script_http_get_file_async, std::string_view(pack_address(context)),
+                                          std::string_view(target), context);
+    vsl::call_method(app::get_member(promise, "next"),
+                     vsl::method_value(vsl_Script_scr_update_languages_success, Value{}));
+    vsl::call_method(app::get_member(promise, "error"),
+                     vsl::method_value(vsl_Script_scr_update_languages_failure, Value{}));
     return result;
 }
 

@@ -5,8 +5,6 @@
 #include "engine/vsl/vsl.h"
 #include "engine/vsl/vsl_register.h"
 
-#include <string_view>
-
 VSL_VAR(updateRepo);
 // Members of the download context and of the response record.
 VSL_VAR(context);
@@ -17,13 +15,3 @@ VSL_VAR(url);
 // download context {restart, url} as its member `context`.
 VSL_DECLARE_SCRIPT(scr_update_languages_success);
 VSL_DECLARE_SCRIPT(scr_update_languages_failure);
-
-namespace language {
-
-// Starts a file download of address into target and arranges for one of the
-// two handlers to run with the response. The asynchronous HTTP service
-// installs it; until then no download starts.
-using PackDownloader = void (*)(std::string_view address, std::string_view target, const Value& context);
-void set_pack_downloader(PackDownloader downloader);
-
-}  // namespace language

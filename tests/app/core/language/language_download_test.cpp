@@ -1,29 +1,23 @@
-// The language-pack download: starting it, and the two handlers that finish
-// it. The archive reader stands in for the engine's unzip: an archive here
-// is a text of "path=content" lines after a marker line.
+// The language-pack download: end to end against a local HTTP peer serving
+// a real zip archive, and the two handlers that finish it. For the handler
+// cases the archive reader stands in for the engine's unzip: an archive
+// there is a text of "path=content" lines after a marker line.
 #include "app/core/language/language_download.h"
 
 #include "language_test_support.h"
 
+#include "app/core/async/async.h"
+#include "engine/Files/Networking/Networking_Http.h"
+#include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/vsl/vsl_vars.h"
+#include "peers/peer_helpers.h"
 
 #include <algorithm>
+#include <cstdint>
+
+VSL_VAR(http_requests);
 
 namespace {
-
-struct Started {
-    std::string address, target;
-    Value context;
-    int calls = 0;
-};
-Started g_started;
-
-void fake_downloader(std::string_view address, std::string_view target, const Value& context) {
-    g_started.address = address;
-    g_started.target = target;
-    g_started.context = context;
-    ++g_started.calls;
-}
 
 // Writes each entry below the destination; not an archive: 0 entries.
 void fake_zip_unzip(RValue& r, CInstance*, CInstance*, int, RValue* a) {
@@ -61,14 +55,7 @@ protected:
         ReplaceBuiltinHandler("zip_unzip", fake_zip_unzip);
         vsl::run_script(vsl_Script_src_lan_default);
         vsl::set_global(vsl::vars::qf_lan, vsl::global(vsl::vars::qf_lan_default));
-        g_started = Started{};
         g_relaunches = 0;
-        language::set_pack_downloader(fake_downloader);
-    }
-    void TearDown() override {
-        language::set_pack_downloader(nullptr);
-        g_started.context = Value();
-        LanguageTest::TearDown();
     }
     // The response record the HTTP event hands to the handlers.
     Value response(bool restart) {
@@ -87,23 +74,6 @@ const char* FAILED_QUESTION =
     "Updating languages failed. Please try again or press YES to manually download them from KOVLA Official repository.";
 const char* RESTART_QUESTION =
     "All languages have been successfully updated. The change will take after restarting KOVLA. Do you wish to do it now?";
-
-TEST_F(LanguageDownload, StartsOnlyWithARepositoryAddress) {
-    vsl::run_script(vsl_Script_scr_update_languages);
-    EXPECT_EQ(g_started.calls, 0);  // empty address: off, quietly
-
-    vsl::set_global(vsl::vars::updateRepo, "http://127.0.0.1:1/repo/");
-    for (const bool restart : {false, true}) {
-        SCOPED_TRACE(restart);
-        if (restart) vsl::run_script(vsl_Script_scr_update_languages, true);
-        else vsl::run_script(vsl_Script_scr_update_languages, Value());
-        EXPECT_EQ(g_started.address, "http://127.0.0.1:1/repo/main/languages/languages.zip");
-        EXPECT_EQ(g_started.target, m_dir.path() + "/update\\languages.zip");
-        EXPECT_EQ(vsl::member(g_started.context.raw().obj, vsl::vars::restart).as_real(), restart ? 1.0 : 0.0);
-        EXPECT_EQ(text(vsl::member(g_started.context.raw().obj, vsl::vars::url)), "http://127.0.0.1:1/repo/main/");
-    }
-    EXPECT_TRUE(g_platform.questions.empty());
-}
 
 TEST_F(LanguageDownload, InstallsOnlyPlainLanguageFilesOfThePack) {
     write_file(path("languages/de.ini"), "old");
@@ -165,6 +135,187 @@ TEST_F(LanguageDownload, QuestionsAndWhatTheAnswersDo) {
                                   : std::vector<std::string>{});
         EXPECT_EQ(g_relaunches, c.wantRelaunches);
         EXPECT_EQ(g_platform.gameEnds, c.wantRelaunches);  // the program ends only after a new one started
+    }
+}
+
+// [SECTION] The whole download against a local HTTP peer
+
+struct ZipEntry {
+    std::string name, data;
+};
+
+uint32_t crc32_of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+void put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// A zip archive of stored entries: local headers, central directory, end record.
+std::string make_zip(const std::vector<ZipEntry>& entries) {
+    std::string out, central;
+    for (const ZipEntry& e : entries) {
+        const uint32_t offset = static_cast<uint32_t>(out.size());
+        const uint32_t crc = crc32_of(e.data);
+        const uint32_t size = static_cast<uint32_t>(e.data.size());
+        const uint32_t nameLength = static_cast<uint32_t>(e.name.size());
+        put32(out, 0x04034b50);
+        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u}) put16(out, v);
+        for (uint32_t v : {crc, size, size}) put32(out, v);
+        put16(out, nameLength);
+        put16(out, 0);
+        out += e.name + e.data;
+
+        put32(central, 0x02014b50);
+        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u}) put16(central, v);
+        for (uint32_t v : {crc, size, size}) put32(central, v);
+        for (uint32_t v : {nameLength, 0u, 0u, 0u, 0u}) put16(central, v);
+        put32(central, 0);
+        put32(central, offset);
+        central += e.name;
+    }
+    const uint32_t centralOffset = static_cast<uint32_t>(out.size());
+    out += central;
+    put32(out, 0x06054b50);
+    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(entries.size())})
+        put16(out, v);
+    put32(out, static_cast<uint32_t>(central.size()));
+    put32(out, centralOffset);
+    put16(out, 0);
+    return out;
+}
+
+// Serves the files of a folder on 127.0.0.1 and a free port; 404 for the rest.
+constexpr const char* FOLDER_PEER = R"(import http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=sys.argv[1], **kwargs)
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
+class LanguagePackDownload : public LanguageTest {
+protected:
+    void SetUp() override {
+        LanguageTest::SetUp();
+        use_program_folder(m_program);
+        vsl::run_script(vsl_Script_src_lan_default);
+        vsl::set_global(vsl::vars::qf_lan, vsl::global(vsl::vars::qf_lan_default));
+        vsl::set_global(vsl::vars::http_requests, value_test::new_struct());
+        g_relaunches = 0;
+    }
+    void TearDown() override {
+        FreeAllRequests();
+        LanguageTest::TearDown();
+    }
+    static double pending() {
+        return vsl::variable_struct_names_count(vsl::global(vsl::vars::http_requests)).as_real();
+    }
+    // Hands finished requests to the settlement, as the main object's HTTP
+    // event does, until no promise is left waiting.
+    static void settle() {
+        for (int round = 0; round < 400 && pending() > 0; ++round) {
+            ReapHttpWorkers();
+            {
+                RequestListLock lock;
+                int32_t asyncLoad = -1;
+                while (HTTP_REQ_CONTEXT* done = TakeNextFinishedRequest(nullptr, nullptr))
+                    FireTakenRequest(
+                        done, &asyncLoad,
+                        [](int32_t, void* user) {
+                            vsl::run_script(vsl_Script_http_request_finished, *static_cast<int32_t*>(user));
+                        },
+                        &asyncLoad);
+            }
+            if (pending() > 0 && HttpWorkersRunning() > 0) WaitForHttpWorkerEnd(10000);
+        }
+    }
+    std::string program(const std::string& name) const { return m_program / name; }
+    std::string served(const std::string& name) const { return m_served / name; }
+    TempDir m_program, m_served;
+};
+
+TEST_F(LanguagePackDownload, DownloadsInstallsOrOffersTheAddress) {
+    FakeScriptTable scripts({{"relaunch_kovla", fake_relaunch}});
+    write_file(served("repo/main/languages/languages.zip"),
+               make_zip({{"languages/de.ini", "new de"},
+                         {"languages/fr.ini", "new fr"},
+                         {"data.win", "replaced"},
+                         {"kovla", "binary"},
+                         {"languages/notes.txt", "text"},
+                         {"languages/sub/x.ini", "nested"}}));
+    write_file(served("html/main/languages/languages.zip"), "<html>not a pack</html>");
+    peers::PeerProcess peer({"/usr/bin/python3", "-c", FOLDER_PEER, m_served.path()});
+    const std::string base = "http://127.0.0.1:" + peers::first_line(peer) + "/";
+    ASSERT_NE(base, "http://127.0.0.1:/");
+
+    struct Case {
+        const char* name;
+        const char* repository;  // below the peer; null: no update address
+        bool restart;
+        int answer;
+        const char* wantQuestion;  // null: none
+        bool wantInstalled;
+        bool wantUrlOpened;
+    };
+    const Case cases[] = {
+        {"pack installed quietly", "repo/", false, 1, nullptr, true, false},
+        {"pack installed, restart declined", "repo/", true, 0, RESTART_QUESTION, true, false},
+        {"no pack there: 404", "missing/", false, 1, FAILED_QUESTION, false, true},
+        {"no pack there, declined", "missing/", true, 0, FAILED_QUESTION, false, false},
+        {"not a zip archive", "html/", false, 1, FAILED_QUESTION, false, true},
+        {"no update address: off", nullptr, false, 1, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(program("languages"));
+        std::filesystem::remove_all(program("update"));
+        write_file(program("languages/de.ini"), "old");
+        write_file(program("languages/it.ini"), "untouched");
+        write_file(program("data.win"), "program data");
+        g_platform = PlatformFake{};
+        g_platform.answer = c.answer;
+        const std::string repository = c.repository != nullptr ? base + c.repository : "";
+        vsl::set_global(vsl::vars::updateRepo, std::string_view(repository));
+
+        if (c.restart) vsl::run_script(vsl_Script_scr_update_languages, true);
+        else vsl::run_script(vsl_Script_scr_update_languages);
+        EXPECT_EQ(pending(), c.repository != nullptr ? 1 : 0);  // started, not waited for
+        settle();
+        EXPECT_EQ(pending(), 0);
+
+        EXPECT_EQ(g_platform.questions,
+                  c.wantQuestion ? std::vector<std::string>{c.wantQuestion} : std::vector<std::string>{});
+        const std::string address = repository + "main/languages/languages.zip";
+        EXPECT_EQ(g_platform.openedUrls,
+                  c.wantUrlOpened ? std::vector<std::string>{address} : std::vector<std::string>{});
+        EXPECT_EQ(read_file(program("languages/de.ini")), c.wantInstalled ? "new de" : "old");
+        EXPECT_EQ(std::filesystem::exists(program("languages/fr.ini")), c.wantInstalled);
+        EXPECT_EQ(read_file(program("languages/it.ini")), "untouched");
+        EXPECT_EQ(read_file(program("data.win")), "program data");
+        for (const char* absent : {"kovla", "languages/notes.txt", "languages/sub", "update/languages_pack"}) {
+            SCOPED_TRACE(absent);
+            EXPECT_FALSE(std::filesystem::exists(program(absent)));
+        }
+        if (c.wantInstalled || std::string_view(c.name) == "not a zip archive") {
+            EXPECT_FALSE(std::filesystem::exists(program("update/languages.zip")));  // removed after unpacking
+        }
+        EXPECT_EQ(g_relaunches, 0);
+        EXPECT_EQ(g_platform.gameEnds, 0);
     }
 }
 
