@@ -579,6 +579,15 @@ bool MemIsManagedBlock(const void* ptr) {
     return is_tracked(p) || aligned_base(p) != 0;
 }
 
+bool MemOwnsBlock(const void* ptr) {
+    if (!ptr) return false;
+    const auto p = reinterpret_cast<uintptr_t>(ptr);
+    MemGuard guard(mem_lock());
+    const PoolHit hit = find_pool(p);
+    if (hit.bucket) return hit.isElement;
+    return is_tracked(p) || aligned_base(p) != 0;
+}
+
 void MemEnablePools() { g_poolsOn.store(true); }
 bool MemPoolsEnabled() { return g_poolsOn.load(); }
 void MemSetOutOfMemoryHandler(MemOutOfMemoryHandler handler) { g_outOfMemoryHandler.store(handler); }

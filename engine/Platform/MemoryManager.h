@@ -12,6 +12,9 @@ void MemFree(void* p);
 void* MemRealloc(void* p, size_t newSize, const char* file, int line);
 void* MemReallocInto(void** pp, size_t newSize, const char* file, int line);
 bool MemIsManagedBlock(const void* p);
+// Any block the manager handed out: a tracked block (as above) or a pool
+// element, whether or not the pools were on when it was made.
+bool MemOwnsBlock(const void* p);
 
 // Called with ("totalUsed", bytes) when given; always logs the totals line.
 using MemUsageCallback = void (*)(void* user, const char* key, int64_t bytes);

@@ -1,12 +1,16 @@
 #pragma once
 // Base fixture for engine tests: engine-wide state (consoles, error state,
-// event context, pending room change, current built-in, collected objects)
-// starts clean and is put back after each test.
+// event context, pending room change, current built-in, the last read's
+// failure flags, data structure tables, collected objects) starts clean and
+// is put back after each test.
 
+#include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Code/Code_Variable.h"
+#include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Services/Services_Shell.h"
 
 #include <gtest/gtest.h>
@@ -28,5 +32,10 @@ protected:
         SetErrorHappenedFlag(false);
         SetCurrentBuiltinName(nullptr);
         SetProcessExitHook(nullptr);
+        // A failed read leaves these for the next report to pick its text.
+        g_VariableNotFoundObject = false;
+        ClearArrayIndexError();
+        // Containers go before the collector frees the arrays they hold.
+        ReleaseDataStructureTables();
     }
 };

@@ -118,6 +118,14 @@ void FreeAllBuffers() {
     for (int32_t i = 0; i < g_capacity; ++i) FreeBuffer(i);
 }
 
+void ReleaseBufferTable() {
+    FreeAllBuffers();
+    MutexGuard guard(BufferAllocMutex());
+    MemFree(g_slots);
+    g_slots = nullptr;
+    g_capacity = 0;
+}
+
 int32_t CountBuffers(int32_t* outCapacity) {
     int32_t n = 0;
     for (int32_t i = 0; i < g_capacity; ++i) n += g_slots[i].buffer != nullptr ? 1 : 0;

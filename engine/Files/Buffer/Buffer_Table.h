@@ -25,6 +25,9 @@ IBuffer* GetBuffer(int32_t handle);
 void FreeBuffer(int32_t handle);
 // Game end: every buffer deleted, every slot free.
 void FreeAllBuffers();
+// Every buffer and the table itself: the capacity back to 0, as in a
+// freshly started process. No slot may be reserved.
+void ReleaseBufferTable();
 // Occupied slots; the capacity goes to outCapacity.
 int32_t CountBuffers(int32_t* outCapacity);
 // Changes each time the slot's buffer is freed, so code that keeps a handle

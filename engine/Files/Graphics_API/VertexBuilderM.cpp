@@ -480,6 +480,9 @@ void ResetVertexBuilder()
     g_vb.batch.count = 0;
     g_vb.batch.texture = nullptr;
     g_vb.batch.noMerge = false;
+    // A new device starts with the first staging size, not the last device's.
+    g_vb.batch.staging = {};
+    g_vb.batch.capacity = 0;
     g_vb.frame = 0;
     g_vb.stats = BatchStats {};
     for (Matrix4& m : g_vb.matrices)

@@ -45,6 +45,14 @@ struct DsTable {
         if (item != nullptr) slots[index] = nullptr;
         return item;
     }
+
+    // Only for empty tables: the slot array goes, the length starts over.
+    void release() {
+        MemFree(slots);
+        slots = nullptr;
+        length = 0;
+        capacity = 0;
+    }
 };
 
 DsTable<CDS_Map> g_maps;
@@ -218,6 +226,17 @@ void DestroyAllDataStructures() {
     for (int32_t i = 0; i < g_queues.length; ++i) DsQueueDestroyByIndex(i);
     for (int32_t i = 0; i < g_grids.length; ++i) DsGridDestroyByIndex(i);
     for (int32_t i = 0; i < g_priorities.length; ++i) DsPriorityDestroyByIndex(i);
+}
+
+void ReleaseDataStructureTables() {
+    DsLockGuard lock;
+    DestroyAllDataStructures();
+    g_maps.release();
+    g_lists.release();
+    g_stacks.release();
+    g_queues.release();
+    g_grids.release();
+    g_priorities.release();
 }
 
 // [SECTION] Maps built by other subsystems

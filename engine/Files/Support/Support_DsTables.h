@@ -97,6 +97,9 @@ void DsPriorityDestroyByIndex(int32_t index);
 // End of a game: every container of every kind; lengths stay, so the next
 // game starts again from index 0.
 void DestroyAllDataStructures();
+// Every container and the tables themselves: lengths back to 0, as in a
+// freshly started process.
+void ReleaseDataStructureTables();
 
 // [SECTION] Maps built by other subsystems
 // One pair of an event map: key -> text when text is given, else real.

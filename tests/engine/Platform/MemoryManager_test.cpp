@@ -133,6 +133,7 @@ TEST_F(MemoryManagerTest, RequestsGoToThePoolOfTheirSizeOrAreTracked) {
         ASSERT_NE(p, nullptr);
         expect_in_use(before, c.pool, +1);
         EXPECT_EQ(MemIsManagedBlock(p), c.pool == TRACKED);
+        EXPECT_TRUE(MemOwnsBlock(p));
         const size_t usable = c.pool == TRACKED ? c.size : before[c.pool].elementSize;
         if (c.pool != TRACKED) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % usable, 0u);
@@ -164,6 +165,7 @@ TEST(MemoryManagerPoolsOff, EveryRequestIsTrackedUntilPoolsAreOn) {
             MemEnablePools();
             void* pooled = MemAlloc(8, __FILE__, __LINE__, false);
             if (MemIsManagedBlock(pooled) || MemGetPoolStats(POOL_8).inUse != 1) _exit(4);
+            if (!MemOwnsBlock(early) || !MemOwnsBlock(pooled)) _exit(6);
             MemFree(early);  // a tracked block stays one after the switch
             MemFree(pooled);
             _exit(MemGetPoolStats(POOL_8).inUse == 0 ? 0 : 5);
@@ -180,6 +182,7 @@ TEST_F(MemoryManagerTest, FreeingNullAndCRuntimeBlocks) {
         void* p = malloc(size);
         ASSERT_NE(p, nullptr);
         EXPECT_FALSE(MemIsManagedBlock(p));
+        EXPECT_FALSE(MemOwnsBlock(p));
         MemFree(p);  // the sanitizer build reports a wrong address or a leak
     }
     char* copy = strdup("odd-length text");
@@ -272,6 +275,7 @@ TEST_F(MemoryManagerTest, AlignedBlocks) {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % c.alignment, 0u);
         expect_in_use(before, c.pool, +1);
         EXPECT_EQ(MemIsManagedBlock(p), c.pool == TRACKED);
+        EXPECT_TRUE(MemOwnsBlock(p));
         if (c.pool != TRACKED) {  // the element itself, not moved past a marker
             EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % before[c.pool].elementSize, 0u);
         }
@@ -364,6 +368,11 @@ TEST_F(MemoryManagerTest, UnindexedElementsGoBackThroughMemFree) {
     memset(stack, 1, 32768);
     EXPECT_FALSE(MemIsManagedBlock(cell));
     EXPECT_FALSE(MemIsManagedBlock(stack));
+    // Owned all the same, the inside of an element is not.
+    EXPECT_TRUE(MemOwnsBlock(cell));
+    EXPECT_TRUE(MemOwnsBlock(stack));
+    EXPECT_FALSE(MemOwnsBlock(static_cast<char*>(stack) + 8));
+    EXPECT_FALSE(MemOwnsBlock(nullptr));
     MemFree(cell);
     MemFree(stack);
     expect_in_use(before, TRACKED, 0);

@@ -37,7 +37,7 @@ protected:
     void TearDown() override {
         FreeAllRequests();
         ResetBufferAsyncGroups();
-        FreeAllBuffers();
+        ReleaseBufferTable();  // the next test starts from the first capacity
         SetBufferFileAccess(nullptr);
         SetBufferGraphics(nullptr);
         DsTest::TearDown();

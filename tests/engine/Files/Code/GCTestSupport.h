@@ -32,21 +32,28 @@ class GCTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // A whole engine run before this one may have left the switches set.
+        restore_switches();
         GCFreeAllObjects();
         GCSetTargetFrameTime(1000000000);  // whole collections unless a test slices
         m_global = NewStructObject();
         GCAttachGlobals(m_global);
     }
     void TearDown() override {
+        restore_switches();
+        EngineTest::TearDown();
+    }
+
+    static void restore_switches() {
         GCSetCollectOnEveryAllocation(false);
         GCSetTargetFrameTime(100);
         GCEnable(true);
         GCSetHeadless(false);
         GCSetMainLoopRunning(false);
         GCSetCollectorOn(true);
+        GCSetAllocationGeneration(0);
         StopGCThread();
         GCSetThreadRequested(true);
-        EngineTest::TearDown();
     }
 
     ZBObjectBase* global() const { return m_global; }

@@ -79,7 +79,7 @@ TEST_F(StringOpsTest, CopiesAndJoins) {
         EXPECT_STREQ(joined, c.joined);
         EXPECT_NE(joined, c.a);  // always a new block
         EXPECT_NE(joined, c.b);
-        EXPECT_TRUE(MemIsManagedBlock(joined));
+        EXPECT_TRUE(MemOwnsBlock(joined));  // a pool element once the pools are on
         FreeText(joined);
     }
     EXPECT_EQ(DuplicateString(nullptr), nullptr);

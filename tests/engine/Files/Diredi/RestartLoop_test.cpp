@@ -1,6 +1,8 @@
 // The process entry's passes: locating the game file, running frames until
 // the game ends or the window closes, "-headless", "-exit" and the message
 // queue.
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_GCThread.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Run/RecordingRunServices.h"
 #include "support/temp_dir.h"
@@ -20,6 +22,18 @@ protected:
         GetGameDataHeader().roomOrder = {0};
         GetGameDataHeader().windowWidth = 800;
         GetGameDataHeader().windowHeight = 600;
+    }
+    // A whole run leaves the collector as the game had it ("-headless",
+    // main loop, thread); later tests expect the defaults.
+    void TearDown() override {
+        GCSetHeadless(false);
+        GCSetMainLoopRunning(false);
+        GCSetAllocationGeneration(0);
+        GCEnable(true);
+        GCSetCollectorOn(true);
+        StopGCThread();
+        GCSetThreadRequested(true);
+        ShellTest::TearDown();
     }
 
     // Each pass's game ends after `frames` frames.
