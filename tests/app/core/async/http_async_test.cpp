@@ -13,6 +13,7 @@
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
 #include "host/net_socket.h"
+#include "app/core/async/http_settle.h"
 #include "peers/peer_helpers.h"
 
 VSL_VAR(http_requests);
@@ -57,21 +58,7 @@ protected:
     }
     // Pumps the finished requests into the settlement until one settled.
     static void settle() {
-        for (int round = 0; round < 400 && g_how.empty(); ++round) {
-            ReapHttpWorkers();
-            {
-                RequestListLock lock;
-                int32_t asyncLoad = -1;
-                while (HTTP_REQ_CONTEXT* done = TakeNextFinishedRequest(nullptr, nullptr))
-                    FireTakenRequest(
-                        done, &asyncLoad,
-                        [](int32_t, void* user) {
-                            vsl::run_script(vsl_Script_http_request_finished, *static_cast<int32_t*>(user));
-                        },
-                        &asyncLoad);
-            }
-            if (g_how.empty() && HttpWorkersRunning() > 0) WaitForHttpWorkerEnd(10000);
-        }
+        settle_http_requests([] { return !g_how.empty(); });
     }
     static double registered() { return vsl::variable_struct_names_count(vsl::global(vsl::vars::http_requests)).as_real(); }
 };

@@ -10,7 +10,9 @@
 #include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/vsl/vsl_vars.h"
+#include "app/core/async/http_settle.h"
 #include "peers/peer_helpers.h"
+#include "support/zip_builder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -140,60 +142,8 @@ TEST_F(LanguageDownload, QuestionsAndWhatTheAnswersDo) {
 
 // [SECTION] The whole download against a local HTTP peer
 
-struct ZipEntry {
-    std::string name, data;
-};
-
-uint32_t crc32_of(const std::string& bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// A zip archive of stored entries: local headers, central directory, end record.
-std::string make_zip(const std::vector<ZipEntry>& entries) {
-    std::string out, central;
-    for (const ZipEntry& e : entries) {
-        const uint32_t offset = static_cast<uint32_t>(out.size());
-        const uint32_t crc = crc32_of(e.data);
-        const uint32_t size = static_cast<uint32_t>(e.data.size());
-        const uint32_t nameLength = static_cast<uint32_t>(e.name.size());
-        put32(out, 0x04034b50);
-        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u}) put16(out, v);
-        for (uint32_t v : {crc, size, size}) put32(out, v);
-        put16(out, nameLength);
-        put16(out, 0);
-        out += e.name + e.data;
-
-        put32(central, 0x02014b50);
-        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u}) put16(central, v);
-        for (uint32_t v : {crc, size, size}) put32(central, v);
-        for (uint32_t v : {nameLength, 0u, 0u, 0u, 0u}) put16(central, v);
-        put32(central, 0);
-        put32(central, offset);
-        central += e.name;
-    }
-    const uint32_t centralOffset = static_cast<uint32_t>(out.size());
-    out += central;
-    put32(out, 0x06054b50);
-    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(entries.size())})
-        put16(out, v);
-    put32(out, static_cast<uint32_t>(central.size()));
-    put32(out, centralOffset);
-    put16(out, 0);
-    return out;
-}
+using zip_builder::make_zip;
+using zip_builder::ZipEntry;
 
 // Serves the files of a folder on 127.0.0.1 and a free port; 404 for the rest.
 constexpr const char* FOLDER_PEER = R"(import http.server, sys
@@ -228,21 +178,7 @@ protected:
     // Hands finished requests to the settlement, as the main object's HTTP
     // event does, until no promise is left waiting.
     static void settle() {
-        for (int round = 0; round < 400 && pending() > 0; ++round) {
-            ReapHttpWorkers();
-            {
-                RequestListLock lock;
-                int32_t asyncLoad = -1;
-                while (HTTP_REQ_CONTEXT* done = TakeNextFinishedRequest(nullptr, nullptr))
-                    FireTakenRequest(
-                        done, &asyncLoad,
-                        [](int32_t, void* user) {
-                            vsl::run_script(vsl_Script_http_request_finished, *static_cast<int32_t*>(user));
-                        },
-                        &asyncLoad);
-            }
-            if (pending() > 0 && HttpWorkersRunning() > 0) WaitForHttpWorkerEnd(10000);
-        }
+        settle_http_requests([] { return pending() == 0; });
     }
     std::string program(const std::string& name) const { return m_program / name; }
     std::string served(const std::string& name) const { return m_served / name; }

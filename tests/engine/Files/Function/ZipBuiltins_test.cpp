@@ -3,6 +3,7 @@
 #include "engine/Files/Function/Function_Zip.h"
 
 #include "engine/Files/Support/SandboxTestSupport.h"
+#include "support/zip_builder.h"
 
 #include <cstdint>
 #include <string>
@@ -14,67 +15,8 @@ using ds_test::str;
 
 namespace {
 
-struct ZipEntry {
-    std::string name;
-    std::string data;
-    bool badCrc = false;
-};
-
-uint32_t crc32_of(const std::string& bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// Stored (uncompressed) entries, local headers, central directory, end record.
-std::string make_zip(const std::vector<ZipEntry>& entries) {
-    std::string out, central;
-    for (const ZipEntry& e : entries) {
-        const uint32_t offset = static_cast<uint32_t>(out.size());
-        const uint32_t crc = crc32_of(e.data) ^ (e.badCrc ? 1u : 0u);
-        const uint32_t size = static_cast<uint32_t>(e.data.size());
-        const uint32_t nameLength = static_cast<uint32_t>(e.name.size());
-        put32(out, 0x04034b50);
-        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u}) put16(out, v);
-        put32(out, crc);
-        put32(out, size);
-        put32(out, size);
-        put16(out, nameLength);
-        put16(out, 0);
-        out += e.name + e.data;
-
-        put32(central, 0x02014b50);
-        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u}) put16(central, v);
-        put32(central, crc);
-        put32(central, size);
-        put32(central, size);
-        for (uint32_t v : {nameLength, 0u, 0u, 0u, 0u}) put16(central, v);
-        put32(central, 0);
-        put32(central, offset);
-        central += e.name;
-    }
-    const uint32_t centralOffset = static_cast<uint32_t>(out.size());
-    out += central;
-    put32(out, 0x06054b50);
-    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(entries.size())})
-        put16(out, v);
-    put32(out, static_cast<uint32_t>(central.size()));
-    put32(out, centralOffset);
-    put16(out, 0);
-    return out;
-}
+using zip_builder::make_zip;
+using zip_builder::ZipEntry;
 
 class ZipBuiltins : public SandboxTest {
 protected:
