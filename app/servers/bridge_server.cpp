@@ -12,8 +12,10 @@
 #include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
-#include "app/servers/bridge.h"
+#include "app/core/startup_least.h"
 #include "app/core/utils/timer_actions.h"
+#include "app/core/utils/utils.h"
+#include "app/servers/bridge.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_json.h"
@@ -38,7 +40,7 @@ constexpr int32_t MAX_CLIENTS = 128;
 double now_ms() { return app::real_of(vsl::builtin(vsl::vars::current_time)); }
 
 void alert(const char* section, const char* key, const Value& placeholder = Value{}) {
-    app::call_neighbour(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
+    vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
 }
 
 void set_flag(const char* key, bool on) {
@@ -79,7 +81,7 @@ VSL_SCRIPT(scr_create_SDBridge_server) {
     if (app::real_of(server) != -1) return result;
     if (showAlert) alert("generalAlerts", "bridgeDeckServerOpenFailed");
     const double next = port == home ? home + 100 : home;
-    app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_BRIDGE_SERVER_RETRY, now_ms() + 5000, next, Value{}, Value{},
+    vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_BRIDGE_SERVER_RETRY, now_ms() + 5000, next, Value{}, Value{},
                         Value{}, Value{});
     return result;
 }
@@ -115,7 +117,7 @@ VSL_SCRIPT(connect_app) {
     vsl::ds_map_add_map(entry, "commands", vsl::ds_map_create());
     vsl::ds_list_set(record, BEHAVIOR, BRIDGE_APP);
     vsl::ds_list_set(record, ALIVE, 1);
-    app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_BRIDGE_KEEP_ALIVE, now_ms() + 10000, socket,
+    vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_BRIDGE_KEEP_ALIVE, now_ms() + 10000, socket,
                         vsl::ds_list_find_value(record, static_cast<int32_t>(CONNECTION_ID)), Value{}, Value{}, Value{});
     const bool own = app::text_of(name.raw()) == bridge::PAGE_NAME;
     if (own) {
@@ -141,7 +143,7 @@ VSL_SCRIPT(scr_bridge_keep_alive) {
         return result;
     }
     vsl::ds_list_set(record, ALIVE, false);
-    app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_BRIDGE_KEEP_ALIVE, now_ms() + 30000, socket, connectionId,
+    vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_BRIDGE_KEEP_ALIVE, now_ms() + 30000, socket, connectionId,
                         Value{}, Value{}, Value{});
     const Value buffer = vsl::ds_list_find_value(record, static_cast<int32_t>(SEND_BUFFER));
     vsl::buffer_seek(buffer, 0, 0);

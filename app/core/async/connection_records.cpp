@@ -11,8 +11,10 @@
 #include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
-#include "app/servers/bridge.h"
+#include "app/core/startup_least.h"
 #include "app/core/utils/timer_actions.h"
+#include "app/core/utils/utils.h"
+#include "app/servers/bridge.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_math.h"
@@ -67,7 +69,7 @@ double number_of(const Value& v) { return v.is_real() ? v.as_real() : -2; }
 double now_ms() { return app::real_of(vsl::builtin(vsl::vars::current_time)); }
 
 void alert(const char* section, const char* key) {
-    app::call_neighbour(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key));
+    vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key));
 }
 
 // The challenge and its answer; the OBS area's own routine when it is there.
@@ -113,7 +115,7 @@ VSL_SCRIPT(scr_connection_accepted) {
     if (server == number_of(vsl::global(vsl::vars::bridge_socket))) {
         vsl::ds_list_set(record, ORIGIN, BRIDGE_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, BRIDGE_CLIENT);
-        app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
+        vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
         fill_challenge(record, vsl::global(vsl::vars::bridge_password), vsl::global(vsl::vars::bridge_salt));
     }
     if (portNumber == number_of(vsl::global(vsl::vars::apiServerPort))) {
@@ -123,7 +125,7 @@ VSL_SCRIPT(scr_connection_accepted) {
     if (portNumber == number_of(vsl::global(vsl::vars::panelPort))) {
         vsl::ds_list_set(record, ORIGIN, DECK_APP_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, DECK_APP_PENDING);
-        app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
+        vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);
         fill_challenge(record, vsl::global(vsl::vars::panelPassword), vsl::global(vsl::vars::panelSalt));
         // The deck app's hello belongs to the deck-app server.
     }
@@ -202,7 +204,7 @@ VSL_SCRIPT(scr_ws_connect) {
         app::call_neighbour(vsl_Script_twitch_chat_authenticate, socket);
         return app::give(result, socket);
     }
-    app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_KEEP_ALIVE, now_ms() + 10000, socket, Value{},
+    vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_KEEP_ALIVE, now_ms() + 10000, socket, Value{},
                         Value{}, Value{}, Value{});
     const std::string request = "GET / HTTP/1.1\r\nHost: " + std::string(vsl::string(ip).as_string()) + ":" +
                                 port_text(port) +

@@ -8,7 +8,9 @@
 #include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
+#include "app/core/startup_least.h"
 #include "app/core/utils/timer_actions.h"
+#include "app/core/utils/utils.h"
 #include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
@@ -47,7 +49,7 @@ void set_flag(const char* key, bool on) {
 }
 
 void alert_text(const char* section, const char* key, const Value& name) {
-    app::call_neighbour(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, name));
+    vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, name));
 }
 
 void delete_buffer_slot(int32_t record, Slot slot) {
@@ -120,7 +122,7 @@ void close_obs_instance(const Value& socket, bool noReconnect) {
         if (app::truthy(app::get_member(settings, "auto_connect"))) {
             if (!noReconnect) {
                 const double now = app::real_of(vsl::builtin(vsl::vars::current_time));
-                app::call_neighbour(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_RECONNECT, now + 5000, instance,
+                vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_RECONNECT, now + 5000, instance,
                                     Value{}, Value{}, Value{}, Value{});
                 alert_text("OBS", "lostConnectionReconnect", instance);
             }

@@ -1,6 +1,6 @@
 #pragma once
 // Scripts of other areas that the socket layer calls: the message router,
-// alerts, triggers, the timed action queue, the OBS and Twitch sessions.
+// triggers, the OBS and Twitch sessions and the deck-app server.
 // They are declared weak so that this area links and runs before those
 // areas exist; a call to one that is not there does nothing. When an area
 // lands, its own definition is the one called, with no change here.
@@ -12,9 +12,7 @@
         __attribute__((weak))
 
 APP_NEIGHBOUR_SCRIPT(scr_data_behavior);
-APP_NEIGHBOUR_SCRIPT(scr_alert);
 APP_NEIGHBOUR_SCRIPT(createKovlaTrigger);
-APP_NEIGHBOUR_SCRIPT(scr_add_priority_queue);
 APP_NEIGHBOUR_SCRIPT(scr_get_obs_connection_data);
 APP_NEIGHBOUR_SCRIPT(twitch_chat_authenticate);
 APP_NEIGHBOUR_SCRIPT(eventsub_status_changed);
