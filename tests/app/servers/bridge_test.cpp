@@ -197,9 +197,10 @@ TEST_F(BridgeTest, VersionComesFromTheMarker) {
 TEST_F(BridgeTest, CommandStackIsAppendedWhole) {
     vsl::run_script(vsl_Script_scr_write_stack, "first\r\n");
     vsl::run_script(vsl_Script_scr_write_stack, "say \"hi\"\r\n");
+    vsl::run_script(vsl_Script_scr_write_stack, "PASS oauth:k33p\r\n");
     std::ifstream in(path("command_stack.txt"), std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "first\r\nsay \"hi\"\r\n");
+    EXPECT_EQ(content, "first\r\nsay \"hi\"\r\nPASS oauth:***\r\n");
 }
 
 }  // namespace
