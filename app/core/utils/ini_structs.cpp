@@ -4,6 +4,7 @@
 // is the engine's own.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
@@ -34,9 +35,14 @@ Value ini_value(std::string_view quoted) {
     text = app::replace_all(text, "%0A", "\n");
     text = app::replace_all(text, "%25", "%");
     if (!text.empty() && !has_ascii_letter(text)) {
-        const size_t length = text.size();
+        // Positions count characters, not bytes: the byte offset of each
+        // UTF-8 lead byte.
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < text.size(); ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+        const size_t length = starts.size();
         const size_t pointAt = length > 7 ? length - 7 : 0;  // position length - 6, counted from 1
-        if (text[pointAt] == '.') {
+        if (!starts.empty() && text[starts[pointAt]] == '.') {
             if (const std::optional<double> number = app::leading_decimal(text)) return Value::real(*number);
         }
     }

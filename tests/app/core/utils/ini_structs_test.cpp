@@ -88,6 +88,8 @@ TEST_F(IniStructsTest, ReadsSectionsKeysNumbersAndEscapes) {
         {"key without quote", "[a]\r\nk=v\r\n", "undefined"},
         {"indented comment", "[a]\r\n #c\r\n", "undefined"},
         {"semicolon line", "[a]\r\n;c\r\n", "undefined"},
+        {"point counted in characters", "[a]\r\nk=\"1.\xe6\x89\x93\xe5\xbc\x80\"\r\nm=\"1.00000\xc3\xa9\"\r\n",
+         "[a] k=s:1.\xe6\x89\x93\xe5\xbc\x80 m=n:1"},
         {"empty file", "", ""},
     };
     for (const Case& c : cases) {
