@@ -12,6 +12,7 @@
 #include "app/core/script_values.h"
 #include "app/core/startup/crash_report.h"
 #include "app/core/startup/startup.h"
+#include "app/core/startup_least.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/vsl/vsl_array.h"
@@ -19,6 +20,7 @@
 #include "engine/vsl/vsl_file.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
 VSL_VAR(connection_list);
@@ -270,6 +272,23 @@ TEST_F(StartupTest, CrashHandlerLeavesNoSecretInLogDialogOrClipboard) {
         EXPECT_EQ(log.find("s3cr3tvalue"), std::string::npos) << log;
         EXPECT_FALSE(g_shown.empty());
         EXPECT_EQ(g_shown.find("s3cr3tvalue"), std::string::npos) << g_shown;
+    }
+}
+
+TEST_F(StartupTest, FilesWithSecretsAreWrittenForTheOwnerOnly) {
+    vsl::run_script(vsl_Script_init_window_resize);
+    vsl::run_script(vsl_Script_src_lan_init);  // the first writer of settings.ini
+    std::filesystem::create_directories(path("json"));
+    for (const char* name : {"json/twitch.json", "json/youtube.json", "json/obsinfo.json"}) {
+        std::ofstream(path(name)) << "{}";
+        std::filesystem::permissions(path(name), std::filesystem::perms(0644));
+        ASSERT_TRUE(vsl::save_file(text(vsl::global(vsl::vars::real_directory)) + name, "{\"a\":1}"));
+    }
+    ASSERT_TRUE(vsl::save_file(path("other.txt"), "x"));
+    for (const char* name : {"settings.ini", "json/twitch.json", "json/youtube.json", "json/obsinfo.json", "other.txt"}) {
+        SCOPED_TRACE(name);
+        const auto mode = std::filesystem::status(path(name)).permissions();
+        EXPECT_EQ(static_cast<unsigned>(mode) & 0777, std::string(name) == "other.txt" ? 0644u : 0600u);
     }
 }
 
