@@ -138,6 +138,7 @@ TEST_F(ApiChecksTest, JsonTextChecks) {
     const std::string wrong = lookup("jsonWrong");
     const std::string trailing = lookup("jsonTrailingCommas");
     EXPECT_EQ(wrong, "JSON string is wrong in button Current Button, command Send OBS Request (#3)");
+    EXPECT_EQ(trailing, "jsonTrailingCommas");  // no English text: the key itself
     struct Verify {
         const char* text;
         bool ok;
