@@ -1,10 +1,13 @@
 #include "host/file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -78,6 +81,76 @@ Result<void> sync_directory(const std::string& directory)
     return {};
 }
 
+// [SECTION] Temporaries
+// A writer killed between creating its temporary and the rename leaves it
+// behind. The next write into the same folder removes those, except the
+// ones writers of this process are still filling.
+
+std::mutex& temporaries_lock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::set<std::string>& live_temporaries()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// ".NAME.XXXXXX.tmp", the name mkostemps makes from our template.
+bool is_our_temporary(std::string_view name)
+{
+    constexpr std::string_view SUFFIX = ".tmp";
+    constexpr size_t RANDOM = 6;
+    if (name.size() < 1 + 1 + 1 + RANDOM + SUFFIX.size() || name.front() != '.' || !name.ends_with(SUFFIX))
+        return false;
+    const std::string_view stem = name.substr(0, name.size() - SUFFIX.size());
+    if (stem[stem.size() - RANDOM - 1] != '.')
+        return false;
+    const std::string_view random = stem.substr(stem.size() - RANDOM);
+    return std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Called with temporaries_lock() held. Failures are left for the next write.
+void sweep_stale_temporaries(const std::string& directory)
+{
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!is_our_temporary(name))
+            continue;
+        const std::string path = directory + "/" + std::string(name);
+        struct stat st {};
+        if (live_temporaries().contains(path) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// The temporary stays registered as live until its writer is done with it.
+class LiveTemporary {
+public:
+    explicit LiveTemporary(std::string path)
+        : m_path(std::move(path))
+    {
+        live_temporaries().insert(m_path);
+    }
+    ~LiveTemporary()
+    {
+        std::lock_guard guard(temporaries_lock());
+        live_temporaries().erase(m_path);
+    }
+    LiveTemporary(const LiveTemporary&) = delete;
+    LiveTemporary& operator=(const LiveTemporary&) = delete;
+
+private:
+    std::string m_path;
+};
+
 int stat_mode(std::string_view path)
 {
     struct stat st {};
@@ -128,11 +201,15 @@ Result<void> write_file_atomic(std::string_view path, std::string_view bytes, ui
     temp_path += "/.";
     temp_path += base;
     temp_path += ".XXXXXX.tmp";
+    std::unique_lock sweeping(temporaries_lock());
+    sweep_stale_temporaries(directory);
     const int raw_fd = ::mkostemps(temp_path.data(), 4, O_CLOEXEC);
     if (raw_fd < 0)
         return path_error("create temporary for", path, errno);
-
     FdCloser fd(raw_fd);
+    const LiveTemporary live(temp_path);
+    sweeping.unlock();
+
     Result<void> written = write_and_sync(fd.get(), bytes, mode, temp_path);
     if (!written.is_error() && ::close(fd.release()) != 0)
         written = path_error("close", temp_path, errno);

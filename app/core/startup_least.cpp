@@ -11,6 +11,7 @@
 #include "engine/vsl/vsl_file.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
 VSL_VAR(program_directory);
@@ -27,5 +28,11 @@ VSL_SCRIPT(init_window_resize) {
     const Value folder = vsl::builtin(vsl::vars::program_directory);
     vsl::set_global(vsl::vars::real_directory_cap, folder);
     vsl::set_global(vsl::vars::real_directory, vsl::string_lower(folder));
+    // Before anything writes them: the files that hold passwords and tokens
+    // are written readable by the owner only.
+    static constexpr const char* PRIVATE_FILES[] = {"settings.ini", "json/twitch.json", "json/youtube.json",
+                                                    "json/obsinfo.json"};
+    const std::string base(vsl::string(folder).as_string());
+    for (const char* name : PRIVATE_FILES) vsl::add_private_file(base + name);
     return app::give(result, Value{});
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/vsl/vsl_network.h"
 #include "engine/vsl/vsl_register.h"
 
 VSL_DECLARE_SCRIPT(init_bridge_variables);
@@ -40,5 +41,21 @@ std::string make_challenge();
 std::string expected_answer(std::string_view password, std::string_view salt, std::string_view challenge);
 // Equal texts, compared in time that does not depend on where they differ.
 bool same_secret(std::string_view a, std::string_view b);
+
+// The page key: read from the settings, or made from the system's random
+// source and stored there when it is missing.
+std::string settle_page_key();
+// The key in use (the global `bridge_page_key`); empty before it is settled.
+std::string page_key();
+// The page with its key entry holding `key`; unchanged when it has none.
+std::string page_with_key(std::string_view page, std::string_view key);
+// Writes the key into the page file at `path` when it does not hold it yet;
+// false when there is no page or no place for the key in it.
+bool write_page_key(std::string_view path, std::string_view key);
+// The value of "key" in the query of a request-target; empty when none.
+std::string key_in_target(std::string_view target);
+// A browser page may connect unless it sends the origin "null" without the
+// page key in its address.
+bool may_connect(const vsl::UpgradeRequestSeen& seen, std::string_view pageKey);
 
 }  // namespace bridge

@@ -46,11 +46,6 @@ std::string expected_answer(std::string_view password, std::string_view salt, st
     return digest_base64(secret + std::string(challenge));
 }
 
-bool same_secret(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
+bool same_secret(std::string_view a, std::string_view b) { return vsl::same_secret(a, b); }
 
 }  // namespace bridge

@@ -13,6 +13,7 @@
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_network.h"
 #include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
 VSL_VAR(bridge_connection);
@@ -89,7 +90,7 @@ VSL_SCRIPT(scr_write_stack) {
                              "command_stack.txt";
     const Value file = vsl::file_text_open_append(path);
     if (app::real_of(file) >= 0) {
-        vsl::file_text_write_string(file, entry);
+        vsl::file_text_write_string(file, vsl::redact_secrets(std::string(vsl::string(entry).as_string())));
         vsl::file_text_close(file);
     }
     // The last two characters (not bytes) stay out of the message.

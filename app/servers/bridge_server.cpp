@@ -29,6 +29,8 @@ VSL_VAR(bridge_socket);
 VSL_VAR(bridge_connection);
 VSL_VAR(global_variable);
 VSL_VAR(current_time);
+VSL_VAR(bridge_path);
+VSL_VAR(bridge_page_key);
 
 using namespace app::conn;
 
@@ -64,6 +66,7 @@ VSL_SCRIPT(init_bridge_variables) {
     vsl::set_global(vsl::vars::bridge_password, "");
     vsl::set_global(vsl::vars::bridge_socket, -1);
     vsl::set_global(vsl::vars::bridge_connection, vsl::ds_map_create());
+    vsl::set_global(vsl::vars::bridge_page_key, bridge::settle_page_key());
     return result;
 }
 
@@ -75,6 +78,10 @@ VSL_SCRIPT(scr_create_SDBridge_server) {
     const Value portArg = app::arg_value(argc, args, 1);
     const double port = portArg.is_undefined() ? home : app::real_of(portArg);
     vsl::set_global(vsl::vars::bridge_socket, -1);
+    // The page opened from its file can connect only with this
+    // installation's key in its address.
+    const Value page = vsl::global(vsl::vars::bridge_path);
+    if (page.is_string() && !bridge::page_key().empty()) bridge::write_page_key(page.as_string(), bridge::page_key());
     const Value server = vsl::network_create_server_raw(WEBSOCKET_SERVER, static_cast<int32_t>(port), MAX_CLIENTS,
                                                         vsl::ServerReach::Loopback);
     vsl::set_global(vsl::vars::bridge_socket, server);

@@ -50,6 +50,8 @@ VSL_BUILTIN_LINK(ini_key_delete);
 inline Value ini_key_delete(const Arg& section, const Arg& key) { return call(link_ini_key_delete, section, key); }
 VSL_BUILTIN_LINK(ini_open);
 inline Value ini_open(const Arg& path) { return call(link_ini_open, path); }
+VSL_BUILTIN_LINK(ini_open_from_string);
+inline Value ini_open_from_string(const Arg& text) { return call(link_ini_open_from_string, text); }
 VSL_BUILTIN_LINK(ini_read_real);
 inline Value ini_read_real(const Arg& section, const Arg& key, const Arg& fallback) { return call(link_ini_read_real, section, key, fallback); }
 VSL_BUILTIN_LINK(ini_read_string);

@@ -4,6 +4,8 @@
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/vsl/vsl.h"
 
+#include <string>
+
 namespace vsl {
 
 VSL_BUILTIN_LINK(http_get);
@@ -53,5 +55,15 @@ inline Value network_send_raw(int32_t socket, int32_t buffer, int32_t size, int3
 
 VSL_BUILTIN_LINK(network_set_config);
 inline Value network_set_config(const Arg& option, const Arg& value) { return call(link_network_set_config, option, value); }
+
+// What a WebSocket server's client sent in its upgrade request; `known` is
+// false for any other socket.
+struct UpgradeRequestSeen {
+    bool known = false;
+    bool hasOrigin = false;
+    std::string origin;
+    std::string target;  // path and query, "/?key=..."
+};
+UpgradeRequestSeen network_upgrade_request(double socket);
 
 }  // namespace vsl

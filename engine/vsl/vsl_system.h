@@ -39,5 +39,22 @@ std::string redact_secrets(std::string_view text);
 // Random bytes from the system, for salts and identifiers that act as
 // secrets (the script generator is seeded and predictable).
 void system_random_bytes(uint8_t* out, size_t count);
+// Equal secrets, compared in time that does not depend on where they
+// differ.
+bool same_secret(std::string_view a, std::string_view b);
+
+// [SECTION] Files
+// Writes the whole file where the file built-ins would: the old file is
+// replaced only once the new bytes are on disk (a rename over it, so the
+// name never goes missing) and keeps its permissions. False, with a debug
+// line, when refused or failed.
+bool save_file(std::string_view path, std::string_view bytes);
+// A file that holds passwords or tokens: from now on it is written readable
+// by its owner only, whatever its old mode.
+void add_private_file(std::string_view path);
+// The path as the file built-ins would write it, with "." and ".." parts,
+// repeated separators and links resolved, for comparing two names of one
+// file; "" when the path is refused.
+std::string canonical_save_path(std::string_view path);
 
 }  // namespace vsl

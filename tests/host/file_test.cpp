@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -179,4 +185,88 @@ TEST_F(Files, ListRemoveRename)
     EXPECT_TRUE(host::list_directory(m_dir / "missing").is_error());
     EXPECT_TRUE(host::read_file(m_dir / "missing").is_error());
     EXPECT_TRUE(host::read_file(m_dir / "sub").is_error());
+}
+
+namespace {
+
+size_t temporaries_in(const std::string& dir)
+{
+    size_t count = 0;
+    for (const std::string& name : names_in(dir))
+        count += name.ends_with(".tmp") ? 1 : 0;
+    return count;
+}
+
+}
+
+// Temporaries a killed writer left behind go at the next write into the folder; files
+// that only look alike stay.
+TEST_F(Files, NextWriteRemovesStaleTemporariesOfOurNaming)
+{
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        { ".settings.ini.Ab12Cz.tmp", true },
+        { ".other.json.000000.tmp", true },
+        { ".x.tmp", false },
+        { "settings.ini.Ab12Cz.tmp", false },
+        { ".settings.ini.Ab12C.tmp", false },
+        { ".settings.ini.Ab1-Cz.tmp", false },
+        { ".settings.ini.Ab12Cz.tmpx", false },
+        { "..Ab12Cz.tmp", false },
+    };
+    // Made directly, as a killed writer leaves them.
+    auto leave = [](const std::string& path) { std::ofstream(path) << "left"; };
+    for (const Case& c : cases)
+        leave(m_dir / c.name);
+    ASSERT_FALSE(host::make_directories(m_dir / "sub").is_error());
+    leave(m_dir / "sub/.a.ini.Ab12Cz.tmp");
+    ASSERT_FALSE(host::write_file_atomic(m_dir / "settings.ini", "new").is_error());
+    const std::vector<std::string> left = names_in(m_dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::find(left.begin(), left.end(), c.name) == left.end(), c.removed);
+    }
+    EXPECT_TRUE(host::file_exists(m_dir / "sub/.a.ini.Ab12Cz.tmp"));
+}
+
+// A writer killed mid-write leaves at most its own temporary until the next write.
+TEST_F(Files, KilledWritersLeaveNoPileOfTemporaries)
+{
+    const std::string target = m_dir / "deck.json";
+    const std::string big(2 * 1024 * 1024, 'd');
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (int i = 0; i < 2000; ++i)
+                (void)host::write_file_atomic(target, big);
+            _exit(0);
+        }
+        usleep(2000 + 1000 * (round % 5));  // lets the child get into a write before the kill
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_LE(temporaries_in(m_dir.path()), 1u) << "round " << round;
+    }
+    ASSERT_FALSE(host::write_file_atomic(target, "last").is_error());
+    EXPECT_EQ(temporaries_in(m_dir.path()), 0u);
+}
+
+// A temporary another thread of this process is still filling is not stale.
+TEST_F(Files, SweepLeavesTheTemporaryOfALiveWriter)
+{
+    const std::string big(64 * 1024 * 1024, 'b');
+    host::Result<void> slow = host::Error("not run");
+    std::thread writer([&] { slow = host::write_file_atomic(m_dir / "big.bin", big); });
+    for (int i = 0; i < 2000 && temporaries_in(m_dir.path()) == 0 && !host::file_exists(m_dir / "big.bin"); ++i)
+        usleep(500);
+    const host::Result<void> quick = host::write_file_atomic(m_dir / "small.txt", "s");
+    writer.join();
+    EXPECT_FALSE(quick.is_error());
+    ASSERT_FALSE(slow.is_error()) << slow.error().message();
+    EXPECT_EQ(host::read_file(m_dir / "big.bin").value().size(), big.size());
 }

@@ -96,6 +96,14 @@ VSL_SCRIPT(scr_connection_accepted) {
     const Value port = app::arg_value(argc, args, 1);
     const double server = app::real_of(app::arg_value(argc, args, 2));
     const Value list = vsl::global(vsl::vars::connection_list);
+    const bool bridge = server == number_of(vsl::global(vsl::vars::bridge_socket));
+    if (bridge && !bridge::may_connect(vsl::network_upgrade_request(socket), bridge::page_key())) {
+        // A page of some web site in a sandboxed frame, or a copy of the page
+        // without this installation's key: never a Bridge client.
+        vsl::show_debug_message("Bridge connection refused: the page did not carry its key");
+        vsl::network_destroy(static_cast<int32_t>(socket));
+        return app::give(result, -1.0);
+    }
     if (app::truthy(vsl::ds_map_exists(list, socket)))
         vsl::show_debug_message("connection record replaced for socket " + std::string(vsl::string(socket).as_string()));
 
@@ -112,7 +120,7 @@ VSL_SCRIPT(scr_connection_accepted) {
         vsl::ds_list_set(record, ORIGIN, TOKEN_PAGE_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, TOKEN_PAGE_CLIENT);
     }
-    if (server == number_of(vsl::global(vsl::vars::bridge_socket))) {
+    if (bridge) {
         vsl::ds_list_set(record, ORIGIN, BRIDGE_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, BRIDGE_CLIENT);
         vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_AUTH_DEADLINE, now_ms() + 30000, socket, id);

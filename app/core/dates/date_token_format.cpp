@@ -110,9 +110,10 @@ Value token_value(std::string_view token, const TokenParts& p, const Value& name
         const std::string zone = text(vsl::run_script(vsl_Script_src_get_timezone_str));
         return Value::string(date_support::copy(zone, 1, 3) + date_support::copy(zone, 5, 2));
     }
-    // Every engine value sits half a second into its second; rounding that
-    // half to even would write odd seconds one late, so take the whole second.
-    if (token == "X") return real(std::floor(number(vsl::run_script(vsl_Script_unix_timestamp2, p.date)) + 1e-6));
+    // The span of two values that both sit half a second into their second
+    // is a whole number give or take the rounding of days held in a double,
+    // which far dates push past any fixed margin: round to the nearest.
+    if (token == "X") return real(std::round(number(vsl::run_script(vsl_Script_unix_timestamp2, p.date))));
     return Value{};
 }
 

@@ -105,7 +105,6 @@ constexpr EnglishText LS_COMMANDS_ALERTS[] = {
     {"noTeams", "No Teams found"},
     {"httpFailed", "HTTP Request failed"},
     {"syncWithNoVariable", "Needs variable to save to, or turn on async!"},
-    {"jsonTrailingCommas", "JSON string has a trailing comma in button {buttonID}, command {commandName} (#{commandPos})"},
     {"ExecuteShellError", "Command Line Command Error: the output of the command could not be read."},
 };
 }  // namespace

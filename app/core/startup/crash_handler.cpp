@@ -76,6 +76,18 @@ std::string excerpt(const std::string& redacted) {
 
 bool is_map(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 1)); }
 
+// The exception as the error report carries it: its texts redacted, so a
+// secret quoted by a conversion error does not leave the machine.
+Value redacted_exception(const Value& exception) {
+    if (!app::is_struct(exception.raw())) return exception;
+    Value copy = app::new_struct();
+    for (const char* name : {"message", "longMessage", "script", "stacktrace"}) {
+        const Value value = app::get_member(exception, name);
+        app::set_member(copy, name, value.is_string() ? Value::string(vsl::redact_secrets(value.as_string())) : value);
+    }
+    return copy;
+}
+
 }  // namespace
 
 // [SECTION] Error context
@@ -202,10 +214,11 @@ void shell_block(Texts& t) {
     }
 }
 
-// A dialog that cannot be shown counts as answered No.
+// A dialog that cannot be shown counts as answered No. Whatever a dialog
+// shows passes the redaction whole, lookups and context alike.
 bool ask(const std::string& question) {
     try {
-        return app::truthy(vsl::show_question(question));
+        return app::truthy(vsl::show_question(vsl::redact_secrets(question)));
     } catch (const ZBVSLException&) {
         return false;
     }
@@ -213,7 +226,7 @@ bool ask(const std::string& question) {
 
 void tell(const std::string& message) {
     try {
-        vsl::show_message(message);
+        vsl::show_message(vsl::redact_secrets(message));
     } catch (const ZBVSLException&) {
     }
 }
@@ -240,9 +253,6 @@ std::string describe(const Value& exception, std::string* outDisplay) {
     } else if (type == 4) {
         shell_block(t);
     }
-    // Whatever the block took in whole, no secret stays in the full text.
-    t.full = vsl::redact_secrets(t.full);
-
     std::string part = HASH_RULE + CR + replaced(app::string_of(app::get_member(exception, "longMessage")), '\n', CR) + CR +
                        HASH_RULE + CR;
     const Value trace = app::get_member(exception, "stacktrace");
@@ -253,8 +263,10 @@ std::string describe(const Value& exception, std::string* outDisplay) {
     part += HASH_RULE + CR;
     t.display += part;
     t.full += part;
-    if (outDisplay != nullptr) *outDisplay = t.display;
-    return t.full;
+    // Last, over the whole texts: the exception's message can quote a
+    // secret as much as the context can.
+    if (outDisplay != nullptr) *outDisplay = vsl::redact_secrets(t.display);
+    return vsl::redact_secrets(t.full);
 }
 
 // [SECTION] Restart
@@ -286,9 +298,10 @@ VSL_SCRIPT(scr_crash_handler) {
     const Value log = vsl::file_text_open_append(folder + "error.log");
     if (app::real_of(log) >= 0) {
         const double since = app::real_of(vsl::run_script(vsl_Script_scr_time_since_2020));
-        vsl::file_text_write_string(log, DASH_RULE + CR + "Since 2020: " + app::string_of(Value::real(since)) + CR +
-                                             "Crash Datetime: " +
-                                             app::string_of(vsl::date_datetime_string(vsl::date_current_datetime())) + CR + full);
+        const std::string entry = DASH_RULE + CR + "Since 2020: " + app::string_of(Value::real(since)) + CR +
+                                  "Crash Datetime: " +
+                                  app::string_of(vsl::date_datetime_string(vsl::date_current_datetime())) + CR + full;
+        vsl::file_text_write_string(log, vsl::redact_secrets(entry));
         vsl::file_text_close(log);
     }
 
@@ -298,7 +311,7 @@ VSL_SCRIPT(scr_crash_handler) {
         if (ask(display + CR + replaced(lan("crashedNotButtonError"), '\n', CR))) {
             std::string comment;
             try {
-                comment = app::string_of(vsl::get_string(lan("addACommentError"), ""));
+                comment = vsl::redact_secrets(app::string_of(vsl::get_string(lan("addACommentError"), "")));
                 vsl::clipboard_set_text(full);
             } catch (const ZBVSLException&) {
             }
@@ -310,7 +323,7 @@ VSL_SCRIPT(scr_crash_handler) {
             app::set_member(report, "errorType", Value::string(reportType));
             app::set_member(report, "data", Value::string(vsl::redact_secrets(data)));
             app::set_member(report, "userComment", Value::string(comment));
-            app::call_neighbour(vsl_Script_send_error_to_rollbar, exception, report);
+            app::call_neighbour(vsl_Script_send_error_to_rollbar, redacted_exception(exception), report);
             tell(lan("crashLogSubmitted"));
         }
     } else if (type != 0) {

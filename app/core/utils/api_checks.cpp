@@ -14,6 +14,7 @@
 #include "engine/vsl/vsl_math.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
 VSL_VAR(real_directory);
@@ -82,13 +83,16 @@ VSL_SCRIPT(isAnyParamWrongType) {
     return app::give(result, false);
 }
 
-// The program's own settings file, exactly as scr_getfilepath writes it,
-// is refused with an alert.
+// The program's own settings file is refused with an alert, under any name
+// the file built-ins would take for it: the paths are compared as they
+// resolve on disk ("./", "..", repeated separators, links), not as texts.
 VSL_SCRIPT(isSettingsINI) {
     const Value folder = vsl::global(vsl::vars::real_directory);
     const std::string target = app::replace_all(app::text_of(folder.raw()), "\\", "/") + "settings.ini";
     const RValue& path = app::arg(argc, args, 0);
-    if (!app::is_string(path) || app::text_of(path) != target) return app::give(result, false);
+    if (!app::is_string(path)) return app::give(result, false);
+    const std::string given = vsl::canonical_save_path(app::text_of(path));
+    if (given.empty() || given != vsl::canonical_save_path(target)) return app::give(result, false);
     vsl::run_script(vsl_Script_scr_alert,
                     vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "settingsIniProtected"));
     return app::give(result, true);

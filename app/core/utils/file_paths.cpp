@@ -23,6 +23,11 @@ bool ends_with(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+// A file name alone: no folder part, and not "." or "..".
+bool is_plain_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 }  // namespace
 
 // Lower case, under the program folder unless it holds a colon, with the
@@ -55,9 +60,12 @@ VSL_SCRIPT(scr_readfile) {
 }
 
 // An image's checksum, read from disk once per name and then kept in
-// crc_list; undefined for a missing image.
+// crc_list; undefined for a missing image. Names come from decks and
+// clients: only a plain file name is looked up, so nothing outside the
+// image folder is read or cached.
 VSL_SCRIPT(scr_get_sum) {
     const Value name = app::arg_value(argc, args, 0);
+    if (!is_plain_name(vsl::string(name).as_string())) return app::give(result, Value{});
     const Value cache = vsl::global(vsl::vars::crc_list);
     if (ValueToBool(vsl::ds_map_exists(cache, name).raw()))
         return app::give(result, vsl::ds_map_find_value(cache, name));

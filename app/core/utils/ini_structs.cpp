@@ -4,6 +4,7 @@
 // is the engine's own.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
@@ -12,6 +13,7 @@
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_file.h"
 #include "engine/vsl/vsl_misc.h"
+#include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
 namespace {
@@ -33,9 +35,14 @@ Value ini_value(std::string_view quoted) {
     text = app::replace_all(text, "%0A", "\n");
     text = app::replace_all(text, "%25", "%");
     if (!text.empty() && !has_ascii_letter(text)) {
-        const size_t length = text.size();
+        // Positions count characters, not bytes: the byte offset of each
+        // UTF-8 lead byte.
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < text.size(); ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+        const size_t length = starts.size();
         const size_t pointAt = length > 7 ? length - 7 : 0;  // position length - 6, counted from 1
-        if (text[pointAt] == '.') {
+        if (!starts.empty() && text[starts[pointAt]] == '.') {
             if (const std::optional<double> number = app::leading_decimal(text)) return Value::real(*number);
         }
     }
@@ -141,8 +148,8 @@ VSL_SCRIPT(ini_to_struct) {
 }
 
 // Undefined when written; a struct with a display text `e` when the data is
-// refused or the file could not be written. The new file is complete on disk
-// before the old one goes.
+// refused or the file could not be written. The new file replaces the old
+// one in one step and keeps its permissions.
 VSL_SCRIPT(struct_to_ini) {
     const Value data = app::arg_value(argc, args, 0);
     const Value path = app::arg_value(argc, args, 1);
@@ -160,9 +167,9 @@ VSL_SCRIPT(struct_to_ini) {
     }
 
     const std::string target(path.as_string());
-    const std::string temporary = target + ".tmp";
-    vsl::file_delete(temporary);
-    vsl::ini_open(temporary);
+    // Made in memory and written whole: the new file is on disk before it
+    // takes the old one's place, so a kill never leaves the name missing.
+    vsl::ini_open_from_string("");
     bool wroteKey = false;
     for (int32_t i = 0; i < sectionNames->length; ++i) {
         const Value sectionName = Value::copy_of(sectionNames->elements[i]);
@@ -178,16 +185,13 @@ VSL_SCRIPT(struct_to_ini) {
             wroteKey = true;
         }
     }
-    vsl::ini_close();
+    const Value text = vsl::ini_close();
     if (!wroteKey) {
         // Nothing to write: the file goes, as an empty INI has no file.
         vsl::file_delete(target);
         return app::give(result, Value{});
     }
-    if (!ValueToBool(vsl::file_exists(temporary).raw()))
-        return app::give(result, error_result(Value::string(WRITE_FAILED)));
-    vsl::file_delete(target);
-    if (!ValueToBool(vsl::file_rename(temporary, target).raw()))
+    if (!text.is_string() || !vsl::save_file(target, text.as_string()))
         return app::give(result, error_result(Value::string(WRITE_FAILED)));
     return app::give(result, Value{});
 }

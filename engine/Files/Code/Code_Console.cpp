@@ -30,13 +30,31 @@ bool equals_ci(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Unlike strchr, never matches the NUL byte.
+bool one_of(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
 bool is_secret_key(std::string_view word) {
     return std::any_of(std::begin(SECRET_KEYS), std::end(SECRET_KEYS),
                        [&](std::string_view key) { return equals_ci(word, key); });
 }
 
-bool ends_value(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0 || std::strchr("\"',;&}])<>", c) != nullptr;
+// A backslash that starts an escaped quote or line break: the value of a
+// secret in escaped text (JSON inside a string, a logged request) ends there.
+bool escape_ends_value(std::string_view s, size_t i) {
+    return s[i] == '\\' && i + 1 < s.size() && one_of(s[i + 1], "\"rnt");
+}
+
+bool ends_value(std::string_view s, size_t i) {
+    const char c = s[i];
+    return std::isspace(static_cast<unsigned char>(c)) != 0 || one_of(c, "\"',;&}])<>") ||
+           escape_ends_value(s, i);
+}
+
+// A word starts after a non-word character, and after an escaped line
+// break or tab ("...\r\nAuthorization: ...").
+bool starts_word(std::string_view s, size_t i) {
+    if (i == 0 || !is_word_char(s[i - 1])) return true;
+    return i >= 2 && s[i - 2] == '\\' && one_of(s[i - 1], "rnt");
 }
 
 size_t skip_blanks(std::string_view s, size_t i) {
@@ -44,16 +62,38 @@ size_t skip_blanks(std::string_view s, size_t i) {
     return i;
 }
 
+// Backslashes right before position i, not counting any before `from`.
+size_t backslashes_before(std::string_view s, size_t i, size_t from = 0) {
+    size_t n = 0;
+    while (i > from + n && s[i - 1 - n] == '\\') ++n;
+    return n;
+}
+
+// True when s[i, i + depth) are backslashes and s[i + depth] is a quote: a
+// quote as written `depth` escapings deep.
+bool quote_at(std::string_view s, size_t i, size_t depth) {
+    if (i + depth >= s.size() || s[i + depth] != '"') return false;
+    return backslashes_before(s, i + depth, i) == depth;
+}
+
 // End of an unquoted value starting at i.
 size_t plain_value_end(std::string_view s, size_t i) {
-    while (i < s.size() && !ends_value(s[i])) ++i;
+    while (i < s.size() && !ends_value(s, i)) ++i;
     return i;
 }
 
-// End of the contents of a quoted value whose opening quote is at i - 1.
-size_t quoted_value_end(std::string_view s, size_t i) {
-    while (i < s.size() && s[i] != '"') i += (s[i] == '\\' && i + 1 < s.size()) ? 2 : 1;
-    return i;
+// End of the contents of a quoted value starting at i, whose quotes are
+// escaped `depth` times (0 in plain JSON, 1 in JSON held in a string, 3 one
+// level further). At that depth a closing quote has `depth` backslashes
+// before it; a quote inside the value has depth * 2 + 1 of them, and each
+// backslash of the value adds depth * 2 + 2.
+size_t quoted_value_end(std::string_view s, size_t i, size_t depth) {
+    for (size_t j = i; j < s.size(); ++j) {
+        if (s[j] != '"') continue;
+        const size_t run = backslashes_before(s, j, i);
+        if (run % (depth * 2 + 2) == depth) return j - depth;
+    }
+    return s.size();
 }
 
 // Appends s[from, valueStart), then "***" in place of s[valueStart, valueEnd)
@@ -65,10 +105,18 @@ size_t emit_redacted(std::string_view s, size_t from, size_t valueStart, size_t 
     return valueEnd;
 }
 
-// A value after '=' or a JSON ':' may be quoted.
-size_t redact_field_value(std::string_view s, size_t from, size_t at, std::string& out) {
-    if (at < s.size() && s[at] == '"') return emit_redacted(s, from, at + 1, quoted_value_end(s, at + 1), out);
+// A value after '=' or a JSON ':' may be quoted, its quote escaped `depth`
+// times like its key's.
+size_t redact_field_value(std::string_view s, size_t from, size_t at, size_t depth, std::string& out) {
+    if (quote_at(s, at, depth)) return emit_redacted(s, from, at + depth + 1, quoted_value_end(s, at + depth + 1, depth), out);
     return emit_redacted(s, from, at, plain_value_end(s, at), out);
+}
+
+// End of a header's value: the line end, written or escaped, or the end of
+// the escaped text that holds the header.
+size_t header_value_end(std::string_view s, size_t i) {
+    while (i < s.size() && s[i] != '\r' && s[i] != '\n' && !escape_ends_value(s, i)) ++i;
+    return i;
 }
 
 // Looks at the word s[start, end); answers the position after what it wrote,
@@ -83,18 +131,20 @@ size_t redact_after_word(std::string_view s, size_t start, size_t end, std::stri
         return emit_redacted(s, start, v, plain_value_end(s, v), out);
     }
     if (!is_secret_key(word)) return 0;
-    if (start > 0 && s[start - 1] == '"' && next == '"') {
-        size_t i = skip_blanks(s, end + 1);
+    if (start > 0 && s[start - 1] == '"') {
+        // A JSON key, maybe in JSON held inside a string: its closing quote
+        // is escaped as often as its opening one.
+        const size_t depth = backslashes_before(s, start - 1);
+        if (!quote_at(s, end, depth)) return 0;
+        const size_t i = skip_blanks(s, end + depth + 1);
         if (i >= s.size() || s[i] != ':') return 0;
-        return redact_field_value(s, start, skip_blanks(s, i + 1), out);
+        return redact_field_value(s, start, skip_blanks(s, i + 1), depth, out);
     }
-    if (next == '=') return redact_field_value(s, start, end + 1, out);
+    if (next == '=') return redact_field_value(s, start, end + 1, 0, out);
     if (next == ':' && equals_ci(word, "authorization")) {
         // A header line: everything up to the line end is the credential.
         const size_t v = skip_blanks(s, end + 1);
-        size_t e = v;
-        while (e < s.size() && s[e] != '\r' && s[e] != '\n') ++e;
-        return emit_redacted(s, start, v, e, out);
+        return emit_redacted(s, start, v, header_value_end(s, v), out);
     }
     return 0;
 }
@@ -143,7 +193,9 @@ void RedactSecrets(std::string_view text, std::string& out) {
     out.clear();
     size_t i = 0;
     while (i < text.size()) {
-        if (!is_word_char(text[i]) || (i > 0 && is_word_char(text[i - 1]))) {
+        // The letter of an escape ("\n") is no word of its own.
+        if (!is_word_char(text[i]) || !starts_word(text, i) ||
+            (i > 0 && text[i - 1] == '\\' && one_of(text[i], "rnt"))) {
             out.push_back(text[i++]);
             continue;
         }

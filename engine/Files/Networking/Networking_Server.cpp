@@ -174,6 +174,9 @@ Step handle_upgrade(zbServer& server, ServerClient& client) {
         print("Socket(%d): WS handshake failed (%s).\n", client.slot, request.error);
         return Step::Drop;
     }
+    client.socket->upgrade_target = request.target;
+    client.socket->upgrade_origin = request.origin;
+    client.socket->upgrade_has_origin = request.has_origin;
     (void)client.socket->os.send(upgrade_reply(request.key));
     print("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client.slot, "");
     client.inbox.erase(client.inbox.begin(), client.inbox.begin() + static_cast<std::ptrdiff_t>(request.consumed));

@@ -62,6 +62,11 @@ struct zbSocket {
     host::net::Socket broadcast;       // made on the first broadcast
     std::vector<uint8_t> send_buffer;  // header and payload, reused
     std::unique_ptr<WebSocketClient> ws_client;  // kinds 6 and 7 once connected
+    // A WebSocket server's client: what its upgrade request asked for, so
+    // the application can judge where a browser page came from.
+    std::string upgrade_target;
+    std::string upgrade_origin;  // when upgrade_has_origin
+    bool upgrade_has_origin = false;
 };
 
 // [SECTION] The table

@@ -64,7 +64,12 @@ host::ws::Parse parse_upgrade_request(std::string_view in, UpgradeRequest& out) 
         const size_t nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
         rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
-        if (first) { first = false; continue; }  // the request line
+        if (first) {  // the request line: GET, the target, the version
+            first = false;
+            const std::string_view afterMethod = line.substr(std::min(line.size(), GET.size()));
+            out.target = trim(afterMethod.substr(0, afterMethod.find(' ')));
+            continue;
+        }
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
         const std::string_view name = trim(line.substr(0, colon));

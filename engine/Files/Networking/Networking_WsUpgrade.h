@@ -13,6 +13,7 @@
 constexpr size_t MAX_UPGRADE_REQUEST = 8192;
 
 struct UpgradeRequest {
+    std::string_view target;  // the request-target of the GET line ("/?k=v")
     std::string_view key;     // Sec-WebSocket-Key, points into the input
     std::string_view origin;  // Origin, when has_origin
     bool has_origin = false;

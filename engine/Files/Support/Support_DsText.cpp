@@ -9,6 +9,7 @@
 
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_ValueSerialise.h"
 #include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Support/Support_DsGrid.h"
@@ -78,6 +79,7 @@ public:
             if (lo < 0) break;
             m_bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
         }
+        m_zerosLeft = static_cast<int64_t>(m_bytes.size());
     }
     int32_t Int32() {
         int32_t v = 0;
@@ -118,6 +120,22 @@ public:
     }
     // Everything after reads as zeros.
     void End() { m_position = m_bytes.size(); }
+    // Whether another value may be made: while bytes are left, and past the
+    // end as zeros only a few more, as many as the text has bytes. So a
+    // truncated text still reads as zeros, but what a count claims is never
+    // made beyond what the text could pay for.
+    bool MoreArrive() {
+        if (m_position < m_bytes.size()) return true;
+        if (m_zerosLeft == 0) return false;
+        --m_zerosLeft;
+        return true;
+    }
+    // Whether `count` slots, each at least `bytes` long, fit what is left
+    // and the zeros allowed after it.
+    bool CanHold(int64_t count, int64_t bytes) const {
+        const int64_t left = static_cast<int64_t>(m_bytes.size() - std::min(m_position, m_bytes.size()));
+        return count >= 0 && count <= left / bytes + m_zerosLeft;
+    }
     int32_t depth = 0;
 
 private:
@@ -136,6 +154,7 @@ private:
     std::vector<uint8_t> m_bytes;
     size_t m_position = 0;
     int64_t m_budget = SERIALISED_VALUE_MAX_BYTES;
+    int64_t m_zerosLeft = 0;
 };
 
 // [SECTION] Values
@@ -183,18 +202,49 @@ void write_value(ByteWriter& w, const RValue& v) {
 
 void read_value(ByteReader& r, RValue* out, Form form);
 
+// Every value starts with at least a 4-byte word, so a container whose
+// slots are all written needs that much per slot.
+constexpr int64_t MIN_VALUE_BYTES = 4;
+
+// Values as they arrive, up to `count`: a count larger than the data makes
+// only what the data holds (and a few zeros), never what it claims.
+template <class ReadOne>
+std::vector<RValue> read_arriving(ByteReader& r, int32_t count, ReadOne&& read_one) {
+    std::vector<RValue> items;
+    if (!r.ChargeCells(count)) return items;
+    for (int32_t i = 0; i < count && r.MoreArrive(); ++i) {
+        items.push_back(MakeUndefined());
+        read_one(&items.back());
+    }
+    return items;
+}
+
+// The read values moved into a new array: their references change hands.
+void make_array(RValue* out, std::vector<RValue>& items) {
+    RefDynamicArrayOfRValue* a = SetArrayValue(out, static_cast<int32_t>(items.size()));
+    if (!items.empty()) std::memcpy(a->elements, items.data(), sizeof(RValue) * items.size());
+    for (int32_t i = 0; i < a->length; ++i)
+        if (KindOf(a->elements[i]) == VALUE_ARRAY && a->elements[i].obj != nullptr) GCWriteBarrier(a, a->elements[i].obj);
+}
+
 // count elements of one array, each in the given form.
 void read_elements(ByteReader& r, RValue* out, int32_t count, Form form) {
-    if (!r.ChargeCells(count)) count = 0;
-    RefDynamicArrayOfRValue* a = SetArrayValue(out, count);
-    for (int32_t i = 0; i < count; ++i) read_value(r, &a->elements[i], form);
+    std::vector<RValue> items = read_arriving(r, count, [&](RValue* v) { read_value(r, v, form); });
+    make_array(out, items);
 }
 
 // An array of rows, each an element count and its elements.
 void read_rows(ByteReader& r, RValue* out, int32_t rows, Form form) {
-    if (!r.ChargeCells(rows)) rows = 0;
-    RefDynamicArrayOfRValue* a = SetArrayValue(out, rows);
-    for (int32_t i = 0; i < rows; ++i) read_elements(r, &a->elements[i], r.Int32(), form);
+    std::vector<RValue> items = read_arriving(r, rows, [&](RValue* v) { read_elements(r, v, r.Int32(), form); });
+    make_array(out, items);
+}
+
+// The read values stored into a container's fresh cells, then released.
+void store_all(DsProxyHolder* holder, int32_t dsKind, RValue* cells, std::vector<RValue>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        DsStore(holder, dsKind, &cells[i], &items[i]);
+        FreeValue(&items[i]);
+    }
 }
 
 void read_array(ByteReader& r, RValue* out, Form form) {
@@ -401,10 +451,8 @@ bool DsListReadText(CDS_List& list, const char* text, bool legacy) {
     Form form = Form::Current;
     if (!form_of(r.Int32(), 300, legacy, &form)) return false;
     list.Clear();
-    int32_t count = r.Int32();
-    if (!r.ChargeCells(count)) count = 0;
-    RValue* cells = list.ResetStorage(count);
-    for (int32_t i = 0; i < count; ++i) read_into(r, &list, DS_KIND_LIST, &cells[i], form);
+    std::vector<RValue> items = read_arriving(r, r.Int32(), [&](RValue* v) { read_value(r, v, form); });
+    store_all(&list, DS_KIND_LIST, list.ResetStorage(static_cast<int32_t>(items.size())), items);
     return true;
 }
 
@@ -420,7 +468,7 @@ bool DsMapReadText(CDS_Map& map, const char* text) {
     if (!form_of(r.Int32(), 400, false, &form)) return false;
     const int32_t count = r.Int32();
     if (!r.ChargeCells(static_cast<int64_t>(count) * 4)) return true;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count && r.MoreArrive(); ++i) {
         RValue key = MakeUndefined();
         RValue value = MakeUndefined();
         read_value(r, &key, form);
@@ -437,10 +485,8 @@ bool DsStackReadText(CDS_Stack& stack, const char* text, bool legacy) {
     Form form = Form::Current;
     if (!form_of(r.Int32(), 100, legacy, &form)) return false;
     stack.Clear();
-    int32_t count = r.Int32();
-    if (!r.ChargeCells(count)) count = 0;
-    RValue* cells = stack.ResetStorage(count);
-    for (int32_t i = 0; i < count; ++i) read_into(r, &stack, DS_KIND_STACK, &cells[i], form);
+    std::vector<RValue> items = read_arriving(r, r.Int32(), [&](RValue* v) { read_value(r, v, form); });
+    store_all(&stack, DS_KIND_STACK, stack.ResetStorage(static_cast<int32_t>(items.size())), items);
     return true;
 }
 
@@ -452,7 +498,8 @@ bool DsQueueReadText(CDS_Queue& queue, const char* text, bool legacy) {
     const int32_t tail = r.Int32();
     const int32_t head = r.Int32();
     int32_t slots = r.Int32();
-    if (!r.ChargeCells(slots)) slots = 0;
+    // Every slot is written: a count the rest of the data cannot hold is false.
+    if (!r.CanHold(slots, MIN_VALUE_BYTES) || !r.ChargeCells(slots)) slots = 0;
     RValue* cells = queue.ResetStorage(slots, head, tail);
     for (int32_t i = 0; i < slots; ++i) read_into(r, &queue, DS_KIND_QUEUE, &cells[i], form);
     return true;
@@ -463,13 +510,15 @@ bool DsPriorityReadText(CDS_Priority& priority, const char* text, bool legacy) {
     Form form = Form::Current;
     if (!form_of(r.Int32(), 500, legacy, &form)) return false;
     priority.Clear();
-    int32_t count = r.Int32();
-    if (!r.ChargeCells(static_cast<int64_t>(count) * 2)) count = 0;
+    const int32_t count = r.Int32();
+    // All priorities come first, then as many values; values cut off by the
+    // end of the data read as zeros.
+    std::vector<RValue> priorities = read_arriving(r, count, [&](RValue* v) { read_value(r, v, form); });
     RValue* values = nullptr;
-    RValue* priorities = nullptr;
-    priority.ResetStorage(count, &values, &priorities);
-    for (int32_t i = 0; i < count; ++i) read_into(r, &priority, DS_KIND_PRIORITY, &priorities[i], form);
-    for (int32_t i = 0; i < count; ++i) read_into(r, &priority, DS_KIND_PRIORITY, &values[i], form);
+    RValue* cells = nullptr;
+    priority.ResetStorage(static_cast<int32_t>(priorities.size()), &values, &cells);
+    store_all(&priority, DS_KIND_PRIORITY, cells, priorities);
+    for (size_t i = 0; i < priorities.size(); ++i) read_into(r, &priority, DS_KIND_PRIORITY, &values[i], form);
     return true;
 }
 
@@ -479,7 +528,10 @@ bool DsGridReadText(CDS_Grid& grid, const char* text, bool legacy) {
     if (!form_of(r.Int32(), 600, legacy, &form)) return false;
     int32_t width = r.Int32();
     int32_t height = r.Int32();
-    if (width > 0 && height > 0 && !r.ChargeCells(static_cast<int64_t>(width) * height)) width = height = 0;
+    // Every cell is written: a size the rest of the data cannot hold is false.
+    if (width > 0 && height > 0 &&
+        (!r.CanHold(static_cast<int64_t>(width) * height, MIN_VALUE_BYTES) || !r.ChargeCells(static_cast<int64_t>(width) * height)))
+        width = height = 0;
     grid.Make(width, height);
     if (grid.Storage() == nullptr) return true;
     for (int32_t x = 0; x < width; ++x)

@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "host/file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -79,7 +80,8 @@ bool DeleteFileInSaveArea(std::string_view name) {
 }
 
 void AddPrivateSaveFile(std::string_view name) {
-    if (!name.empty()) private_names().emplace_back(name);
+    std::vector<std::string>& names = private_names();
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
 }
 
 // [SECTION] Folders

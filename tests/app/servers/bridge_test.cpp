@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app_test.h"
 #include "app/core/async/connection_record.h"
@@ -93,6 +94,12 @@ protected:
         return record < 0 ? -1 : app::conn::slot_real(record, app::conn::ALIVE);
     }
 
+    static std::vector<std::string> chromium(const TempDir& profile, const std::string& url) {
+        return {"/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + profile.path(), url};
+    }
+
     app_test::NetDriver driver;
 };
 
@@ -141,15 +148,19 @@ TEST_F(BridgeTest, BusyPortLeavesTheServerClosed) {
     EXPECT_EQ(app::real_of(vsl::global(vsl::vars::bridge_socket)), -1);
 }
 
+// The page as the program installs it: the shipped page, given this
+// installation's key when the server opens.
 TEST_F(BridgeTest, PageInHeadlessChromiumConnectsAndAnswersPings) {
     if (!std::filesystem::exists("/usr/bin/chromium")) GTEST_SKIP() << "chromium is not installed (tools/setup)";
+    std::filesystem::create_directories(path("bridge"));
+    std::filesystem::copy_file(std::string(KOVLA_SOURCE_DIR) + "/bridge/bridge.html", path("bridge/bridge.html"));
+    vsl::set_global(vsl::vars::bridge_path, path("bridge/bridge.html"));
     const int32_t port = open_server();
+    std::ifstream written(path("bridge/bridge.html"));
+    const std::string page((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("const PAGE_KEY = \"" + bridge::page_key() + "\";"), std::string::npos) << page;
     TempDir profile;
-    const std::string page = std::string(KOVLA_SOURCE_DIR) + "/bridge/bridge.html";
-    peers::PeerProcess browser({"/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                                "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                                "--disable-sync", "--user-data-dir=" + profile.path(),
-                                "file://" + page + "?port=" + std::to_string(port)});
+    peers::PeerProcess browser(chromium(profile, "file://" + path("bridge/bridge.html") + "?port=" + std::to_string(port)));
     ASSERT_TRUE(browser.started());
     ASSERT_TRUE(run_until([&] { return !registered_page().is_undefined(); }, &browser)) << browser.output();
     EXPECT_TRUE(flag("bridge_connected"));
@@ -162,6 +173,76 @@ TEST_F(BridgeTest, PageInHeadlessChromiumConnectsAndAnswersPings) {
     EXPECT_TRUE(registered_page().is_undefined());
     EXPECT_FALSE(flag("bridge_connected"));
     ASSERT_TRUE(run_until([&] { return !registered_page().is_undefined(); }, &browser));
+}
+
+// A web site's page reaches the Bridge port from the browser too: from its
+// own origin it is refused at the upgrade, and from a sandboxed frame (the
+// origin "null", as for the page opened from its file) for lack of the key.
+TEST_F(BridgeTest, PagesOfAWebSiteCannotRegisterNotEvenFromASandboxedFrame) {
+    if (!std::filesystem::exists("/usr/bin/chromium")) GTEST_SKIP() << "chromium is not installed (tools/setup)";
+    const int32_t port = open_server();
+    peers::PeerProcess site({"/usr/bin/python3", peers::script("bridge_foreign_page_peer.py"), std::to_string(port)});
+    const std::string sitePort = peers::first_line(site);
+    ASSERT_FALSE(sitePort.empty());
+    TempDir profile;
+    std::vector<std::string> argv = chromium(profile, "http://site.example:" + sitePort + "/");
+    argv.insert(argv.end() - 1, "--host-resolver-rules=MAP site.example 127.0.0.1");
+    peers::PeerProcess browser(argv);
+    ASSERT_TRUE(browser.started());
+    const auto reports = [&] {
+        size_t n = 0;
+        for (const std::string& line : site.lines()) n += line.starts_with("report ") ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(run_until([&] { return reports() == 4 || !registered_page().is_undefined(); }, &site)) << site.output();
+    EXPECT_TRUE(registered_page().is_undefined());
+    for (const char* attempt : {"site", "site-guess", "sandboxed", "sandboxed-guess"})
+        EXPECT_NE(site.output().find(std::string("report ") + attempt + " refused"), std::string::npos)
+            << attempt << "\n" << site.output();
+    EXPECT_EQ(site.output().find("registered"), std::string::npos) << site.output();
+}
+
+// Who may connect: only a "null" origin needs the key, compared whole.
+TEST_F(BridgeTest, NullOriginNeedsThePageKey) {
+    const std::string key = "00112233445566778899aabbccddeeff";
+    struct Case {
+        const char* name;
+        bool hasOrigin;
+        const char* origin;
+        const char* target;
+        const char* pageKey;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"app without origin", false, "", "/", key.c_str(), true},
+        {"loopback page", true, "http://127.0.0.1:8000", "/", key.c_str(), true},
+        {"file page with the key", true, "null", "/?key=00112233445566778899aabbccddeeff", key.c_str(), true},
+        {"key among other words", true, "null", "/?port=1&key=00112233445566778899aabbccddeeff&x", key.c_str(), true},
+        {"null without key", true, "null", "/", key.c_str(), false},
+        {"null with a wrong key", true, "null", "/?key=00112233445566778899aabbccddeefe", key.c_str(), false},
+        {"null with a longer key", true, "null", "/?key=00112233445566778899aabbccddeeff0", key.c_str(), false},
+        {"null with an empty key", true, "null", "/?key=", key.c_str(), false},
+        {"no key settled", true, "null", "/?key=", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vsl::UpgradeRequestSeen seen;
+        seen.known = true;
+        seen.hasOrigin = c.hasOrigin;
+        seen.origin = c.origin;
+        seen.target = c.target;
+        EXPECT_EQ(bridge::may_connect(seen, c.pageKey), c.allowed);
+    }
+}
+
+TEST_F(BridgeTest, PageKeyIsKeptInTheSettings) {
+    const std::string key = bridge::page_key();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(bridge::settle_page_key(), key);  // kept, not made anew
+    std::filesystem::remove(path("settings.ini"));
+    EXPECT_NE(bridge::settle_page_key(), key);
+    EXPECT_EQ(bridge::page_with_key("a const PAGE_KEY = \"old\"; b", "k1"), "a const PAGE_KEY = \"k1\"; b");
+    EXPECT_EQ(bridge::page_with_key("no entry", "k1"), "no entry");
 }
 
 TEST_F(BridgeTest, VersionComesFromTheMarker) {
@@ -197,9 +278,10 @@ TEST_F(BridgeTest, VersionComesFromTheMarker) {
 TEST_F(BridgeTest, CommandStackIsAppendedWhole) {
     vsl::run_script(vsl_Script_scr_write_stack, "first\r\n");
     vsl::run_script(vsl_Script_scr_write_stack, "say \"hi\"\r\n");
+    vsl::run_script(vsl_Script_scr_write_stack, "PASS oauth:k33p\r\n");
     std::ifstream in(path("command_stack.txt"), std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "first\r\nsay \"hi\"\r\n");
+    EXPECT_EQ(content, "first\r\nsay \"hi\"\r\nPASS oauth:***\r\n");
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "app/core/dates/date_fixture.h"
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <random>
+
 namespace {
 
 struct TokenCase {
@@ -98,6 +101,28 @@ TEST_F(DateTest, OffsetAndTimestampTokens) {
     // Odd seconds too: the half second every value carries is not rounded up.
     EXPECT_EQ(token_text(date(2024, 1, 1, 0, 0, 1), "X"), "1704067201");
     EXPECT_EQ(token_text(date(2024, 2, 29, 7, 59, 3), "X"), "1709193543");
+}
+
+// Far dates hold many more seconds than a double holds exactly in days:
+// the timestamp must still be the date's own second, not one before it.
+TEST_F(DateTest, TimestampTokenRoundTripsFarDates) {
+    vsl::date_set_timezone(1);
+    std::mt19937 random(2038);
+    int wrong = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::tm parts{};
+        parts.tm_year = std::uniform_int_distribution<int>(2038, 2999)(random) - 1900;
+        parts.tm_mon = std::uniform_int_distribution<int>(0, 11)(random);
+        parts.tm_mday = std::uniform_int_distribution<int>(1, 28)(random);
+        parts.tm_hour = std::uniform_int_distribution<int>(0, 23)(random);
+        parts.tm_min = std::uniform_int_distribution<int>(0, 59)(random);
+        parts.tm_sec = std::uniform_int_distribution<int>(0, 59)(random);
+        const Value d = date(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+        const std::string want = std::to_string(static_cast<long long>(timegm(&parts)));
+        const std::string got = token_text(d, "X");
+        if (got != want && ++wrong <= 3) ADD_FAILURE() << "want " << want << ", got " << got;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(DateTest, Ordinals) {

@@ -14,8 +14,8 @@ struct SectionCount {
     const char* name;
     size_t keys;
 };
-// Three keys were added for texts other areas ask for: two command alerts
-// and the Twitch chat connection failure.
+// Two keys were added for texts other areas ask for: the command-line
+// output alert and the Twitch chat connection failure.
 constexpr SectionCount SECTIONS[] = {
         {"generalAlerts", 95},
         {"VariableViewer", 21},
@@ -44,7 +44,7 @@ constexpr SectionCount SECTIONS[] = {
         {"CommandsLabels", 325},
         {"ActiveButtons", 10},
         {"connectionInfo", 4},
-        {"CommandsAlerts", 100},
+        {"CommandsAlerts", 99},
         {"CommandsWindow", 17},
         {"CommandCommentTemplates", 7},
         {"sideMenu", 36},
@@ -70,7 +70,7 @@ TEST(EnglishTables, SectionsStandInTheirOrderWithTheirKeyCounts) {
         for (const language::EnglishText& t : sections[i].texts) EXPECT_TRUE(keys.insert(t.key).second) << t.key;
         total += sections[i].texts.size();
     }
-    EXPECT_EQ(total, 1272u + 3u);
+    EXPECT_EQ(total, 1272u + 2u);
 }
 
 class EnglishTableStructs : public LanguageTest {};

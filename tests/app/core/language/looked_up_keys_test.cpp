@@ -922,7 +922,6 @@ constexpr LookedUp LOOKED_UP[] = {
     {"CommandsAlerts", "invalidChannelName"},
     {"CommandsAlerts", "invalidOperation"},
     {"CommandsAlerts", "invalidUsername"},
-    {"CommandsAlerts", "jsonTrailingCommas"},
     {"CommandsAlerts", "jsonWrong"},
     {"CommandsAlerts", "jsonWrongShort"},
     {"CommandsAlerts", "maximumMesageLengthExceeded"},
@@ -1107,6 +1106,19 @@ bool has_text(std::string_view section, std::string_view key) {
             if (t.key == key) return true;
     }
     return false;
+}
+
+// Keys asked for on purpose without an English text: the lookup shows the
+// key itself.
+constexpr LookedUp SHOWN_AS_KEY[] = {
+    {"CommandsAlerts", "jsonTrailingCommas"},
+};
+
+TEST(LookedUpKeys, KeysShownAsThemselvesHaveNoBuiltInText) {
+    for (const LookedUp& k : SHOWN_AS_KEY) {
+        SCOPED_TRACE(std::string(k.section) + " / " + k.key);
+        EXPECT_FALSE(has_text(k.section, k.key));
+    }
 }
 
 TEST(LookedUpKeys, EveryKeyTheProgramAsksForHasABuiltInText) {

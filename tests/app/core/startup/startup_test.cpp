@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/core/script_values.h"
 #include "app/core/startup/crash_report.h"
 #include "app/core/startup/startup.h"
+#include "app/core/startup_least.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/vsl/vsl_array.h"
@@ -18,6 +20,7 @@
 #include "engine/vsl/vsl_file.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_string.h"
+#include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
 VSL_VAR(connection_list);
@@ -36,6 +39,8 @@ VSL_VAR(failed_start_up);
 VSL_VAR(hasUpdate);
 VSL_VAR(error_type);
 VSL_VAR(error_data);
+VSL_VAR(optOutAnalytics);
+VSL_VAR(real_directory);
 
 VSL_DECLARE_SCRIPT(already_running_answer);
 
@@ -51,6 +56,13 @@ void fake_question(RValue& result, CInstance*, CInstance*, int, RValue*) {
     result = MakeBool(g_answer);
 }
 void fake_game_end(RValue&, CInstance*, CInstance*, int, RValue*) { ++g_ended; }
+
+// Every text the user is shown or handed.
+std::string g_shown;
+void keep_shown(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    g_shown += std::string(vsl::string(Value::copy_of(args[0])).as_string()) + "\n";
+    result = MakeBool(true);
+}
 
 class StartupTest : public AppTest {
 protected:
@@ -224,6 +236,59 @@ TEST_F(StartupTest, CrashTextsCarryTheContextWithoutSecrets) {
         }
         EXPECT_NE(full.find("first\rsecond\r"), std::string::npos);
         EXPECT_NE(full.find("gml_Script_a (line 3)\r" + std::string(52, '#') + "\r"), std::string::npos);
+    }
+}
+
+TEST_F(StartupTest, CrashHandlerLeavesNoSecretInLogDialogOrClipboard) {
+    for (const char* dialog : {"show_question", "show_message", "clipboard_set_text", "get_string"})
+        ReplaceBuiltinHandler(dialog, keep_shown);
+    vsl::run_script(vsl_Script_init_general_variables);
+    vsl::run_script(vsl_Script_init_error_log_variables);
+    vsl::set_global(vsl::vars::real_directory, folder.path() + "/");
+    Value exception = app::new_struct();
+    const char* message = "unable to convert string \"oauth:s3cr3tvalue\" to number";
+    app::set_member(exception, "message", Value::string(message));
+    app::set_member(exception, "longMessage", Value::string(std::string("ERROR in action\n") + message));
+    app::set_member(exception, "stacktrace", vsl::array_create(0, Value{}));
+    struct Case {
+        const char* name;
+        double type;
+        bool optedOut;
+    };
+    static const Case CASES[] = {{"unknown work, report asked", -1, false},
+                                 {"chat, opted out", 3, true},
+                                 {"button", 0, false}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("error.log"));
+        g_shown.clear();
+        vsl::set_global(vsl::vars::error_type, c.type);
+        vsl::set_global(vsl::vars::optOutAnalytics, c.optedOut);
+        vsl::ds_map_set(vsl::global(vsl::vars::error_data), "data", "PASS oauth:s3cr3tvalue");
+        vsl::run_script(vsl_Script_scr_crash_handler, exception);
+        std::ifstream in(path("error.log"), std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find("unable to convert string \"oauth:***\" to number"), std::string::npos) << log;
+        EXPECT_EQ(log.find("s3cr3tvalue"), std::string::npos) << log;
+        EXPECT_FALSE(g_shown.empty());
+        EXPECT_EQ(g_shown.find("s3cr3tvalue"), std::string::npos) << g_shown;
+    }
+}
+
+TEST_F(StartupTest, FilesWithSecretsAreWrittenForTheOwnerOnly) {
+    vsl::run_script(vsl_Script_init_window_resize);
+    vsl::run_script(vsl_Script_src_lan_init);  // the first writer of settings.ini
+    std::filesystem::create_directories(path("json"));
+    for (const char* name : {"json/twitch.json", "json/youtube.json", "json/obsinfo.json"}) {
+        std::ofstream(path(name)) << "{}";
+        std::filesystem::permissions(path(name), std::filesystem::perms(0644));
+        ASSERT_TRUE(vsl::save_file(text(vsl::global(vsl::vars::real_directory)) + name, "{\"a\":1}"));
+    }
+    ASSERT_TRUE(vsl::save_file(path("other.txt"), "x"));
+    for (const char* name : {"settings.ini", "json/twitch.json", "json/youtube.json", "json/obsinfo.json", "other.txt"}) {
+        SCOPED_TRACE(name);
+        const auto mode = std::filesystem::status(path(name)).permissions();
+        EXPECT_EQ(static_cast<unsigned>(mode) & 0777, std::string(name) == "other.txt" ? 0644u : 0600u);
     }
 }
 

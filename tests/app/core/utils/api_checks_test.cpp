@@ -1,5 +1,7 @@
 // The local API's parameter checks, the JSON text checks with their alerts,
 // the settings-file guard and the stored scope flag.
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 VSL_VAR(real_directory);
 
 namespace {
+
+using sandbox_test::write_bytes;
 
 std::vector<std::string> g_alerts;
 void record_alert(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -77,19 +81,39 @@ TEST_F(ApiChecksTest, ParameterTypes) {
     }
 }
 
-TEST_F(ApiChecksTest, SettingsFileGuardMatchesOnlyTheExactPath) {
-    const std::string exact = folder.path() + "/settings.ini";
-    std::string upper = exact;
-    upper.replace(upper.size() - 12, 12, "SETTINGS.INI");
-    std::string backslashes = exact;
+// The guard refuses every name that reaches the settings file on disk, and
+// only those.
+TEST_F(ApiChecksTest, SettingsFileGuardComparesResolvedPaths) {
+    const std::string dir = folder.path();
+    write_bytes(path("settings.ini"), "[settings]\r\n");
+    write_bytes(path("image/a.png"), "x");
+    std::filesystem::create_symlink(path("settings.ini"), path("link.ini"));
+    std::string backslashes = dir + "/settings.ini";
     std::replace(backslashes.begin(), backslashes.end(), '/', '\\');
-    for (const std::string& other : {upper, backslashes, exact + "x"}) {
-        SCOPED_TRACE(other);
-        EXPECT_FALSE(answer(vsl::run_script(vsl_Script_isSettingsINI, other)));
+    struct Case {
+        std::string path;
+        bool refused;
+    };
+    const Case cases[] = {
+        {dir + "/settings.ini", true},
+        {dir + "/./settings.ini", true},
+        {dir + "/image/../settings.ini", true},
+        {dir + "//settings.ini", true},
+        {dir + "/nothere/../settings.ini", true},
+        {dir + "/link.ini", true},
+        {backslashes, true},
+        {dir + "/SETTINGS.INI", true},  // the resolver opens settings.ini for it
+        {dir + "/settings.inix", false},
+        {dir + "/image/settings.ini", false},
+        {dir + "/other.ini", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        g_alerts.clear();
+        EXPECT_EQ(answer(vsl::run_script(vsl_Script_isSettingsINI, c.path)), c.refused);
+        EXPECT_EQ(g_alerts, c.refused ? std::vector<std::string>{"The settings.ini file can't be edited"}
+                                      : std::vector<std::string>{});
     }
-    EXPECT_TRUE(g_alerts.empty());
-    EXPECT_TRUE(answer(vsl::run_script(vsl_Script_isSettingsINI, exact)));
-    EXPECT_EQ(g_alerts, std::vector<std::string>{"The settings.ini file can't be edited"});
 }
 
 TEST_F(ApiChecksTest, JsonTextChecks) {
@@ -114,6 +138,7 @@ TEST_F(ApiChecksTest, JsonTextChecks) {
     const std::string wrong = lookup("jsonWrong");
     const std::string trailing = lookup("jsonTrailingCommas");
     EXPECT_EQ(wrong, "JSON string is wrong in button Current Button, command Send OBS Request (#3)");
+    EXPECT_EQ(trailing, "jsonTrailingCommas");  // no English text: the key itself
     struct Verify {
         const char* text;
         bool ok;

@@ -91,4 +91,19 @@ TEST_F(FilePathsTest, ChecksumsAreReadOnceAndCached) {
     EXPECT_EQ(vsl::run_script(vsl_Script_scr_get_sum, "empty.png").as_real(), 4294967295.0);
 }
 
+TEST_F(FilePathsTest, ChecksumsReadOnlyPlainNamesInTheImageFolder) {
+    vsl::set_global(vsl::vars::real_directory, folder.path() + "/");
+    const Value cache = vsl::ds_map_create();
+    vsl::set_global(vsl::vars::crc_list, cache);
+    write_bytes(path("settings.ini"), "abc");
+    write_bytes(path("image/sub/x.png"), "abc");
+    const std::string names[] = {"../settings.ini", "..\\settings.ini", "sub/x.png", "sub\\x.png", "..", ".", "",
+                                 folder.path() + "/settings.ini", "/../settings.ini"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(vsl::run_script(vsl_Script_scr_get_sum, name).is_undefined());
+        EXPECT_FALSE(ValueToBool(vsl::ds_map_exists(cache, name).raw()));
+    }
+}
+
 }  // namespace

@@ -1,9 +1,16 @@
 // INI files into structs and back: the reader's line rules, the number
 // rule, escapes, refusals and the replacement of the file.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/app_test.h"
 #include "app/core/script_values.h"
@@ -81,6 +88,8 @@ TEST_F(IniStructsTest, ReadsSectionsKeysNumbersAndEscapes) {
         {"key without quote", "[a]\r\nk=v\r\n", "undefined"},
         {"indented comment", "[a]\r\n #c\r\n", "undefined"},
         {"semicolon line", "[a]\r\n;c\r\n", "undefined"},
+        {"point counted in characters", "[a]\r\nk=\"1.\xe6\x89\x93\xe5\xbc\x80\"\r\nm=\"1.00000\xc3\xa9\"\r\n",
+         "[a] k=s:1.\xe6\x89\x93\xe5\xbc\x80 m=n:1"},
         {"empty file", "", ""},
     };
     for (const Case& c : cases) {
@@ -144,6 +153,55 @@ TEST_F(IniStructsTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     }
     EXPECT_EQ(error_of(answer), "The file could not be written.");
     EXPECT_EQ(read_bytes(path("out.ini")), "[old]\r\nk=\"1\"\r\n");
+}
+
+TEST_F(IniStructsTest, ReplacedFileKeepsOwnerOnlyMode) {
+    write_bytes(path("out.ini"), "[old]\r\nk=\"1\"\r\n");
+    ASSERT_EQ(::chmod(path("out.ini").c_str(), 0600), 0);
+    EXPECT_TRUE(write(vsl::json_parse("{\"a\":{\"k\":\"v\"}}")).is_undefined());
+    struct stat st {};
+    ASSERT_EQ(::stat(path("out.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(read_bytes(path("out.ini")), "[a]\r\nk=\"v\"\r\n");
+}
+
+// A writer killed at any moment leaves the old file or the new one: the name
+// is never missing, and never holds half a file.
+TEST_F(IniStructsTest, KilledWriterNeverLeavesTheFileMissing) {
+    const Value small = vsl::json_parse("{\"a\":{\"k\":\"v\"}}");
+    const Value large = vsl::json_parse("{\"a\":{\"k\":\"" + std::string(20000, 'x') + "\"},\"b\":{\"n\":2}}");
+    ASSERT_TRUE(write(large).is_undefined());
+    const std::string largeBytes = read_bytes(path("out.ini"));
+    ASSERT_TRUE(write(small).is_undefined());
+    const std::string smallBytes = read_bytes(path("out.ini"));
+    int missing = 0, torn = 0;
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (int i = 0; i < 20000; ++i) write(i % 2 == 0 ? large : small);
+            _exit(0);
+        }
+        // Watch the name while the child writes, then kill it at a varying point.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(10 + round % 5 * 4);
+        while (std::chrono::steady_clock::now() < until) {
+            if (!std::filesystem::exists(path("out.ini"))) {
+                ++missing;
+                continue;
+            }
+            const std::string bytes = read_bytes(path("out.ini"));
+            if (bytes != smallBytes && bytes != largeBytes) ++torn;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(std::filesystem::exists(path("out.ini"))) << "round " << round;
+        const std::string bytes = read_bytes(path("out.ini"));
+        EXPECT_TRUE(bytes == smallBytes || bytes == largeBytes) << "round " << round;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(torn, 0);
 }
 
 }  // namespace

@@ -31,6 +31,16 @@ TEST(WsUpgrade, WholeRequestWithHeaderNamesInAnyCase) {
     EXPECT_EQ(out.origin, "http://localhost:8080");
     EXPECT_EQ(out.consumed, GOOD.size());
     EXPECT_TRUE(is_allowed_origin(out));
+    EXPECT_EQ(out.target, "/chat");
+}
+
+TEST(WsUpgrade, TargetKeepsItsQuery) {
+    UpgradeRequest out;
+    const std::string request = "GET /?key=ab12&port=9 HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                "Sec-WebSocket-Key: k\r\nOrigin: null\r\n\r\n";
+    ASSERT_EQ(parse_upgrade_request(request, out), Parse::Done);
+    EXPECT_EQ(out.target, "/?key=ab12&port=9");
+    EXPECT_EQ(out.origin, "null");
 }
 
 TEST(WsUpgrade, ByteByByteAndFramesAfterTheHead) {

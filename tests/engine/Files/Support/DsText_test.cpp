@@ -289,6 +289,60 @@ TEST_F(DsText, HostileTextStaysBounded) {
     EXPECT_GE(q.HeadPosition(), 0);
 }
 
+// A count is not an allocation: a short text claiming millions of values
+// makes the values it holds and, as for any truncated text, a few zeros (no
+// more than the text has bytes).
+TEST_F(DsText, CountsBeyondTheDataMakeOnlyWhatArrives) {
+    constexpr int32_t MANY = 0x00FFFFF0;
+    struct ListCase {
+        const char* name;
+        std::string hex;
+        std::vector<std::string> first;  // the values the text holds
+        bool nested;                     // they are in element 0, an array
+    };
+    const ListCase lists[] = {
+        {"list count", Hex().i32(303).i32(MANY).str(), {}, false},
+        {"list count, two values there", Hex().i32(303).i32(MANY).real(1).real(2).str(), {"1", "2"}, false},
+        {"array count", Hex().i32(303).i32(1).i32(VALUE_ARRAY).i32(MANY).str(), {}, true},
+        {"array count, one value there", Hex().i32(303).i32(1).i32(VALUE_ARRAY).i32(MANY).real(7).str(), {"7"}, true},
+        {"rows count", Hex().i32(302).i32(1).i32(VALUE_ARRAY).i32(MANY).str(), {}, true},
+    };
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.name);
+        const int32_t textBytes = static_cast<int32_t>(c.hex.size() / 2);
+        CDS_List list;
+        EXPECT_TRUE(DsListReadText(list, c.hex.c_str(), false));
+        ASSERT_LE(list.Size(), 2 * textBytes);
+        const RValue* values = list.Storage();
+        int32_t length = list.Size();
+        if (c.nested) {
+            ASSERT_EQ(KindOf(*list.ItemAt(0)), VALUE_ARRAY);
+            values = list.ItemAt(0)->arr->elements;
+            length = list.ItemAt(0)->arr->length;
+            EXPECT_LE(length, 2 * textBytes);
+        }
+        for (size_t i = 0; i < c.first.size(); ++i) {
+            ASSERT_LT(static_cast<int32_t>(i), length);
+            EXPECT_EQ(shown(values[i]), c.first[i]);
+        }
+    }
+    CDS_Stack stack;
+    EXPECT_TRUE(DsStackReadText(stack, Hex().i32(103).i32(MANY).real(1).str().c_str(), false));
+    EXPECT_LE(stack.Size(), 2 * 20);  // twice the bytes of the text
+    CDS_Priority priority;
+    EXPECT_TRUE(DsPriorityReadText(priority, Hex().i32(503).i32(MANY / 2).str().c_str(), false));
+    EXPECT_LE(priority.PriorityCapacity(), 16);
+    CDS_Queue queue;
+    EXPECT_TRUE(DsQueueReadText(queue, Hex().i32(203).i32(0).i32(0).i32(MANY).str().c_str(), false));
+    EXPECT_EQ(queue.Capacity(), 0);
+    CDS_Grid grid;
+    EXPECT_TRUE(DsGridReadText(grid, Hex().i32(603).i32(4000).i32(4000).real(1).str().c_str(), false));
+    EXPECT_EQ(grid.Storage(), nullptr);
+    CDS_Map map;
+    EXPECT_TRUE(DsMapReadText(map, Hex().i32(403).i32(MANY / 4).str().c_str()));
+    EXPECT_LE(map.Size(), 8);
+}
+
 TEST_F(DsText, AnArrayInsideItselfIsWrittenOnce) {
     Value a;
     RefDynamicArrayOfRValue* arr = SetArrayValue(a.out(), 1);
