@@ -111,6 +111,20 @@ TEST(GraphicsBuiltins, DrawStateAndShortCalls)
     EXPECT_NE(error.find("draw_roundrect_ext :: takes 7 arguments"), std::string::npos) << error;
 }
 
+TEST(GraphicsState, DrawDepthStaysInsideTheViewRange)
+{
+    struct Case {
+        float in, want;
+    };
+    for (const Case& c : { Case { 20000.0f, 16000.0f }, { -20000.0f, -16000.0f }, { 16000.0f, 16000.0f },
+             { -123.5f, -123.5f } }) {
+        SCOPED_TRACE(c.in);
+        SetDrawDepth(c.in);
+        EXPECT_EQ(GetDrawDepth(), c.want);
+    }
+    SetDrawDepth(0.0f);
+}
+
 TEST_F(PrimitiveTest, RectangleSpansAndOutlineCorners)
 {
     // The far corner as given takes the one-pixel offset, before ordering.
