@@ -1,5 +1,7 @@
 #include "host/gfx/present.h"
 
+#include "host/window.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -109,7 +111,7 @@ Result<void> Presenter::present_to_window(const FrameView& frame, int32_t)
     ++s.presented;
     if (frame.pixels == nullptr || frame.width < 1 || frame.height < 1)
         return Error("empty frame");
-    SDL_Window* window = find_host_window(s.window_id);
+    SDL_Window* window = host::is_window_lost() ? nullptr : find_host_window(s.window_id);
     if (window == nullptr) {
         s.release();
         return {};
