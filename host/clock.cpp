@@ -19,26 +19,47 @@ int64_t raw_monotonic_us()
 Clock s_real_clock;
 std::atomic<Clock*> s_current_clock { nullptr };
 
+int64_t start_us()
+{
+    static const int64_t s_start_us = raw_monotonic_us();
+    return s_start_us;
+}
+
+// An absolute deadline lets an interrupted sleep resume without drifting.
+void sleep_until_raw(const timespec& deadline)
+{
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
 }
 
 int64_t monotonic_us()
 {
-    static const int64_t s_start_us = raw_monotonic_us();
-    return raw_monotonic_us() - s_start_us;
+    return raw_monotonic_us() - start_us();
 }
 
 void sleep_us(int64_t us)
 {
     if (us <= 0)
         return;
-    // An absolute deadline lets an interrupted sleep resume without drifting.
     timespec deadline {};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     const int64_t nsec = deadline.tv_nsec + (us % US_PER_SECOND) * 1000;
     deadline.tv_sec += static_cast<time_t>(us / US_PER_SECOND + nsec / 1'000'000'000);
     deadline.tv_nsec = static_cast<long>(nsec % 1'000'000'000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
+    sleep_until_raw(deadline);
+}
+
+void sleep_until_us(int64_t deadline_us)
+{
+    if (deadline_us <= monotonic_us())
+        return;
+    const int64_t raw = deadline_us + start_us();
+    timespec deadline {};
+    deadline.tv_sec = static_cast<time_t>(raw / US_PER_SECOND);
+    deadline.tv_nsec = static_cast<long>(raw % US_PER_SECOND * 1000);
+    sleep_until_raw(deadline);
 }
 
 int64_t Clock::now_us()
@@ -49,6 +70,11 @@ int64_t Clock::now_us()
 void Clock::sleep_us(int64_t us)
 {
     host::sleep_us(us);
+}
+
+void Clock::sleep_until_us(int64_t deadline_us)
+{
+    host::sleep_until_us(deadline_us);
 }
 
 Clock& clock()
@@ -69,8 +95,21 @@ int64_t FakeClock::now_us()
 
 void FakeClock::sleep_us(int64_t us)
 {
-    if (us <= 0)
-        return;
+    if (us > 0)
+        sleep_for(us);
+}
+
+void FakeClock::sleep_until_us(int64_t deadline_us)
+{
+    const int64_t us = deadline_us - m_now_us.load();
+    if (us > 0)
+        sleep_for(us);
+}
+
+void FakeClock::sleep_for(int64_t us)
+{
+    us += m_oversleep_us.load();
+    ++m_sleeps;
     m_slept_us += us;
     m_now_us += us;
 }
@@ -83,6 +122,16 @@ void FakeClock::advance_us(int64_t us)
 int64_t FakeClock::slept_us() const
 {
     return m_slept_us.load();
+}
+
+int64_t FakeClock::sleeps() const
+{
+    return m_sleeps.load();
+}
+
+void FakeClock::set_oversleep_us(int64_t us)
+{
+    m_oversleep_us.store(us);
 }
 
 }

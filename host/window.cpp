@@ -4,6 +4,7 @@
 #include "host/keys.h"
 #include "host/message_queue.h"
 #include "host/signals.h"
+#include "host/window_x11.h"
 
 #include <SDL.h>
 
@@ -55,6 +56,7 @@ struct HostWindow {
     uint16_t key_mods = 0;      // SDL modifiers of the latest key event
     bool in_size_move = false;
     int64_t last_resize_us = 0;
+    bool is_loss_reported = false; // a window destroyed from outside was turned into WM_CLOSE
 };
 
 HostWindow& host_window()
@@ -164,6 +166,8 @@ Result<void> create_window(const WindowOptions& options)
         return Error(std::string("window creation failed: ") + SDL_GetError());
     state.window.reset(window);
     state.cursor = CursorShape::Arrow;
+    state.is_loss_reported = false;
+    detail::watch_x11_window(SDL_GetWindowID(window));
     reset_translation(state);
     SDL_StartTextInput();
     set_event_pump(pump_window_events);
@@ -184,9 +188,12 @@ void destroy_window()
     for (CursorHandle& cursor : state.cursors)
         cursor.reset();
     state.window.reset();
+    detail::unwatch_x11_window();
 }
 
 bool has_window() { return host_window().window != nullptr; }
+
+bool is_window_lost() { return host_window().window != nullptr && detail::is_x11_window_lost(); }
 
 void show_window()
 {
@@ -609,6 +616,11 @@ void pump_window_events()
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         translate_event(state, event);
+    // A window destroyed from outside asks to close, as its close button would.
+    if (is_window_lost() && !state.is_loss_reported) {
+        state.is_loss_reported = true;
+        post_message(WM_CLOSE, 0, 0);
+    }
     if (state.in_size_move && clock().now_us() - state.last_resize_us >= SIZE_MOVE_SETTLE_US) {
         state.in_size_move = false;
         post_message(WM_EXITSIZEMOVE, 0, 0);

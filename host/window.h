@@ -98,6 +98,10 @@ struct WindowOptions {
 Result<void> create_window(const WindowOptions& options);
 void destroy_window();
 bool has_window();
+// The window was destroyed by another program. It stays ours to destroy
+// (that is harmless now), but nothing can be shown in it any more; the
+// event pump has turned the loss into one WM_CLOSE.
+bool is_window_lost();
 
 void show_window();
 void minimise_window();

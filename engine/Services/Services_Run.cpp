@@ -32,6 +32,7 @@
 #include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
 #include "engine/Files/Graphics/Graphics_Font.h"
+#include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Graphics/Graphics_Sprite.h"
 #include "engine/Files/Graphics/Graphics_Text.h"
@@ -164,6 +165,26 @@ void RunServices::GraphicsShutdown() {
     g_presenter.reset();
     ::GraphicsShutdown();
 }
+namespace {
+
+// The game's own draw colour: the one its options name, else the start colour.
+uint32_t option_draw_colour() {
+    const GameOptions& options = GetGameOptions();
+    if (options.hasDrawColour) return options.drawColour;
+    return GetGameDataHeader().dataVersion2 ? 0xFFFFFFFFu : DRAW_COLOUR_START;
+}
+
+}  // namespace
+
+void RunServices::ApplyOptionDrawColour() { SetDrawColour(option_draw_colour()); }
+
+// What a restarted game starts drawing with.
+void RunServices::ResetDrawingState() {
+    ResetTextState();
+    SetDrawAlpha(1.0);
+    SetDrawColour(option_draw_colour());
+}
+
 void RunServices::FreeSprites() { ClearSpriteTable(); }
 // The data file's fonts, sprites and page entries, before its image.
 void RunServices::FreeFonts() { FreeDataFileGraphics(); }

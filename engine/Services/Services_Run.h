@@ -102,15 +102,17 @@ enum class CreatedInstanceState {
     /* game start, end and restart */                                          \
     X(GamepadAnnounceAll) X(DebugRearmBreakpoints) X(LoadPendingGame)          \
     X(InitLayerEffects) X(StateManagerPopPushState)                            \
-    X(SetCursorNone) X(StopAllSounds) X(ResetDrawingState)                     \
+    X(SetCursorNone) X(StopAllSounds)                                          \
     X(StateManagerReset) X(ResetCollisionTree) X(ResetEffects)                 \
-    X(ApplyOptionDrawColour) X(ResetRunVariables) X(ApplyOptionCursor)         \
+    X(ResetRunVariables) X(ApplyOptionCursor)                                  \
     X(ApplyOptionInterpolation)
 
-// Steps with a body of their own: the display reset, the room's drawing and
-// the sprites, fonts and text state at shutdown.
+// Steps with a body of their own: the display reset, the room's drawing,
+// the drawing state a game starts and ends with, and the sprites, fonts and
+// text state at shutdown.
 #define KOVLA_RUN_SERVICE_DRAW_STEPS(X) \
     X(DisplayResetStep) X(DisplayReset) X(RoomRenderPass) X(FitApplicationSurfaceToRoom) \
+    X(ApplyOptionDrawColour) X(ResetDrawingState) \
     X(FreeSprites) X(FreeFonts) X(ResetTextDrawing)
 
 #define KOVLA_RUN_SERVICE_STEPS(X) KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X)

@@ -387,9 +387,10 @@ void record_point(Recorder& r, const VertexOutput& v)
     Prim prim;
     prim.kind = PrimKind::Point;
     prim.draw = r.draw_index;
-    // The pixel whose centre the square (x - 0.5, y - 0.5) .. (x + 0.5, y + 0.5) holds, left and top edges in.
-    prim.x0 = static_cast<int32_t>(ceil_div(p.sx, SUBPIXEL)) - 1;
-    prim.y0 = static_cast<int32_t>(ceil_div(p.sy, SUBPIXEL)) - 1;
+    // The pixel the point lies in, by the floor rule lines use across their
+    // minor axis: a point on a line's vertex lands on that line's pixel.
+    prim.x0 = static_cast<int32_t>(floor_div(p.sx, SUBPIXEL));
+    prim.y0 = static_cast<int32_t>(floor_div(p.sy, SUBPIXEL));
     prim.x1 = prim.x0 + 1;
     prim.y1 = prim.y0 + 1;
     if (!intersect(prim, r.draw.clip))

@@ -1,5 +1,7 @@
 #include "host/gfx/present.h"
 
+#include "host/window.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -34,37 +36,61 @@ bool is_offscreen()
     return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
+// Events after which the window's pixels must be given again, though the
+// frame did not change: the system may have dropped what it showed.
+bool needs_repaint(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return true;
+    default: return false;
+    }
+}
+
 }
 
 struct PresenterState {
     uint32_t window_id = 0;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int32_t texture_width = 0;
-    int32_t texture_height = 0;
-    int32_t vsync = -1;
-    uint64_t uploaded_serial = 0; // content of the texture; 0: none known
     bool is_windowless = false;
+    bool is_watching = false;
+    bool needs_copy = true;      // the window must be given the frame even if unchanged
+    uint64_t shown_serial = 0;   // content now in the window; 0: none known
+    SDL_Surface* shown_surface = nullptr; // the window surface it went to (compared only)
     uint64_t shown = 0;
     uint64_t presented = 0;
 
-    // Freeing a renderer whose window has gone would reach into that window.
+    // Runs on the thread that pumps events, the main thread, as presenting does.
+    static int on_event(void* state, SDL_Event* event)
+    {
+        auto& s = *static_cast<PresenterState*>(state);
+        if (event->type == SDL_WINDOWEVENT && event->window.windowID == s.window_id && needs_repaint(event->window))
+            s.needs_copy = true;
+        return 1;
+    }
+
+    void watch(SDL_Window* window)
+    {
+        window_id = SDL_GetWindowID(window);
+        if (!is_watching)
+            SDL_AddEventWatch(&PresenterState::on_event, this);
+        is_watching = true;
+    }
+
+    // The window surface belongs to the window; nothing of ours needs freeing
+    // but the event watch.
     void release()
     {
-        SDL_Window* window = window_id != 0 && SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowFromID(window_id) : nullptr;
-        if (window && renderer && SDL_GetRenderer(window) == renderer) {
-            if (texture)
-                SDL_DestroyTexture(texture);
-            SDL_DestroyRenderer(renderer);
-        }
-        texture = nullptr;
-        renderer = nullptr;
-        texture_width = 0;
-        texture_height = 0;
-        vsync = -1;
-        uploaded_serial = 0;
-        is_windowless = false;
+        if (is_watching && SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_DelEventWatch(&PresenterState::on_event, this);
+        is_watching = false;
         window_id = 0;
+        is_windowless = false;
+        needs_copy = true;
+        shown_serial = 0;
+        shown_surface = nullptr;
     }
 };
 
@@ -79,66 +105,58 @@ uint64_t Presenter::frames_shown() const { return m_state->shown; }
 
 uint64_t Presenter::frames_presented() const { return m_state->presented; }
 
-Result<void> Presenter::present_to_window(const FrameView& frame, int32_t sync_interval)
+Result<void> Presenter::present_to_window(const FrameView& frame, int32_t)
 {
     PresenterState& s = *m_state;
     ++s.presented;
     if (frame.pixels == nullptr || frame.width < 1 || frame.height < 1)
         return Error("empty frame");
-    SDL_Window* window = find_host_window(s.window_id);
+    SDL_Window* window = host::is_window_lost() ? nullptr : find_host_window(s.window_id);
     if (window == nullptr) {
         s.release();
         return {};
     }
-    if (SDL_GetWindowID(window) != s.window_id || SDL_GetRenderer(window) != s.renderer) {
+    if (SDL_GetWindowID(window) != s.window_id) {
         s.release();
-        // The offscreen window is seen by no one (unless it saves its frames):
-        // a renderer there would cost two full-frame copies per frame for nothing.
+        // The offscreen window is seen by no one (unless it saves its frames).
         s.is_windowless = is_offscreen() && !SDL_GetHintBoolean("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", SDL_FALSE);
-        if (!s.is_windowless) {
-            // Windowless, the software renderer is enough and loads no GL driver;
-            // if even that fails there is nothing to show the frame on, which is no failure.
-            const bool is_software = is_offscreen();
-            if (is_software)
-                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            s.renderer = SDL_CreateRenderer(window, -1, is_software ? SDL_RENDERER_SOFTWARE : 0);
-            if (s.renderer == nullptr && !is_software)
-                return Error(std::string("no renderer for the window: ") + SDL_GetError());
-        }
-        s.window_id = SDL_GetWindowID(window); // not tried again for this window
+        // The window surface is plain memory the video system copies to the
+        // screen (shared memory on X11). Left to itself SDL backs it with a
+        // GPU renderer, whose driver costs threads and memory for nothing
+        // here: our frame is finished when it arrives.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s.watch(window);
     }
     if (s.is_windowless) {
         ++s.shown;
         return {};
     }
-    if (s.renderer == nullptr)
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr)
+        return Error(std::string("no surface for the window: ") + SDL_GetError());
+    // An idle program shows the same frame again and again: the window keeps it.
+    if (!s.needs_copy && target == s.shown_surface && frame.content_serial != 0 && frame.content_serial == s.shown_serial)
         return {};
-    const int32_t vsync = sync_interval > 0 ? 1 : 0;
-    if (vsync != s.vsync) {
-        SDL_RenderSetVSync(s.renderer, vsync);
-        s.vsync = vsync;
-    }
-    if (s.texture == nullptr || s.texture_width != frame.width || s.texture_height != frame.height) {
-        if (s.texture)
-            SDL_DestroyTexture(s.texture);
-        // ABGR8888 is bytes R, G, B, A in memory on little-endian machines.
-        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-            frame.height);
-        if (s.texture == nullptr)
-            return Error(std::string("no texture for the frame: ") + SDL_GetError());
-        s.texture_width = frame.width;
-        s.texture_height = frame.height;
-        s.uploaded_serial = 0;
-    }
-    if (frame.content_serial == 0 || frame.content_serial != s.uploaded_serial) {
-        s.uploaded_serial = 0;
-        if (SDL_UpdateTexture(s.texture, nullptr, frame.pixels, static_cast<int>(frame.row_pitch)) != 0)
-            return Error(std::string("frame upload failed: ") + SDL_GetError());
-        s.uploaded_serial = frame.content_serial;
-    }
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-    SDL_RenderPresent(s.renderer);
+    // ABGR8888 is bytes R, G, B, A in memory on little-endian machines.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels), frame.width,
+        frame.height, 32, static_cast<int>(frame.row_pitch), SDL_PIXELFORMAT_ABGR8888);
+    if (source == nullptr)
+        return Error(std::string("frame wrap failed: ") + SDL_GetError());
+    // A copy of the pixels, alpha included, not a blend over the old ones.
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    const bool is_same_size = frame.width == target->w && frame.height == target->h;
+    // Stretched to the client area, nearest texel, as a window shows a back buffer of another size.
+    const int copied = is_same_size ? SDL_BlitSurface(source, nullptr, target, nullptr)
+                                    : SDL_BlitScaled(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    if (copied != 0)
+        return Error(std::string("frame copy failed: ") + SDL_GetError());
+    s.shown_serial = 0;
+    if (SDL_UpdateWindowSurface(window) != 0)
+        return Error(std::string("window update failed: ") + SDL_GetError());
+    s.shown_serial = frame.content_serial;
+    s.shown_surface = target;
+    s.needs_copy = false;
     ++s.shown;
     return {};
 }

@@ -24,8 +24,9 @@ struct FrameView {
 
 struct PresenterState;
 
-// Destroy it before the window goes: a renderer left behind by a destroyed
-// window can be neither used nor freed.
+// Frames are copied into the window's own surface (shared memory on X11),
+// with no GPU renderer behind it, and only when they differ from what the
+// window shows or the window asks to be painted again.
 class Presenter {
 public:
     Presenter();
@@ -33,12 +34,12 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // Copies the frame into the window, stretched to its client area.
-    // sync_interval 0 presents at once, 1 waits for the display's refresh.
-    // Main thread only.
+    // Copies the frame into the window, stretched to its client area. A
+    // window surface has no vertical blank to wait for: sync_interval is
+    // not used, the frame loop paces. Main thread only.
     Result<void> present_to_window(const FrameView& frame, int32_t sync_interval);
 
-    // Frames copied into a window.
+    // Frames copied into a window (every frame, windowless).
     uint64_t frames_shown() const;
     // Frames accepted, shown or not.
     uint64_t frames_presented() const;

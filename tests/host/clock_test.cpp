@@ -23,6 +23,20 @@ TEST(FakeClock, MovesOnlyWhenAdvancedOrSlept)
     EXPECT_EQ(fake.slept_us(), 600);
 }
 
+TEST(FakeClock, SleepsUntilADeadlineCountingEachWakeUp)
+{
+    host::FakeClock fake(1000);
+    fake.sleep_until_us(900); // passed: no wait, no wake-up
+    EXPECT_EQ(fake.now_us(), 1000);
+    fake.sleep_until_us(5000);
+    EXPECT_EQ(fake.now_us(), 5000);
+    fake.set_oversleep_us(70);
+    fake.sleep_until_us(6000);
+    EXPECT_EQ(fake.now_us(), 6070);
+    EXPECT_EQ(fake.sleeps(), 2);
+    EXPECT_EQ(fake.slept_us(), 5070);
+}
+
 TEST(FakeClock, InstalledAsProcessClockUntilCleared)
 {
     host::Clock& real = host::clock();
@@ -58,6 +72,19 @@ TEST(RealClock, SleepsAtLeastTheRequestedTime)
         const int64_t before = host::monotonic_us();
         host::sleep_us(us);
         EXPECT_GE(host::monotonic_us() - before, us);
+    }
+}
+
+TEST(RealClock, SleepsUntilAnAbsoluteDeadline)
+{
+    const int64_t start = host::monotonic_us();
+    host::sleep_until_us(start - 1'000'000); // long passed: back at once
+    EXPECT_LT(host::monotonic_us() - start, 500'000);
+    for (const int64_t ahead : { int64_t { 1 }, int64_t { 1500 }, int64_t { 20'000 } }) {
+        SCOPED_TRACE(ahead);
+        const int64_t deadline = host::monotonic_us() + ahead;
+        host::sleep_until_us(deadline);
+        EXPECT_GE(host::monotonic_us(), deadline);
     }
 }
 

@@ -115,11 +115,13 @@ __attribute__((noinline)) bool decode(PngReader& r, bool headerOnly)
     r.endInfo = png_create_info_struct(r.png);
     if (!r.info || !r.endInfo)
         return false;
+    // In memory, not a register the jump could leave stale.
+    volatile const bool onlyHeader = headerOnly;
     if (setjmp(png_jmpbuf(r.png)))
         return false;
     if (!read_header(r))
         return false;
-    return headerOnly || read_pixels(r);
+    return onlyHeader || read_pixels(r);
 }
 
 bool has_signature(const uint8_t* data, int32_t size)

@@ -82,7 +82,7 @@ void ResetDrawColourState(bool newerData)
 }
 
 float GetDrawDepth() { return g_draw.depth; }
-void SetDrawDepth(float depth) { g_draw.depth = depth; }
+void SetDrawDepth(float depth) { g_draw.depth = std::clamp(depth, -DRAW_DEPTH_LIMIT, DRAW_DEPTH_LIMIT); }
 
 void SetCirclePrecision(int32_t precision)
 {

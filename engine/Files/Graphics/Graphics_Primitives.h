@@ -7,6 +7,7 @@
 
 constexpr uint32_t DRAW_COLOUR_START = 0xFF000000u;
 constexpr int32_t CIRCLE_PRECISION_DEFAULT = 24;
+constexpr float DRAW_DEPTH_LIMIT = 16000.0f;
 constexpr int32_t USER_PRIMITIVE_MAX_VERTICES = 1001;
 // Added to the coordinates of the primitives that say so.
 constexpr float PRIMITIVE_OFFSET = 1.0f;
@@ -19,7 +20,8 @@ uint32_t GetDrawAlphaByte();
 uint32_t GetDrawColour();
 // Back to the start values; newer data starts drawing in white.
 void ResetDrawColourState(bool newerData);
-// The z of two-dimensional vertices.
+// The z of two-dimensional vertices, within -DRAW_DEPTH_LIMIT..DRAW_DEPTH_LIMIT
+// (the views look from z -16000, so nothing beyond that range is seen).
 float GetDrawDepth();
 void SetDrawDepth(float depth);
 void SetCirclePrecision(int32_t precision);

@@ -15,6 +15,7 @@
 #include "host/gfx/device.h"
 
 #include <algorithm>
+#include <array>
 
 // [SECTION] Start-up and shutdown
 // [SECTION] Scenes
@@ -30,6 +31,26 @@ namespace {
 DisplayFrameState g_frame;
 gfx::Presenter* g_presenter = nullptr;
 ScreenBlitFn g_blit = &BlitScreenTargetPlain;
+
+// When the latest frames were presented, for the frame-rate line at shutdown:
+// five seconds of frames at 60 per second.
+constexpr uint64_t PRESENT_TIMES_KEPT = 301;
+std::array<int64_t, PRESENT_TIMES_KEPT> g_presentTimes {};
+
+// The rate the pacing achieved, measured on the program's own clock away
+// from start-up: tests and users read it from the debug output.
+void report_frame_rate()
+{
+    const uint64_t n = g_frame.presents;
+    if (n < 2)
+        return;
+    const uint64_t intervals = std::min(n - 1, PRESENT_TIMES_KEPT - 1);
+    const int64_t last = g_presentTimes[(n - 1) % PRESENT_TIMES_KEPT];
+    const int64_t first = g_presentTimes[(n - 1 - intervals) % PRESENT_TIMES_KEPT];
+    GraphicsDebugOutput("Frames presented: %llu, the last %llu frame times: %lld us\n",
+        static_cast<unsigned long long>(n), static_cast<unsigned long long>(intervals),
+        static_cast<long long>(last - first));
+}
 
 }
 
@@ -63,6 +84,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags, int32_t threadCo
 
 void GraphicsShutdown()
 {
+    report_frame_rate();
     ReleaseApplicationSurface();
     ShutdownTextureTable();
     GraphicsDestroyDevice();
@@ -191,6 +213,7 @@ bool PresentFrame()
         interval = g_frame.vsyncFlag ? 1 : 0;
     }
     auto status = device->present(g_presenter, interval);
+    g_presentTimes[g_frame.presents % PRESENT_TIMES_KEPT] = host::clock().now_us();
     ++g_frame.presents;
     if (status.is_error() || status.value() != gfx::PresentStatus::Presented)
         CheckD3DResult(false, "g_SwapChain->Present", "Files/Graphics_API/WinMetro/Graphics_Frame", __LINE__);

@@ -28,8 +28,10 @@ std::vector<int32_t> g_gameEndCode;
 void step_room(int32_t direction, const char* message) {
     const int32_t room = direction > 0 ? GetNextRoom(CurrentRoomIndex()) : GetPreviousRoom(CurrentRoomIndex());
     if (room < 0) {
-        NewRoom = ROOM_ABORT_GAME;
+        // Thrown, the error leaves the request as it was for a script that
+        // catches it; only a report that returns ends the game.
         ReportRuntimeErrorText(message);
+        NewRoom = ROOM_ABORT_GAME;
         return;
     }
     GotoRoom(room);
@@ -182,12 +184,13 @@ void GotoRoom(int32_t roomIndex) {
         return;
     }
     // TODO(objects): set the built-in `transition_kind` to 0 once it is registered.
-    NewRoom = roomIndex;
     if (!RoomExists(roomIndex)) {
-        // Ending is recorded first: the error leaves as an exception.
-        NewRoom = ROOM_ABORT_GAME;
+        // A pending request never names a missing room.
         ReportRuntimeError("Unexisting room number: %d", roomIndex);
+        NewRoom = ROOM_ABORT_GAME;
+        return;
     }
+    NewRoom = roomIndex;
 }
 
 void GotoNextRoom() { step_room(1, "Moving to next room after the last room."); }

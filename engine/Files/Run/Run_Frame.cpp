@@ -136,10 +136,16 @@ int32_t FrameStep() {
     }
     TargetFPS = fps;
 
-    int64_t wait = ComputeFrameWait(fps, rateKnown, unpaced, now - FrameStartTime);
-    if (TimingEnabled) {
-        if (wait > 0) wait = TrimObjectFreeLists(wait);
-        SleepMicroseconds(wait, true);
+    // The whole frame time, or 0 when the display paces or nothing does.
+    const int64_t frameTime = ComputeFrameWait(fps, rateKnown, unpaced, 0);
+    if (TimingEnabled && frameTime > 0) {
+        const int64_t deadline = NextFrameDeadline(FrameStartTime, now, fps);
+        if (deadline > now) {
+            TrimObjectFreeLists(deadline - now);
+            SleepUntil(deadline);
+        }
+    } else {
+        ResetFrameTimeline();
     }
 
     if (!GameRunning) {

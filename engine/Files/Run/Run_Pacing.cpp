@@ -20,12 +20,23 @@ GameClock g_GameClock;
 
 namespace {
 
+constexpr int64_t US_PER_SECOND = 1'000'000;
 constexpr int64_t MAX_FRAME_WAIT_US = 1'000'000;
 constexpr int64_t MAX_SLEEP_US = 3'000'000;
-// Sleeps on Linux end within tens of microseconds of their deadline, so the
-// margin is spent in short sleeps between message drains, not a busy spin.
-constexpr int64_t SPIN_STEP_US = 1'000;
 constexpr int32_t FREE_LIST_CLOCK_CHECK_EVERY = 8;
+// A timeline further behind than this many frames starts again from now
+// rather than running the missed frames back to back.
+constexpr int64_t MAX_FRAMES_BEHIND = 2;
+
+// Frames due at anchor + n x (1 s / fps): the nth deadline never depends on
+// how late the earlier wake-ups were.
+struct FrameTimeline {
+    bool running = false;
+    int32_t fps = 0;
+    int64_t anchor = 0;
+    int64_t frames = 0;
+};
+FrameTimeline g_timeline;
 
 }  // namespace
 
@@ -39,6 +50,7 @@ void ResetPacingSettings() {
     VsyncTimingUnsupported = false;
     SwapInterval = 1;
     g_GameClock = GameClock{};
+    ResetFrameTimeline();
 }
 
 // [SECTION] Game clock
@@ -100,27 +112,40 @@ int64_t ComputeFrameWait(int32_t fps, bool rateKnown, bool unpaced, int64_t elap
     return 0;
 }
 
+// [SECTION] Frame timeline
+
+int64_t NextFrameDeadline(int64_t previousStart, int64_t now, int32_t fps) {
+    fps = std::max(fps, 1);
+    FrameTimeline& t = g_timeline;
+    if (!t.running || t.fps != fps || now < t.anchor) t = FrameTimeline{true, fps, previousStart, 0};
+    ++t.frames;
+    const int64_t deadline = t.anchor + t.frames * US_PER_SECOND / fps;
+    if (now - deadline > MAX_FRAMES_BEHIND * US_PER_SECOND / fps) {
+        t = FrameTimeline{true, fps, now, 0};
+        return now;
+    }
+    return deadline;
+}
+
+void ResetFrameTimeline() { g_timeline = FrameTimeline{}; }
+
 // [SECTION] Sleeping
+
+void SleepUntil(int64_t deadline) {
+    host::Clock& clock = host::clock();
+    ProcessMessages();
+    const int64_t now = clock.now_us();
+    if (deadline > now) clock.sleep_until_us(std::min(deadline, now + MAX_SLEEP_US));
+}
 
 void SleepMicroseconds(int64_t microseconds, bool spin) {
     microseconds = std::min(microseconds, MAX_SLEEP_US);
     if (microseconds <= 0) return;
     host::Clock& clock = host::clock();
-    if (!spin) {
+    if (spin)
+        SleepUntil(clock.now_us() + microseconds);
+    else
         clock.sleep_us(microseconds);
-        return;
-    }
-    const int64_t start = clock.now_us();
-    const int64_t coarseMs = (microseconds - static_cast<int64_t>(SleepMargin) * 1000) / 1000;
-    if (coarseMs > 0) clock.sleep_us(coarseMs * 1000);
-    for (;;) {
-        ProcessMessages();
-        const int64_t now = clock.now_us();
-        if (now < start) break;  // the clock went back
-        const int64_t remaining = start + microseconds - now;
-        if (remaining <= 0) break;
-        clock.sleep_us(std::min(remaining, SPIN_STEP_US));
-    }
 }
 
 // [SECTION] Free-list trimming

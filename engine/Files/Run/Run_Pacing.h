@@ -41,8 +41,23 @@ double GetGameSpeedFPS();
 // SwapInterval touched.
 int64_t ComputeFrameWait(int32_t fps, bool rateKnown, bool unpaced, int64_t elapsed);
 
-// Sleeps up to 3 seconds. With `spin` the last SleepMargin milliseconds
-// drain window messages and wait in short sleeps until the time is up.
+// When the next frame is due, for frames paced by sleeping at `fps`: the
+// previous deadline plus one frame time, on a timeline anchored at
+// `previousStart` (the last frame's start) whenever pacing (re)starts or the
+// rate changes. A late wake-up therefore shortens the next wait instead of
+// delaying every later frame. More than two frames behind, the timeline
+// starts again at `now` (due at once) rather than catching up in a burst.
+int64_t NextFrameDeadline(int64_t previousStart, int64_t now, int32_t fps);
+// Forgets the timeline: the display paces, or nothing does.
+void ResetFrameTimeline();
+
+// Drains window messages, then sleeps until the absolute `deadline` in one
+// wake-up (at most 3 seconds). An exact absolute wake needs no spinning on
+// the clock, so an idle program stays asleep between its frames.
+void SleepUntil(int64_t deadline);
+
+// Sleeps up to 3 seconds. With `spin` window messages are drained first and
+// the sleep ends on an absolute deadline, as `SleepUntil`.
 void SleepMicroseconds(int64_t microseconds, bool spin);
 
 // Object kinds with a pooled free list.

@@ -5,9 +5,15 @@
 #include "host/window.h"
 #include "tests/host/gfx/canvas.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace gfx_test {
 namespace {
@@ -143,6 +149,99 @@ TEST(GfxDevice, PresentsIntoTheHostWindow)
         EXPECT_EQ(MUST(device->present(&presenter, 0)), gfx::PresentStatus::Presented);
         EXPECT_EQ(presenter.frames_presented(), 5u);
         EXPECT_EQ(presenter.frames_shown(), 4u); // the offscreen driver's software renderer
+    }
+    host::stop_video();
+}
+
+// Runs the test in a fresh working folder, removed afterwards.
+class ScopedWorkFolder {
+public:
+    ScopedWorkFolder()
+        : m_old(std::filesystem::current_path())
+    {
+        char name[] = "/tmp/kovla-present-XXXXXX";
+        m_path = mkdtemp(name);
+        std::filesystem::current_path(m_path);
+    }
+    ~ScopedWorkFolder()
+    {
+        std::filesystem::current_path(m_old);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::filesystem::path last_file() const
+    {
+        std::filesystem::path last;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path))
+            last = std::max(last, entry.path());
+        return last;
+    }
+    size_t file_count() const
+    {
+        const auto files = std::filesystem::directory_iterator(m_path);
+        return static_cast<size_t>(std::distance(std::filesystem::begin(files), std::filesystem::end(files)));
+    }
+
+private:
+    std::filesystem::path m_old;
+    std::filesystem::path m_path;
+};
+
+TEST(GfxDevice, ShowsAFrameOnlyWhenItChangedOrTheWindowAsks)
+{
+    auto device = MUST(gfx::Device::create({ 32, 24, 2 }));
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    // The offscreen window then writes each frame it is given to a file.
+    ScopedEnv save("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1");
+    ScopedWorkFolder folder;
+    host::stop_video();
+    {
+        gfx::Presenter presenter;
+        MUST(host::create_window({ "gfx", 0, 0, 32, 24, host::WindowFrame::Fixed }));
+        SDL_Window* window = nullptr;
+        for (uint32_t id = 1; id < 4096 && window == nullptr; ++id)
+            window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        const auto expose = [&] {
+            SDL_Event event {};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_EXPOSED;
+            event.window.windowID = SDL_GetWindowID(window);
+            SDL_PushEvent(&event);
+        };
+        const auto clear = [&](float red, float blue) {
+            device->clear_render_target(device->back_buffer(), { red, 0.0f, blue, 1.0f });
+        };
+        struct Step {
+            const char* name;
+            std::function<void()> before;
+            uint64_t want_shown;
+        };
+        const Step steps[] = {
+            { "first frame", [&] { clear(1, 0); }, 1 },
+            { "same pixels", [] {}, 1 },
+            { "same pixels again", [] {}, 1 },
+            { "new pixels", [&] { clear(0, 1); }, 2 },
+            { "idle", [] {}, 2 },
+            { "the window lost its pixels", expose, 3 },
+            { "idle after the repaint", [] {}, 3 },
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.before();
+            EXPECT_EQ(MUST(device->present(&presenter, 1)), gfx::PresentStatus::Presented);
+            EXPECT_EQ(presenter.frames_shown(), step.want_shown);
+            EXPECT_EQ(folder.file_count(), step.want_shown);
+        }
+        EXPECT_EQ(presenter.frames_presented(), 7u);
+        // The window holds the frame's colours, not a blend over what was there.
+        SDL_Surface* shown = SDL_LoadBMP(folder.last_file().c_str());
+        ASSERT_NE(shown, nullptr);
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_GetRGB(*static_cast<const uint32_t*>(shown->pixels), shown->format, &r, &g, &b);
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(b, 255);
+        SDL_FreeSurface(shown);
     }
     host::stop_video();
 }

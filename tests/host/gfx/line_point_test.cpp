@@ -1,5 +1,6 @@
 // Line and point rules: one pixel per step along the longer axis, start in,
-// end out; a point lights the pixel its top-left-ruled square covers.
+// end out; a point lights the pixel it lies in (floor on both axes, the rule
+// a line follows across its minor axis).
 
 #include "tests/host/gfx/canvas.h"
 
@@ -101,8 +102,8 @@ TEST(GfxPoints, PixelOfEachPoint)
     };
     const PointCase cases[] = {
         { "on a centre", 10.5f, 7.5f, { { 10, 7 } } },
-        // The square spans 9.5 .. 10.5: centre 9.5 is on its left edge (in), 10.5 on its right (out).
-        { "on a corner", 10.0f, 7.0f, { { 9, 6 } } },
+        // A pixel holds its top and left edges, as a line along y = 7 lights row 7.
+        { "on a corner", 10.0f, 7.0f, { { 10, 7 } } },
         { "near a corner", 10.99f, 7.01f, { { 10, 7 } } },
         { "outside", -0.5f, 3.5f, {} },
         { "last pixel", 63.6f, 63.6f, { { 63, 63 } } },

@@ -111,6 +111,20 @@ TEST(GraphicsBuiltins, DrawStateAndShortCalls)
     EXPECT_NE(error.find("draw_roundrect_ext :: takes 7 arguments"), std::string::npos) << error;
 }
 
+TEST(GraphicsState, DrawDepthStaysInsideTheViewRange)
+{
+    struct Case {
+        float in, want;
+    };
+    for (const Case& c : { Case { 20000.0f, 16000.0f }, { -20000.0f, -16000.0f }, { 16000.0f, 16000.0f },
+             { -123.5f, -123.5f } }) {
+        SCOPED_TRACE(c.in);
+        SetDrawDepth(c.in);
+        EXPECT_EQ(GetDrawDepth(), c.want);
+    }
+    SetDrawDepth(0.0f);
+}
+
 TEST_F(PrimitiveTest, RectangleSpansAndOutlineCorners)
 {
     // The far corner as given takes the one-pixel offset, before ordering.
@@ -133,12 +147,17 @@ TEST_F(PrimitiveTest, RectangleSpansAndOutlineCorners)
     }
     DrawClear(WANT_BLACK);
     DrawRectangle(20, 20, 30, 30, true);
-    // Edges on the offset coordinates 20 and 31.01; the corner points lit.
-    for (const auto& [x, y] : { std::pair { 20, 25 }, { 31, 25 }, { 25, 20 }, { 25, 31 }, { 31, 31 } }) {
+    // Edges on the offset coordinates 20 and 31.01; the corner points land
+    // on the outline's own corners, never one pixel outside it.
+    for (const auto& [x, y] : { std::pair { 20, 25 }, { 31, 25 }, { 25, 20 }, { 25, 31 }, { 20, 20 }, { 31, 20 },
+             { 31, 31 }, { 20, 31 } }) {
         SCOPED_TRACE(x * 100 + y);
         EXPECT_EQ(at(x, y), WANT_RED);
     }
-    EXPECT_EQ(at(25, 25), WANT_BLACK);
+    for (const auto& [x, y] : { std::pair { 25, 25 }, { 19, 19 }, { 31, 19 }, { 19, 31 }, { 32, 32 } }) {
+        SCOPED_TRACE(x * 100 + y);
+        EXPECT_EQ(at(x, y), WANT_BLACK);
+    }
 }
 
 TEST_F(PrimitiveTest, ShapesThroughTheirBuiltins)

@@ -275,9 +275,10 @@ TEST_F(ObjectFrameTest, MissingTargetsRaiseTheirErrors) {
          ROOM_NONE},
         {"instance_create_layer :: specified layer \"Nowhere\" does not exist",
          [] { CreateInstanceOnLayerName(0, 0, 0, "Nowhere", nullptr, nullptr); }, ROOM_NONE},
-        {"Unexisting room number: 7", [] { GotoRoom(7); }, ROOM_ABORT_GAME},
-        {"Moving to next room after the last room.", [] { GotoNextRoom(); }, ROOM_ABORT_GAME},
-        {"Moving to previous room before the first room.", [] { GotoPreviousRoom(); }, ROOM_ABORT_GAME},
+        // A script that catches a bad room request goes on with its request unchanged.
+        {"Unexisting room number: 7", [] { GotoRoom(7); }, ROOM_NONE},
+        {"Moving to next room after the last room.", [] { GotoNextRoom(); }, ROOM_NONE},
+        {"Moving to previous room before the first room.", [] { GotoPreviousRoom(); }, ROOM_NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);
@@ -286,6 +287,15 @@ TEST_F(ObjectFrameTest, MissingTargetsRaiseTheirErrors) {
         EXPECT_NE(message.find(c.want), std::string::npos) << message;
         EXPECT_EQ(NewRoom, c.newRoom);
     }
+    // With reports suppressed the error returns, and then the game ends.
+    SetErrorReportsSuppressed(true);
+    for (void (*request)() : {+[] { GotoRoom(7); }, +[] { GotoNextRoom(); }, +[] { GotoPreviousRoom(); }}) {
+        NewRoom = ROOM_NONE;
+        EXPECT_EQ(value_test::raised_message(request), "");
+        EXPECT_EQ(NewRoom, ROOM_ABORT_GAME);
+    }
+    SetErrorReportsSuppressed(false);
+    SetErrorHappenedFlag(false);
     NewRoom = ROOM_NONE;
     EXPECT_EQ(GetInstanceWorld().active.size(), 1u);
 }

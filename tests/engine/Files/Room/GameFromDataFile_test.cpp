@@ -3,6 +3,8 @@
 // room changes asked for during a frame, a room order that is not the index
 // order, a persistent room and a persistent instance.
 #include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Graphics/Graphics_Primitives.h"
+#include "engine/Files/Graphics/Graphics_Text.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
@@ -109,6 +111,7 @@ mkdatawin::GameDescription frame_game() {
                start};
     g.roomOrder = {RM_START, RM_KEPT, RM_LAST};
     g.lastObjectId = 100004;
+    g.constants.push_back({"@@DrawColour", "0x0000FF"});
     return g;
 }
 
@@ -210,6 +213,22 @@ TEST_F(GameFromDataFileTest, ObjectsParentsAndRoomsPlayInOrder) {
 
     GameEnd();
     EXPECT_EQ(CurrentRoom(), nullptr);
+}
+
+TEST_F(GameFromDataFileTest, TheGameStartsAndEndsWithItsOwnDrawColourAndPlainText) {
+    InitRunState();
+    EXPECT_EQ(GetDrawColour(), 0xFF0000FFu) << "the data file's draw colour";
+    SetTextHAlign(1);
+    SetTextVAlign(2);
+    SetDrawAlpha(0.5);
+    SetDrawColour(0x00FF00);
+    GameEnd();
+    EXPECT_EQ(GetDrawFont(), -1);
+    EXPECT_EQ(GetTextHAlign(), 0);
+    EXPECT_EQ(GetTextVAlign(), 0);
+    EXPECT_EQ(GetDrawAlphaByte(), 255u);
+    EXPECT_EQ(GetDrawColour(), 0xFF0000FFu);
+    ResetDrawColourState(false);
 }
 
 TEST_F(GameFromDataFileTest, NextAndPreviousRoomFollowTheOrder) {

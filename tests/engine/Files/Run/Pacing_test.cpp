@@ -76,6 +76,48 @@ TEST_F(PacingTest, FramesWithoutVsyncSleepUntilTheirDueTime) {
     EXPECT_GE(clock.slept_us(), 999'970);
 }
 
+TEST_F(PacingTest, LateWakeUpsDoNotSlowTheFrameRate) {
+    // Every sleep wakes 300 us late, as on a busy machine: frames stay on
+    // their absolute timeline, 60 per second, each waking once.
+    VsyncTimingUnsupported = true;
+    GameRunning = true;
+    services.roomSpeed = 60;
+    clock.set_oversleep_us(300);
+    const int64_t start = clock.now_us();
+    FrameStartTime = start;
+    const int64_t sleepsBefore = clock.sleeps();
+    for (int i = 0; i < 300; ++i) FrameStep();
+    // 300 frames in 5 s: only the last wake-up's lateness shows.
+    EXPECT_EQ(FrameStartTime - start, 5'000'000 + 300);
+    EXPECT_EQ(clock.sleeps() - sleepsBefore, 300);
+}
+
+TEST_F(PacingTest, AFrameFarBehindStartsTheTimelineAgainInsteadOfBursting) {
+    VsyncTimingUnsupported = true;
+    GameRunning = true;
+    services.roomSpeed = 50;
+    FrameStartTime = clock.now_us();
+    FrameStep();
+    FrameStep();
+    // A frame that stalls for a tenth of a second (five frame times).
+    services.onCall = [this](const std::string& call) {
+        if (call == "Audio_Tick") clock.advance_us(100'000);
+    };
+    FrameStep();
+    services.onCall = nullptr;
+    struct Step {
+        const char* name;
+        int64_t wantWait;
+    };
+    for (const Step& s : {Step{"due at once", 0}, Step{"then a whole frame time", 20'000},
+                          Step{"and on", 20'000}}) {
+        SCOPED_TRACE(s.name);
+        const int64_t before = clock.now_us();
+        FrameStep();
+        EXPECT_EQ(FrameStartTime - before, s.wantWait);
+    }
+}
+
 TEST_F(PacingTest, DataVersion2PacesByTheGameClockOrNotAtAll) {
     VsyncTimingUnsupported = true;
     GameRunning = true;
