@@ -36,7 +36,9 @@ void sleep_until_raw(const timespec& deadline)
 
 int64_t monotonic_us()
 {
-    return raw_monotonic_us() - start_us();
+    // The start is read first: on the first call it must not be later than now.
+    const int64_t start = start_us();
+    return raw_monotonic_us() - start;
 }
 
 void sleep_us(int64_t us)
