@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -30,6 +31,10 @@ struct Transfer {
     std::string block;  // header lines of the response being read
     bool headers_sent = false;
     bool sink_refused = false;
+    int32_t stall_ms = 0;
+    curl_off_t moved = 0;  // bytes up and down when they last changed
+    std::chrono::steady_clock::time_point moved_at = std::chrono::steady_clock::now();
+    bool stalled = false;
 };
 
 bool is_status_line(std::string_view line) { return line.starts_with("HTTP/"); }
@@ -68,10 +73,18 @@ size_t on_body(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int on_progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
 {
-    const auto& t = *static_cast<Transfer*>(user);
-    return t.cancel != nullptr && t.cancel->load() ? 1 : 0;
+    auto& t = *static_cast<Transfer*>(user);
+    if (t.cancel != nullptr && t.cancel->load()) return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (down + up != t.moved) {
+        t.moved = down + up;
+        t.moved_at = now;
+        return 0;
+    }
+    t.stalled = t.stall_ms > 0 && now - t.moved_at > std::chrono::milliseconds(t.stall_ms);
+    return t.stalled ? 1 : 0;
 }
 
 bool same_name(std::string_view line, std::string_view name)
@@ -153,6 +166,7 @@ Outcome perform(const Request& request, Sink& sink)
         return outcome;
     }
     Transfer t{sink, request.cancel, curl, {}, false, false};
+    t.stall_ms = request.stall_timeout_ms;
     char detail[CURL_ERROR_SIZE] = {};
     const std::string url(request.url);
     const std::string method(request.method);
@@ -178,6 +192,8 @@ Outcome perform(const Request& request, Sink& sink)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    if (request.connect_timeout_ms > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout_ms));
 
     if (request.has_body) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -195,15 +211,18 @@ Outcome perform(const Request& request, Sink& sink)
     if (code == CURLE_OK) {
         send_headers(t);  // an answer without a body reports its headers here
         outcome.ok = true;
-    } else if (t.sink_refused) {
-        outcome.error = "InternetReadFile: the answer is larger than allowed";
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-        outcome.error = "InternetReadFile: cancelled";
     } else {
         // A failure after the answer began still reports the headers that came.
         long status = 0;
         if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0) send_headers(t);
-        outcome.error = failure(operation_of(code), code, detail);
+        if (t.sink_refused)
+            outcome.error = "InternetReadFile: the answer is larger than allowed";
+        else if (t.stalled)
+            outcome.error = "InternetReadFile: timed out (nothing came for " + std::to_string(t.stall_ms) + " ms)";
+        else if (code == CURLE_ABORTED_BY_CALLBACK)
+            outcome.error = "InternetReadFile: cancelled";
+        else
+            outcome.error = failure(operation_of(code), code, detail);
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

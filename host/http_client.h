@@ -33,6 +33,10 @@ struct Request {
     bool has_body = false;
     // The transfer stops (as failed) soon after this turns true; may be null.
     const std::atomic<bool>* cancel = nullptr;
+    // Failures after this long without a connection, or without a byte moving either way
+    // (checked about once a second); 0 waits without limit.
+    int32_t connect_timeout_ms = 0;
+    int32_t stall_timeout_ms = 0;
 };
 
 struct Outcome {

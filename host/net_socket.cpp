@@ -169,6 +169,7 @@ Socket::Socket(Socket&& other) noexcept
     , m_connecting(std::exchange(other.m_connecting, false))
     , m_queue(std::move(other.m_queue))
     , m_queue_head(std::exchange(other.m_queue_head, 0))
+    , m_queue_limit(other.m_queue_limit)
 {
     other.m_queue.clear();
 }
@@ -183,6 +184,7 @@ Socket& Socket::operator=(Socket&& other) noexcept
         m_queue = std::move(other.m_queue);
         other.m_queue.clear();
         m_queue_head = std::exchange(other.m_queue_head, 0);
+        m_queue_limit = other.m_queue_limit;
     }
     return *this;
 }
@@ -303,6 +305,12 @@ Result<void> Socket::send(std::span<const uint8_t> bytes)
 {
     if (m_fd < 0)
         return Error("send: socket is closed");
+    if (queued() > 0)
+        TRY(flush());
+    if (queued() > 0 && queued() + bytes.size() > m_queue_limit) {
+        close();
+        return Error("send: the peer does not read what is sent");
+    }
     m_queue.insert(m_queue.end(), bytes.begin(), bytes.end());
     return flush();
 }

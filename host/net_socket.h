@@ -51,6 +51,9 @@ Result<std::vector<Address>> resolve(std::string_view host, uint16_t port, Trans
 
 enum class ConnectState { Pending, Connected };
 
+// What may wait in a socket's outbound queue for a peer that does not read (see Socket::send).
+constexpr size_t MAX_QUEUED_BYTES = 8u * 1024u * 1024u;
+
 struct Received {
     size_t size = 0;     // bytes written to the caller's buffer; 0 when nothing was waiting
     bool closed = false; // the peer closed its side
@@ -93,10 +96,15 @@ public:
 
     // Queues the whole message, then flushes what the OS takes now. The rest stays queued in
     // order, so a partial send never cuts a message; call flush() when the socket is writable.
+    // One message of any size may wait, but when bytes already wait and this one would take the
+    // queue past queue_limit(), the peer is taken not to read: the socket is closed and the send
+    // fails.
     Result<void> send(std::span<const uint8_t> bytes);
     Result<void> send(std::string_view text);
     Result<void> flush();
     size_t queued() const { return m_queue.size() - m_queue_head; }
+    size_t queue_limit() const { return m_queue_limit; }
+    void set_queue_limit(size_t bytes) { m_queue_limit = bytes; }
     bool wants_write() const { return m_connecting || queued() > 0; }
 
     Result<Received> receive(std::span<uint8_t> into);
@@ -133,6 +141,7 @@ private:
     bool m_connecting = false;
     std::vector<uint8_t> m_queue;
     size_t m_queue_head = 0;
+    size_t m_queue_limit = MAX_QUEUED_BYTES;
 };
 
 struct Readiness {

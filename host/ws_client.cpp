@@ -47,6 +47,8 @@ constexpr size_t MAX_UPGRADE_ANSWER = 16384;
 constexpr size_t READ_CHUNK = 16384;
 // While this much waits unread by the owner, the socket is not read further.
 constexpr size_t INBOX_HIGH_WATER = 32u * 1024u * 1024u;
+// Reads in one turn of the I/O loop, so queued writes and a stop request are seen in between.
+constexpr int MAX_READS_PER_TURN = 64;
 
 struct Message {
     std::vector<uint8_t> bytes;
@@ -70,6 +72,8 @@ struct ClientState {
 
     std::mutex send_mutex;
     std::deque<Message> outbox;
+    size_t outbox_bytes = 0;
+    bool overflowed = false;  // the owner queued past the cap: the connection is dropped
 
     std::mutex log_mutex;
     std::string log;
@@ -477,9 +481,10 @@ Step parse_frames(ClientState& state, Reader& r, std::vector<uint8_t>& out)
             append_frame(out, Opcode::Pong, true, payload, &key);
         } else if (f.opcode == Opcode::Close) {
             state.say("%s - Lost connection to %s\n", o.log_name.c_str(), o.host.c_str());
-            // The close is answered with its status code, as the protocol asks.
+            // The close is answered with its status code, as the protocol asks, or 1002 for a code
+            // a server may not send.
             const MaskKey key = random_mask();
-            append_frame(out, Opcode::Close, true, std::span<const uint8_t>(payload.data(), std::min<size_t>(payload.size(), 2)), &key);
+            append_frame(out, Opcode::Close, true, close_answer(payload).bytes(), &key);
             step = Step::Closed;
         }
     }
@@ -489,15 +494,24 @@ Step parse_frames(ClientState& state, Reader& r, std::vector<uint8_t>& out)
 
 // [SECTION] The I/O thread
 
-void frame_outbox(ClientState& state, std::vector<uint8_t>& out)
+// Frames queued messages while what waits for the socket is under the cap; false when the
+// owner queued past the cap.
+bool frame_outbox(ClientState& state, std::vector<uint8_t>& out, size_t out_at)
 {
     std::lock_guard lock(state.send_mutex);
-    while (!state.outbox.empty()) {
+    while (!state.outbox.empty() && out.size() - out_at < MAX_QUEUED_BYTES) {
         const Message& m = state.outbox.front();
         const MaskKey key = random_mask();
         append_frame(out, m.text ? Opcode::Text : Opcode::Binary, true, m.bytes, &key);
+        state.outbox_bytes -= m.bytes.size();
         state.outbox.pop_front();
     }
+    return !state.overflowed;
+}
+
+void say_not_reading(ClientState& state)
+{
+    state.say("%s: the server does not read what is sent, closing\n", state.options.log_name.c_str());
 }
 
 bool inbox_full(const ClientState& state)
@@ -516,7 +530,10 @@ void exchange(ClientState& state, Transport& t, Reader& r)
     bool closing = false;
     if (parse_frames(state, r, out) == Step::Closed) closing = true;
     while (!state.stop.load()) {
-        if (!closing) frame_outbox(state, out);
+        if (!closing && !frame_outbox(state, out, out_at)) {
+            say_not_reading(state);
+            return;
+        }
         // Write what we can.
         while (out_at < out.size()) {
             size_t sent = 0;
@@ -537,9 +554,12 @@ void exchange(ClientState& state, Transport& t, Reader& r)
             out_at = 0;
             want_write = false;
             if (closing) return;
+        } else if (out_at > out.size() / 2) {
+            out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(out_at));
+            out_at = 0;
         }
-        // Read until nothing more is there.
-        while (!closing && !inbox_full(state)) {
+        // Read until nothing more is there, a turn's reads are done, or pongs pile up unsent.
+        for (int reads = 0; reads < MAX_READS_PER_TURN && !closing && !state.stop.load() && !inbox_full(state); ++reads) {
             uint8_t chunk[READ_CHUNK];
             size_t got = 0;
             const Io io = t.read(chunk, sizeof chunk, got);
@@ -554,6 +574,10 @@ void exchange(ClientState& state, Transport& t, Reader& r)
                 break;
             }
             state.say("%s - Lost connection to %s\n", state.options.log_name.c_str(), state.options.host.c_str());
+            return;
+        }
+        if (out.size() - out_at > MAX_QUEUED_BYTES) {
+            say_not_reading(state);
             return;
         }
         if (closing && out_at < out.size()) {
@@ -639,9 +663,22 @@ ClientStatus Client::wait_open(int timeout_ms) const
 bool Client::send(std::span<const uint8_t> bytes, bool text)
 {
     if (status() != ClientStatus::Open || is_closed()) return false;
+    bool overflowed = false;
     {
         std::lock_guard lock(m_state->send_mutex);
-        m_state->outbox.push_back(Message { std::vector<uint8_t>(bytes.begin(), bytes.end()), text });
+        if (m_state->overflowed) return false;
+        // One message of any size may wait; past the cap the server is taken not to read.
+        overflowed = !m_state->outbox.empty() && m_state->outbox_bytes + bytes.size() > MAX_QUEUED_BYTES;
+        if (overflowed) {
+            m_state->overflowed = true;
+        } else {
+            m_state->outbox.push_back(Message { std::vector<uint8_t>(bytes.begin(), bytes.end()), text });
+            m_state->outbox_bytes += bytes.size();
+        }
+    }
+    if (overflowed) {
+        m_state->wake();
+        return false;
     }
     m_state->wake();
     return true;

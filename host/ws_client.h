@@ -24,6 +24,10 @@ struct ClientOptions {
     std::string log_name;
 };
 
+// What may wait to be sent (the owner's messages, and separately the answers to the server's
+// pings); a server that lets more pile up is taken not to read and the connection is closed.
+constexpr size_t MAX_QUEUED_BYTES = 8u * 1024u * 1024u;
+
 enum class ClientStatus { Pending, Open, Failed };
 
 struct ClientState;
@@ -33,7 +37,8 @@ public:
     // Starts the I/O thread and returns at once; a thread that cannot start leaves the client
     // failed.
     explicit Client(ClientOptions options);
-    // Stops the I/O thread (a connect or handshake in progress is abandoned) and closes.
+    // Stops the I/O thread (a connect, handshake or read in progress is abandoned) and closes;
+    // returns at once whatever the server sends (only a name lookup runs to its end).
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -42,7 +47,8 @@ public:
     // Waits until open or failed, at most timeout_ms (negative: without limit).
     ClientStatus wait_open(int timeout_ms) const;
 
-    // Queues one message; false when not open or closed (nothing is queued then).
+    // Queues one message; false when not open or closed (nothing is queued then), or when it
+    // would pass MAX_QUEUED_BYTES (the connection is closed then).
     bool send(std::span<const uint8_t> bytes, bool text);
     // Moves the oldest complete message into `out` (its old contents are dropped); false when
     // none is waiting.

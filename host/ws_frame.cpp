@@ -1,5 +1,7 @@
 #include "host/ws_frame.h"
 
+#include <algorithm>
+
 namespace host::ws {
 
 namespace {
@@ -69,6 +71,24 @@ Parse parse_frame(std::span<const uint8_t> in, uint64_t max_payload, Frame& out)
     return Parse::Done;
 }
 
+bool is_valid_close_code(uint16_t code)
+{
+    // 1004-1006 and 1015 are reserved for the endpoints' own reports, never sent on the wire.
+    if (code >= 1000 && code <= 1014)
+        return code != 1004 && code != 1005 && code != 1006;
+    return code >= 3000 && code <= 4999;
+}
+
+CloseAnswer close_answer(std::span<const uint8_t> payload)
+{
+    if (payload.empty())
+        return {};
+    const uint16_t code = payload.size() >= 2 ? static_cast<uint16_t>((payload[0] << 8) | payload[1]) : 0;
+    if (payload.size() < 2 || !is_valid_close_code(code))
+        return { { 0x03, 0xEA }, 2 };  // 1002, protocol error
+    return { { payload[0], payload[1] }, 2 };
+}
+
 void apply_mask(std::span<uint8_t> bytes, const MaskKey& key, uint64_t offset)
 {
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -93,7 +113,10 @@ void append_frame(std::vector<uint8_t>& out, Opcode opcode, bool fin, std::span<
 {
     const uint64_t length = payload.size();
     const size_t start = out.size();
-    out.reserve(start + frame_header_size(length, mask) + payload.size());
+    // Geometric growth: frames appended one by one to a long queue must not copy it every time.
+    const size_t needed = start + frame_header_size(length, mask) + payload.size();
+    if (out.capacity() < needed)
+        out.reserve(std::max(needed, out.capacity() * 2));
     out.push_back(static_cast<uint8_t>((fin ? 0x80 : 0) | static_cast<uint8_t>(opcode)));
     const uint8_t mask_bit = mask ? 0x80 : 0;
     if (length < 126) {

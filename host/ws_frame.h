@@ -57,6 +57,17 @@ size_t frame_header_size(uint64_t payload_length, bool masked);
 void append_frame(std::vector<uint8_t>& out, Opcode opcode, bool fin, std::span<const uint8_t> payload,
                   const MaskKey* mask = nullptr);
 
+// The payload that answers a close frame's (unmasked) payload: empty for an empty close, the
+// status code for a valid one, and 1002 (protocol error) for a code a peer may not send or a
+// one-byte payload.
+struct CloseAnswer {
+    std::array<uint8_t, 2> code {};
+    size_t size = 0;
+    std::span<const uint8_t> bytes() const { return { code.data(), size }; }
+};
+CloseAnswer close_answer(std::span<const uint8_t> payload);
+bool is_valid_close_code(uint16_t code);
+
 // Sec-WebSocket-Accept for a client's Sec-WebSocket-Key.
 std::string accept_key(std::string_view client_key);
 

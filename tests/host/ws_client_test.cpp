@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,20 @@ protected:
         o.secure = secure;
         o.log_name = "Socket(7)";
         return std::make_unique<host::ws::Client>(o);
+    }
+
+    // The first line of the peer started n-th that begins with `prefix`, waiting WAIT_MS at most.
+    std::string line_of(size_t n, const std::string& prefix)
+    {
+        peers::PeerProcess& peer = *m_peers.at(n);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+        for (;;) {
+            const bool open = peer.read_output();
+            for (const std::string& line : peer.lines())
+                if (line.rfind(prefix, 0) == 0) return line;
+            if (!open || std::chrono::steady_clock::now() >= deadline) return {};
+            peers::PeerProcess::wait_readable(peer, 100);
+        }
     }
 
     TempDir folder;
@@ -187,4 +202,68 @@ TEST_F(WsClient, DestroyingAPendingClientDoesNotWait)
     auto c = client(port, "/", false);
     EXPECT_EQ(c->wait_open(50), host::ws::ClientStatus::Pending);
     c.reset();
+}
+
+// A close with a code a server may not send (or a one-byte payload) is answered with 1002;
+// a valid code is echoed.
+TEST_F(WsClient, CloseIsAnsweredWithItsCodeOrAProtocolError)
+{
+    const uint16_t bad = start("ws_bad_peer.py", false);
+    struct Case {
+        const char* name;
+        const char* payload;  // hex
+        const char* answer;
+    };
+    const Case cases[] = {
+        { "normal", "03e8", "03e8" },
+        { "application code with a reason", "0fa0626965", "0fa0" },
+        { "no code", "", "" },
+        { "999", "03e7", "03ea" },
+        { "1005 is never sent", "03ed", "03ea" },
+        { "1006 is never sent", "03ee", "03ea" },
+        { "5000", "1388", "03ea" },
+        { "one byte", "03", "03ea" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ws = client(bad, std::string("/close/") + c.payload, false);
+        ASSERT_EQ(ws->wait_open(WAIT_MS), host::ws::ClientStatus::Open);
+        EXPECT_EQ(line_of(0, std::string("close ") + c.payload + " "), std::string("close ") + c.payload + " -> " + c.answer);
+    }
+}
+
+// A server that floods pings and never reads is dropped once the pongs pass the cap, and a
+// client destroyed during the flood returns at once.
+TEST_F(WsClient, PingFloodIsCappedAndDestroyDoesNotWait)
+{
+    const uint16_t bad = start("ws_bad_peer.py", false);
+    auto flooded = client(bad, "/pingflood", false);
+    ASSERT_EQ(flooded->wait_open(WAIT_MS), host::ws::ClientStatus::Open);
+    for (int i = 0; i < 6 && !flooded->is_closed(); ++i) flooded->wait_activity(WAIT_MS);
+    EXPECT_TRUE(flooded->is_closed());
+    const std::string log = log_of(*flooded);
+    EXPECT_NE(log.find("Socket(7): the server does not read what is sent, closing\n"), std::string::npos) << log;
+
+    auto destroyed = client(bad, "/pingflood", false);
+    ASSERT_EQ(destroyed->wait_open(WAIT_MS), host::ws::ClientStatus::Open);
+    destroyed->wait_activity(20);  // the flood is under way
+    const auto before = std::chrono::steady_clock::now();
+    destroyed.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+}
+
+// The owner's messages to a server that does not read are capped too: past the cap the send
+// fails and the connection closes.
+TEST_F(WsClient, SendingToAServerThatDoesNotReadIsCapped)
+{
+    const uint16_t bad = start("ws_bad_peer.py", false);
+    auto c = client(bad, "/deaf", false);
+    ASSERT_EQ(c->wait_open(WAIT_MS), host::ws::ClientStatus::Open);
+    const std::vector<uint8_t> chunk(1024 * 1024, 'x');
+    int sent = 0;
+    while (sent < 64 && c->send(chunk, false)) ++sent;
+    EXPECT_LT(sent, 64);
+    for (int i = 0; i < 6 && !c->is_closed(); ++i) c->wait_activity(WAIT_MS);
+    EXPECT_TRUE(c->is_closed());
+    EXPECT_NE(log_of(*c).find("the server does not read what is sent"), std::string::npos);
 }

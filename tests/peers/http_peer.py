@@ -9,6 +9,7 @@ With --tls CERT KEY it serves HTTPS. Routes:
   GET  /big?n=N    N bytes of 'b'
   any  /echo       "METHOD|Content-Length|Content-Type|body" of the request
   GET  /slow       announces 10 bytes, sends 4, the rest after a /release
+  GET  /liar       announces 256 MiB, sends 10 bytes, closes after a /release
   GET  /hold       held until /release; answers its arrival number
   GET  /await?n=N  answers once N requests are held
   GET  /release    lets one held request go
@@ -72,6 +73,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 state.wait_for(lambda: releases > 0)
                 releases -= 1
             self.wfile.write(b"456789")
+            return None
+        if url.path == "/liar":
+            self.send_response(200)
+            self.send_header("Content-Length", str(256 << 20))
+            self.end_headers()
+            self.wfile.write(b"0123456789")
+            self.wfile.flush()
+            with state:
+                state.wait_for(lambda: releases > 0)
+                releases -= 1
+            self.close_connection = True
             return None
         if url.path == "/hold":
             with state:

@@ -70,10 +70,10 @@ public:
         }
     }
     bool ended() const { return m_ended; }
-    // Waits until the peer writes or ends its output.
-    static void wait_readable(const PeerProcess& peer) {
+    // Waits until the peer writes or ends its output (at most timeout_ms when it is not negative).
+    static void wait_readable(const PeerProcess& peer, int timeout_ms = -1) {
         pollfd one{peer.m_out, POLLIN, 0};
-        (void)::poll(&one, 1, -1);
+        (void)::poll(&one, 1, timeout_ms);
     }
     const std::string& output() const { return m_output; }
     // Complete lines written so far.

@@ -12,6 +12,7 @@ struct ZipEntry {
     std::string name;
     std::string data;
     bool badCrc = false;  // a checksum that does not match the data
+    uint32_t claimedSize = 0;  // when set, the uncompressed size the headers claim
 };
 
 inline uint32_t crc32_of(const std::string& bytes) {
@@ -38,17 +39,18 @@ inline std::string make_zip(const std::vector<ZipEntry>& entries) {
         const uint32_t offset = static_cast<uint32_t>(out.size());
         const uint32_t crc = crc32_of(e.data) ^ (e.badCrc ? 1u : 0u);
         const uint32_t size = static_cast<uint32_t>(e.data.size());
+        const uint32_t claimed = e.claimedSize != 0 ? e.claimedSize : size;
         const uint32_t nameLength = static_cast<uint32_t>(e.name.size());
         put32(out, 0x04034b50);
         for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u}) put16(out, v);
-        for (uint32_t v : {crc, size, size}) put32(out, v);
+        for (uint32_t v : {crc, size, claimed}) put32(out, v);
         put16(out, nameLength);
         put16(out, 0);
         out += e.name + e.data;
 
         put32(central, 0x02014b50);
         for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u}) put16(central, v);
-        for (uint32_t v : {crc, size, size}) put32(central, v);
+        for (uint32_t v : {crc, size, claimed}) put32(central, v);
         for (uint32_t v : {nameLength, 0u, 0u, 0u, 0u}) put16(central, v);
         put32(central, 0);
         put32(central, offset);

@@ -6,11 +6,14 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -25,34 +28,39 @@ struct EntryCloser {
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
 
-// The entry's size, or -1 when the archive cannot tell it.
-int64_t entry_size(zip_t* archive, const char* name) {
+// The entry's size, or -1 when the archive cannot tell it. Entries are
+// taken by index: two names that differ only in case are two entries.
+int64_t entry_size(zip_t* archive, zip_uint64_t index) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive, name, ZIP_FL_NOCASE, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) return -1;
+    if (zip_stat_index(archive, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) return -1;
     return st.size > static_cast<zip_uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(st.size);
 }
 
-// The whole entry. False when it cannot be read to its end: a damaged
-// entry is dropped, never written cut short. A size over the file limit
-// cannot be held (a damaged archive may claim any size).
-bool read_entry(zip_t* archive, const char* name, size_t size, std::string* out) {
+// Streams the entry into the file at `path`, a chunk at a time: the size
+// it claims is never allocated (a damaged archive may claim any size). A
+// damaged entry is dropped, never written cut short.
+bool extract_entry(zip_t* archive, zip_uint64_t index, uint64_t size, const std::string& path) {
     if (size > SANDBOX_FILE_MAX_SIZE) return false;
-    Entry entry(zip_fopen(archive, name, ZIP_FL_NOCASE));
+    Entry entry(zip_fopen_index(archive, index, 0));
     if (entry == nullptr) return false;
-    out->resize(size);
-    size_t got = 0;
-    while (got < size) {
-        const size_t wanted = size - got;
-        const zip_int64_t n = zip_fread(entry.get(), out->data() + got, wanted);
-        if (n <= 0) break;
-        if (static_cast<size_t>(n) < wanted) std::fputs("read underflow detected", stdout);
-        got += static_cast<size_t>(n);
-    }
-    if (got != size) return false;
-    // The checksum is only checked at the end of the entry: one more read reaches it.
-    char probe;
-    return zip_fread(entry.get(), &probe, 1) == 0;
+    uint64_t got = 0;
+    bool whole = false;
+    const bool saved = SaveChunksToResolvedPath(path, [&](std::span<char> chunk) -> int64_t {
+        if (got == size) {
+            // The checksum is only checked at the end of the entry: one more read reaches it.
+            char probe;
+            whole = zip_fread(entry.get(), &probe, 1) == 0;
+            return whole ? 0 : -1;
+        }
+        const uint64_t wanted = std::min<uint64_t>(chunk.size(), size - got);
+        const zip_int64_t n = zip_fread(entry.get(), chunk.data(), wanted);
+        if (n <= 0) return -1;
+        if (static_cast<uint64_t>(n) < wanted) g_DebugConsole->Output("%s", "read underflow detected\n");
+        got += static_cast<uint64_t>(n);
+        return n;
+    });
+    return saved && whole;
 }
 
 // The written file must stay below the target, whatever the name's case or
@@ -87,20 +95,30 @@ int32_t UnzipToDirectory(const char* archivePath, const char* targetPath, int32_
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), ZIP_FL_UNCHANGED);
     const std::string target = ResolveSavePath(targetPath);
-    std::string bytes;
+    std::set<std::string> written;  // resolved paths this extraction wrote
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_UNCHANGED);
         if (name == nullptr) continue;
         if (namesOut != nullptr && i < namesWanted && nameSize > 0)
             std::snprintf(namesOut + static_cast<size_t>(i) * nameSize, nameSize, "%s/%s", targetPath, name);
-        const int64_t size = entry_size(archive.get(), name);
+        const int64_t size = entry_size(archive.get(), static_cast<zip_uint64_t>(i));
         // Folder entries and empty files create nothing.
         if (size == 0 || IsUnsafeZipEntryName(name)) continue;
         char path[OUTPUT_PATH_MAX + 1];
         std::snprintf(path, sizeof path, "%s/%s", targetPath, name);
-        if (size < 0 || !read_entry(archive.get(), name, static_cast<size_t>(size), &bytes) ||
-            !below(ResolveSavePath(path), target) || !SaveFileToSaveArea(path, bytes))
+        std::string resolved = ResolveSavePath(path);
+        // The resolver matches an existing file whatever its case, so an
+        // earlier entry named the same but for case would be overwritten:
+        // this one keeps its own name beside it.
+        const size_t slash = resolved.rfind('/');
+        const std::string_view own = std::string_view(path).substr(std::string_view(path).rfind('/') + 1);
+        if (slash != std::string::npos && written.count(resolved) != 0 && resolved.compare(slash + 1, std::string::npos, own) != 0)
+            resolved = resolved.substr(0, slash + 1) + std::string(own);
+        if (size < 0 || !below(resolved, target) ||
+            !extract_entry(archive.get(), static_cast<zip_uint64_t>(i), static_cast<uint64_t>(size), resolved))
             g_DebugConsole->Output("UNZIP: Failed to write compressed file entry :o");
+        else
+            written.insert(resolved);
     }
     return static_cast<int32_t>(count);
 }

@@ -35,6 +35,10 @@
 // [SECTION] Starting requests
 // [SECTION] Built-ins
 
+int32_t g_http_max_answer_bytes = HTTP_MAX_ANSWER_BYTES;
+int32_t g_http_connect_timeout_ms = 10000;
+int32_t g_http_stall_timeout_ms = 30000;
+
 namespace {
 
 // [SECTION] Contexts
@@ -72,6 +76,10 @@ public:
     std::string body;         // sent as it is; the answer goes to data
     bool has_body = false;
     std::string error_text;   // first failure, written by the worker
+    // The settings as they were when the request was made.
+    int32_t max_answer_bytes = g_http_max_answer_bytes;
+    int32_t connect_timeout_ms = g_http_connect_timeout_ms;
+    int32_t stall_timeout_ms = g_http_stall_timeout_ms;
     // Set at game end so a running transfer gives up.
     std::atomic<bool> cancel{false};
 };
@@ -98,22 +106,21 @@ public:
                                      std::string(line.substr(colon + 2)).c_str());
             }
         }
-        if (contentLength >= 0) {
-            const int64_t capped = std::min<int64_t>(contentLength, HTTP_MAX_ANSWER_BYTES);
-            m_context.content_length.store(static_cast<int32_t>(capped));
-            if (m_context.capacity < capped + 1) grow(static_cast<int32_t>(capped + 1));
-        }
+        // The announced length is shown, never allocated: the buffer grows with what arrives.
+        if (contentLength >= 0)
+            m_context.content_length.store(static_cast<int32_t>(std::min<int64_t>(contentLength, HTTP_MAX_ANSWER_BYTES)));
         m_context.state.store(REQUEST_RECEIVING);
     }
 
     bool body(std::span<const uint8_t> bytes) override {
         const int64_t have = m_context.received.load();
-        if (have + static_cast<int64_t>(bytes.size()) > HTTP_MAX_ANSWER_BYTES) return false;
+        const int64_t cap = m_context.max_answer_bytes;
+        if (have + static_cast<int64_t>(bytes.size()) > cap) return false;
         const int64_t free_room = m_context.capacity - have - 1;  // one byte stays for the text's end
         if (free_room < static_cast<int64_t>(bytes.size())) {
             int64_t next = std::max<int64_t>(m_context.capacity, 2);
             while (next - have - 1 < static_cast<int64_t>(bytes.size())) next = next + next / 2;
-            if (!grow(static_cast<int32_t>(std::min<int64_t>(next, int64_t{HTTP_MAX_ANSWER_BYTES} + 1)))) return false;
+            if (!grow(static_cast<int32_t>(std::min<int64_t>(next, cap + 1)))) return false;
         }
         if (!bytes.empty()) std::memcpy(m_context.data + have, bytes.data(), bytes.size());
         m_context.received.store(static_cast<int32_t>(have + static_cast<int64_t>(bytes.size())));
@@ -147,6 +154,8 @@ void run_request(HttpContext& context) {
     request.body = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(context.body.data()), context.body.size());
     request.has_body = context.has_body;
     request.cancel = &context.cancel;
+    request.connect_timeout_ms = context.connect_timeout_ms;
+    request.stall_timeout_ms = context.stall_timeout_ms;
     ContextSink sink(context);
     const host::http::Outcome outcome = host::http::perform(request, sink);
     if (!outcome.ok) context.error_text = outcome.error;
@@ -174,9 +183,13 @@ int32_t make_answer_map(const HTTP_REQ_CONTEXT* context, const char* result, dou
     return CreateDsMapFromPairs(static_cast<int32_t>(std::size(pairs)), pairs);
 }
 
+// A transfer that failed (timed out, cut at the cap, broken off) answers -1
+// even when some bytes came, so scripts can tell a partial answer.
+bool failed(const HTTP_REQ_CONTEXT* context) { return !static_cast<const HttpContext*>(context)->error_text.empty(); }
+
 int32_t text_answer(HTTP_REQ_CONTEXT* context, void*, int32_t* outMap) {
     const std::string text = answer_text(context);
-    *outMap = make_answer_map(context, text.c_str(), 0, context->received.load() > 0 ? 0 : -1);
+    *outMap = make_answer_map(context, text.c_str(), 0, context->received.load() > 0 && !failed(context) ? 0 : -1);
     std::free(context->user_data);
     context->user_data = nullptr;
     return ASYNC_SUBTYPE_HTTP;
@@ -186,7 +199,7 @@ int32_t file_answer(HTTP_REQ_CONTEXT* context, void* attachment, int32_t* outMap
     const char* name = attachment != nullptr ? static_cast<const char*>(attachment) : "";
     const int32_t received = std::max(context->received.load(), 0);
     const std::string_view bytes(reinterpret_cast<const char*>(context->data), context->data != nullptr ? received : 0);
-    const bool written = name[0] != '\0' && SaveFileToSaveArea(name, bytes);
+    const bool written = name[0] != '\0' && !failed(context) && SaveFileToSaveArea(name, bytes);
     *outMap = make_answer_map(context, name, 0, written ? 0 : -1);
     std::free(attachment);
     context->user_data = nullptr;
@@ -222,7 +235,7 @@ int32_t buffer_answer(HTTP_REQ_CONTEXT* context, void* attachment, int32_t* outM
         {"response_headers", static_cast<double>(context->header_map), nullptr},
         {"contentLength", static_cast<double>(received), nullptr},
         {"sizeDownloaded", static_cast<double>(received), nullptr},
-        {"status", received > 0 ? 0.0 : -1.0, nullptr},
+        {"status", received > 0 && !failed(context) ? 0.0 : -1.0, nullptr},
     };
     *outMap = CreateDsMapFromPairs(static_cast<int32_t>(std::size(pairs)), pairs);
     delete target;

@@ -19,6 +19,13 @@ constexpr int32_t HTTP_MAX_WORKERS = 8;
 // make the engine buffer without end.
 constexpr int32_t HTTP_MAX_ANSWER_BYTES = 256 * 1024 * 1024;
 
+// Settings read when a request starts: the cap above, and how long a
+// transfer may wait for its connection and for any byte to move before it
+// fails (status -1, with its "HttpError:" line).
+extern int32_t g_http_max_answer_bytes;
+extern int32_t g_http_connect_timeout_ms;
+extern int32_t g_http_stall_timeout_ms;
+
 // Marks the requests whose worker has ended as finished, with a console
 // line for each failure, and gives a freed worker to the oldest waiting
 // request. The pump calls it first thing in every run.

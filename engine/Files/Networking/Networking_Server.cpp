@@ -10,6 +10,7 @@
 #include "engine/Files/Networking/Networking_WsUpgrade.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Lock.h"
+#include "host/clock.h"
 
 #include <algorithm>
 #include <map>
@@ -19,12 +20,17 @@
 #include <vector>
 
 bool g_network_server_all_interfaces = false;
+int32_t g_network_handshake_timeout_ms = 10000;
 
 namespace {
 
 enum class ClientState { AwaitingLogin = 1, Connected = 2, Closed = 3, AwaitingUpgrade = 4 };
 
-constexpr int32_t MAX_ACCEPTS_PER_POLL = 64;
+// Every connection waiting is taken each poll; no server holds more than the table.
+constexpr int32_t MAX_ACCEPTS_PER_POLL = SOCKET_SLOTS;
+// Simultaneous connects must not overflow the queue: the kernel drops the SYN and the
+// client only retries seconds later.
+constexpr int SERVER_BACKLOG = SOCKET_SLOTS;
 constexpr int32_t MAX_READS_PER_POLL = 64;
 constexpr size_t READ_CHUNK = 16384;
 constexpr size_t DATAGRAM_BUFFER = 65536;
@@ -34,6 +40,7 @@ struct ServerClient {
     zbSocket* socket = nullptr;  // owned by its slot
     ClientState state = ClientState::Connected;
     int32_t other_port = 0;
+    int64_t accepted_us = 0;        // an upgrade or login must finish within the handshake time
     std::vector<uint8_t> inbox;     // bytes not yet parsed
     std::vector<uint8_t> assembly;  // fragments of one message
     std::vector<uint8_t> frame_out; // reused for pongs and close answers
@@ -110,6 +117,7 @@ void accept_clients(zbServer& server) {
         client.slot = slot;
         client.socket = socket;
         client.other_port = from.port();
+        client.accepted_us = host::clock().now_us();
         print("Client(%d) Connected: %s\n", slot, socket->ip.c_str());
         if (server.kind == eSocketType_ws) {
             client.state = ClientState::AwaitingUpgrade;
@@ -212,8 +220,8 @@ Step handle_frames(zbServer& server, ServerClient& client) {
         if (frame.opcode == Opcode::Ping) { send_frame(client, Opcode::Pong, payload); continue; }
         if (frame.opcode == Opcode::Pong) continue;
         if (frame.opcode == Opcode::Close) {
-            // Echo the status code only, as RFC 6455 asks of the answer.
-            send_frame(client, Opcode::Close, payload.first(std::min<size_t>(payload.size(), 2)));
+            // The status code only, as RFC 6455 asks of the answer; a code a peer may not send is a protocol error.
+            send_frame(client, Opcode::Close, host::ws::close_answer(payload).bytes());
             step = Step::Leave;
             break;
         }
@@ -280,6 +288,16 @@ Step serve_client(zbServer& server, ServerClient& client, std::vector<uint8_t>& 
     return step;
 }
 
+// A connection that holds a place without finishing its upgrade or login is let go, unannounced
+// like a failed one. Run after serving, so bytes that came in time still count.
+Step check_handshake_time(const ServerClient& client, Step step) {
+    const bool pending = client.state == ClientState::AwaitingUpgrade || client.state == ClientState::AwaitingLogin;
+    if (step != Step::Keep || !pending) return step;
+    if (host::clock().now_us() - client.accepted_us <= int64_t{g_network_handshake_timeout_ms} * 1000) return step;
+    print("Socket(%d): handshake not finished in time (%s), closing\n", client.slot, client.socket->ip.c_str());
+    return Step::Drop;
+}
+
 // Every datagram that reached a UDP server, reported under the server's slot.
 void read_datagrams(zbServer& server) {
     zbSocket* listener = server.listener;
@@ -301,7 +319,12 @@ void poll_server(zbServer& server) {
     accept_clients(server);
     for (size_t i = 0; i < server.clients.size();) {
         ServerClient& client = server.clients[i];
-        const Step step = serve_client(server, client, server.chunk);
+        Step step = check_handshake_time(client, serve_client(server, client, server.chunk));
+        // A send closed the socket: the client let more pile up than it may.
+        if (step == Step::Keep && !client.socket->os.is_open()) {
+            print("Client(%d): does not read what is sent (%s), disconnecting\n", client.slot, client.socket->ip.c_str());
+            step = Step::Leave;
+        }
         if (step == Step::Keep) { ++i; continue; }
         if (step == Step::Leave) print("Client(%d) Disconnected: %s\n", client.slot, client.socket->ip.c_str());
         // Leaving is announced for connected clients and for those still
@@ -320,7 +343,7 @@ int32_t CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
     if (port < 0 || port > 65535) return -1;
     const auto at = g_network_server_all_interfaces ? host::net::Address::any_v4(static_cast<uint16_t>(port))
                                                     : host::net::Address::loopback_v4(static_cast<uint16_t>(port));
-    auto listening = kind == eSocketType_udp ? host::net::Socket::bind_udp(at) : host::net::Socket::listen_tcp(at, 5);
+    auto listening = kind == eSocketType_udp ? host::net::Socket::bind_udp(at) : host::net::Socket::listen_tcp(at, SERVER_BACKLOG);
     if (listening.is_error()) {
         if (g_DebugConsole != nullptr) g_DebugConsole->Output("cannot bind port %d\n", port);
         return -1;

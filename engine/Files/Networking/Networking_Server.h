@@ -15,6 +15,9 @@ struct zbSocket;
 constexpr uint64_t MAX_WS_CLIENT_MESSAGE = 16u * 1024u * 1024u;
 // Most clients one server accepts.
 constexpr int32_t MAX_SERVER_CLIENTS = 1014;
+// A client that has not finished its WebSocket upgrade or engine login this long after it was
+// accepted is closed, so idle connections cannot hold every place.
+extern int32_t g_network_handshake_timeout_ms;
 
 // Opens a server in a new slot: the slot, or -1. It listens on 127.0.0.1
 // unless g_network_server_all_interfaces is set.

@@ -19,7 +19,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -77,6 +79,11 @@ std::optional<std::string> LoadWholeFile(std::string_view path);
 // file is replaced only once the new bytes are on disk, and keeps its
 // permissions. False (with a debug-console line) when refused or failed.
 bool SaveFileToSaveArea(std::string_view name, std::string_view bytes);
+// The same for a path already resolved for writing, with the bytes made
+// piece by piece, never held whole: `next` fills the span it is given and
+// answers the count, 0 at the end, or -1 to abandon the file (the old one
+// stays). More than SANDBOX_FILE_MAX_SIZE bytes abandon it too.
+bool SaveChunksToResolvedPath(const std::string& path, const std::function<int64_t(std::span<char>)>& next);
 bool DeleteFileInSaveArea(std::string_view name);
 // Files that hold secrets: whatever their old mode, they are saved readable
 // by the owner only.

@@ -9,6 +9,7 @@
 #include "engine/Files/Buffer/Buffer_IBuffer.h"
 #include "engine/Files/Buffer/Buffer_Services.h"
 #include "engine/Files/Code/Code_Console.h"
+#include "host/atomic_file.h"
 #include "host/file.h"
 
 #include <algorithm>
@@ -69,6 +70,36 @@ bool SaveFileToSaveArea(std::string_view name, std::string_view bytes) {
     if (written.is_error()) {
         const std::string why(written.error().message());
         g_DebugConsole->Output("Unable to save file %s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SaveChunksToResolvedPath(const std::string& path, const std::function<int64_t(std::span<char>)>& next) {
+    if (path.empty()) return false;
+    CreateParentDirectory(path);
+    auto file = host::AtomicFile::create(path);
+    if (file.is_error()) {
+        g_DebugConsole->Output("Unable to save file %s: %s\n", path.c_str(), std::string(file.error().message()).c_str());
+        return false;
+    }
+    std::vector<char> chunk(64 * 1024);
+    size_t total = 0;
+    for (;;) {
+        const int64_t got = next(chunk);
+        if (got < 0 || got > static_cast<int64_t>(chunk.size())) return false;
+        if (got == 0) break;
+        total += static_cast<size_t>(got);
+        if (total > SANDBOX_FILE_MAX_SIZE) return false;
+        auto written = file.value().write(std::string_view(chunk.data(), static_cast<size_t>(got)));
+        if (written.is_error()) {
+            g_DebugConsole->Output("Unable to save file %s: %s\n", path.c_str(), std::string(written.error().message()).c_str());
+            return false;
+        }
+    }
+    auto committed = file.value().commit(mode_for(path));
+    if (committed.is_error()) {
+        g_DebugConsole->Output("Unable to save file %s: %s\n", path.c_str(), std::string(committed.error().message()).c_str());
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "support/zip_builder.h"
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ namespace {
 
 using zip_builder::make_zip;
 using zip_builder::ZipEntry;
+
+// The process's peak resident memory in KiB.
+int64_t peak_rss_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+    return -1;
+}
 
 class ZipBuiltins : public SandboxTest {
 protected:
@@ -124,4 +134,29 @@ TEST_F(ZipBuiltins, WrittenNamesAreReportedWhenAsked) {
     char small[1][8] = {};
     UnzipToDirectory(save("names.zip").c_str(), target.c_str(), 1, 8, &small[0][0]);
     EXPECT_EQ(std::string(small[0]), target.substr(0, 7));
+}
+
+TEST_F(ZipBuiltins, NamesThatDifferOnlyInCaseKeepTheirOwnBytes) {
+    write_bytes(save("case.zip"), make_zip({{"Readme.txt", "upper"}, {"readme.txt", "lower"}, {"README.TXT", "caps"}}));
+    EXPECT_EQ(unzip("case.zip", "out"), 3);
+    EXPECT_EQ(read_bytes(save("out/Readme.txt")), "upper");
+    EXPECT_EQ(read_bytes(save("out/readme.txt")), "lower");
+    EXPECT_EQ(read_bytes(save("out/README.TXT")), "caps");
+}
+
+// An entry that claims far more than the archive holds is read a chunk at
+// a time: nothing near the claimed size is allocated, the entry is dropped,
+// and the short read is a debug line, not output.
+TEST_F(ZipBuiltins, EntryClaimingMoreThanItHoldsIsNotAllocated) {
+    write_bytes(save("liar.zip"), make_zip({{"big.bin", "only a few bytes", false, 0x70000000u}, {"ok.txt", "fine"}}));
+    const int64_t before = peak_rss_kib();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(unzip("liar.zip", "out"), 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_LT(peak_rss_kib() - before, 256 * 1024);
+    EXPECT_EQ(read_bytes(save("out/big.bin")), "<missing>");
+    EXPECT_EQ(read_bytes(save("out/ok.txt")), "fine");
+    EXPECT_EQ(out, "");
+    EXPECT_NE(debug.text.find("read underflow detected\n"), std::string::npos) << debug.text;
+    EXPECT_NE(debug.text.find("UNZIP: Failed to write compressed file entry :o"), std::string::npos);
 }

@@ -107,6 +107,9 @@ protected:
     }
     void TearDown() override {
         StopAllHttpWorkers();
+        g_http_max_answer_bytes = HTTP_MAX_ANSWER_BYTES;
+        g_http_connect_timeout_ms = 10000;
+        g_http_stall_timeout_ms = 30000;
         host::tls::set_test_ca_bundle("");
         ResetSandboxPlaces();
         BufferTest::TearDown();
@@ -378,4 +381,76 @@ TEST_F(Http, NinthRequestWaitsAndTheOldestStartsFirst) {
     EXPECT_EQ(arrival[ids[8]], "9");
     EXPECT_EQ(arrival[ids[9]], "10");
     EXPECT_EQ(HttpWorkersRunning(), 0);
+}
+
+// A server that cannot be reached, never answers or stalls mid-body frees
+// its worker after the time-outs, with status -1 and the reason.
+TEST_F(Http, TimeOutsEndTheRequestWithStatusMinusOne) {
+    const std::string base = start_peer(false);
+    // A listener whose queue is full drops further connects unanswered.
+    auto full = host::net::Socket::listen_tcp(host::net::Address::loopback_v4(0), 0);
+    const uint16_t full_port = full.value().local_address().value().port();
+    std::vector<host::net::Socket> queued;
+    for (int i = 0; i < 2; ++i) queued.push_back(std::move(host::net::Socket::connect_tcp(host::net::Address::loopback_v4(full_port)).value()));
+    g_http_connect_timeout_ms = 300;
+    g_http_stall_timeout_ms = 500;
+    struct Case {
+        const char* name;
+        std::string url;
+        const char* result;
+        const char* console;
+    };
+    const Case cases[] = {
+        {"connect never completes", "http://127.0.0.1:" + std::to_string(full_port) + "/", "",
+         "HttpError:InternetConnect"},
+        {"never answers", base + "/hold", "", "HttpError:InternetReadFile: timed out"},
+        {"stalls mid-body", base + "/slow", "0123", "HttpError:InternetReadFile: timed out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        debug.text.clear();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_GE(num(call(F_HttpGet, {str(c.url.c_str())})), 0);
+        const Answer a = one_answer();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(a.event.number("status"), -1);
+        EXPECT_EQ(a.text("result"), c.result);
+        EXPECT_NE(debug.text.find(c.console), std::string::npos) << debug.text;
+    }
+}
+
+// An announced length is not allocated before the bytes come, and an
+// answer cut at the cap ends with status -1.
+TEST_F(Http, AnswerSizesAreBoundByWhatArrivesAndTheCap) {
+    const std::string base = start_peer(false);
+    g_http_stall_timeout_ms = 500;
+    call(F_HttpGet, {str((base + "/liar").c_str())});
+    struct Seen {
+        int32_t received = 0;
+        int32_t capacity = 0;
+    } seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    while (seen.received < 10 && std::chrono::steady_clock::now() < deadline) {
+        TakeNextFinishedRequest(
+            [](HTTP_REQ_CONTEXT* c, void* user) { *static_cast<Seen*>(user) = {c->received.load(), c->capacity}; }, &seen);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(seen.received, 10);
+    EXPECT_LT(seen.capacity, 1 << 20);
+    EXPECT_EQ(one_answer().event.number("status"), -1);
+
+    g_http_max_answer_bytes = 1000;
+    struct Case {
+        const char* name;
+        int size;
+        double status;
+    };
+    constexpr Case cases[] = {{"at the cap", 1000, 0}, {"over the cap", 5000, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        debug.text.clear();
+        call(F_HttpGet, {str((base + "/big?n=" + std::to_string(c.size)).c_str())});
+        EXPECT_EQ(one_answer().event.number("status"), c.status);
+        EXPECT_EQ(debug.text.find("larger than allowed") != std::string::npos, c.status < 0) << debug.text;
+    }
 }

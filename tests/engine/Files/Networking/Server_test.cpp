@@ -4,6 +4,7 @@
 #include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
+#include "host/clock.h"
 #include "host/ws_frame.h"
 
 #include <cstring>
@@ -71,6 +72,16 @@ protected:
         return slot;
     }
 
+    // One frame's poll and pump, reading nothing from the client side.
+    void poll_only() {
+        PollSockets();
+        pump(state);
+    }
+    size_t count_of(double type) const {
+        size_t n = 0;
+        for (const Seen& s : seen) n += s.event.number("type") == type;
+        return n;
+    }
     // One frame's poll and pump, after waiting briefly on the client.
     void step() {
         if (client.is_open()) {
@@ -330,5 +341,139 @@ TEST_F(Server, SendRawFramesMessagesToWebSocketClients) {
         EXPECT_TRUE(frame.fin);
         EXPECT_FALSE(frame.masked);
         EXPECT_EQ(payload, "hello");
+    }
+}
+
+// A close is answered with its status code when that code may be sent, else with 1002.
+TEST_F(Server, CloseIsAnsweredWithItsCodeOrAProtocolError) {
+    open_server(6);
+    struct Case { const char* name; std::string payload; std::string answer; };
+    const Case CASES[] = {
+        {"normal", std::string("\x03\xe8", 2), std::string("\x03\xe8", 2)},
+        {"application code with a reason", std::string("\x0f\xa0" "bye", 5), std::string("\x0f\xa0", 2)},
+        {"no code", "", ""},
+        {"999", std::string("\x03\xe7", 2), std::string("\x03\xea", 2)},
+        {"1005 is never sent", std::string("\x03\xed", 2), std::string("\x03\xea", 2)},
+        {"1006 is never sent", std::string("\x03\xee", 2), std::string("\x03\xea", 2)},
+        {"5000", std::string("\x13\x88", 2), std::string("\x03\xea", 2)},
+        {"one byte", std::string("\x03", 1), std::string("\x03\xea", 2)},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        client.close();
+        from_server.clear();
+        peer_closed = false;
+        seen.clear();
+        upgrade();
+        from_server.clear();
+        send(client_frame(host::ws::Opcode::Close, true, c.payload));
+        host::ws::Frame frame;
+        std::string payload;
+        ASSERT_TRUE(next_frame(frame, payload));
+        EXPECT_EQ(frame.opcode, host::ws::Opcode::Close);
+        EXPECT_EQ(payload, c.answer);
+    }
+}
+
+// A client that sends pings and never reads is dropped once the pongs waiting for it pass the
+// cap; the queue never grows past it.
+TEST_F(Server, PingFloodFromAClientThatDoesNotReadIsCapped) {
+    open_server(6);
+    upgrade();
+    const int32_t slot = static_cast<int32_t>(first_of(seen, 1)->event.number("socket"));
+    std::vector<uint8_t> batch;
+    for (int i = 0; i < 512; ++i) {
+        const auto ping = client_frame(host::ws::Opcode::Ping, true, std::string(125, 'p'));
+        batch.insert(batch.end(), ping.begin(), ping.end());
+    }
+    client.set_queue_limit(SIZE_MAX);  // the test's own side keeps pushing
+    size_t most_queued = 0;
+    size_t pushed = 0;
+    for (int round = 0; round < 600 && count_of(2) == 0 && pushed < (256u << 20); ++round) {
+        if (client.queued() < batch.size()) {
+            if (client.send(batch).is_error()) break;
+            pushed += batch.size();
+        } else if (client.flush().is_error()) {
+            break;
+        }
+        poll_only();
+        if (const zbSocket* socket = SocketAt(slot)) most_queued = std::max(most_queued, socket->os.queued());
+    }
+    for (int round = 0; round < MAX_ROUNDS && count_of(2) == 0; ++round) poll_only();
+    EXPECT_EQ(count_of(2), 1u);
+    EXPECT_LE(most_queued, host::net::MAX_QUEUED_BYTES + batch.size());
+    EXPECT_NE(debug.text.find("does not read what is sent"), std::string::npos);
+}
+
+// A script's messages to a client that does not read hit the same cap: the send past it
+// fails and the client is dropped with a leave event.
+TEST_F(Server, ScriptSendsToAClientThatDoesNotReadAreCapped) {
+    open_server(6);
+    upgrade();
+    const int32_t slot = static_cast<int32_t>(first_of(seen, 1)->event.number("socket"));
+    const int32_t buffer = CreateBuffer(1 << 20, 0, 1);
+    int sent = 0;
+    for (int i = 0; i < 64; ++i) {
+        if (num(call(F_NetworkSendRaw, {real(slot), real(buffer), real(1 << 20)})) < 0) break;
+        ++sent;
+        poll_only();
+    }
+    EXPECT_LT(sent, 64);
+    for (int round = 0; round < MAX_ROUNDS && count_of(2) == 0; ++round) poll_only();
+    EXPECT_EQ(count_of(2), 1u);
+    EXPECT_EQ(SocketAt(slot), nullptr);
+}
+
+// Connections that never finish their upgrade or login are closed after the handshake time,
+// unannounced.
+TEST_F(Server, UnfinishedHandshakesAreClosedInTime) {
+    host::FakeClock clock(host::monotonic_us());
+    host::set_clock(&clock);
+    struct Restore { ~Restore() { host::set_clock(nullptr); } } restore;
+    struct Case { const char* name; int32_t kind; TRoutine create; };
+    const Case CASES[] = {
+        {"websocket upgrade", 6, F_NetworkCreateServerRaw},
+        {"engine login", 0, F_NetworkCreateServer},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        debug.text.clear();
+        const int32_t server = static_cast<int32_t>(num(call(c.create, {real(c.kind), real(0), real(2)})));
+        ASSERT_GE(server, 0);
+        port = static_cast<uint16_t>(SocketAt(server)->port);
+        std::vector<host::net::Socket> idle;
+        for (int i = 0; i < 2; ++i) idle.push_back(std::move(host::net::Socket::connect_tcp(host::net::Address::loopback_v4(port)).value()));
+        ASSERT_FALSE(idle[1].send(std::string("GET / HTTP/1.1\r\n")).is_error());  // starts, never finishes
+        auto connected = [&] {
+            size_t n = 0;
+            for (size_t at = 0; (at = debug.text.find("Connected", at)) != std::string::npos; ++at) ++n;
+            return n;
+        };
+        for (int round = 0; round < MAX_ROUNDS && connected() < 2; ++round) poll_only();
+        ASSERT_EQ(connected(), 2u);
+
+        clock.advance_us(int64_t{g_network_handshake_timeout_ms} * 1000 - 1000);
+        poll_only();
+        clock.advance_us(2000);
+        poll_only();
+        for (host::net::Socket& s : idle) {
+            bool closed = false;
+            for (int round = 0; round < MAX_ROUNDS && !closed; ++round) {
+                uint8_t buf[256];
+                auto got = s.receive(buf);
+                closed = got.is_error() || got.value().closed;
+                if (!closed) {
+                    host::net::Socket* one[] = {&s};
+                    host::net::Readiness ready[1];
+                    (void)host::net::poll_sockets(one, ready, WAIT_MS);
+                }
+            }
+            EXPECT_TRUE(closed);
+        }
+        EXPECT_EQ(first_of(seen, 1), nullptr);
+        EXPECT_EQ(first_of(seen, 2), nullptr);
+        EXPECT_NE(debug.text.find("handshake not finished in time"), std::string::npos);
+        FreeSocket(server);
     }
 }

@@ -10,6 +10,7 @@
 #include "peers/echo_driver.h"
 #include "peers/peer_helpers.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,4 +277,19 @@ TEST_F(WsSocket, EngineHandshakeAndPacketsOverAWebSocketClient) {
             EXPECT_EQ(e.bytes, "hello");
         }
     }
+}
+
+// network_destroy of a client whose server floods pings and never reads
+// returns at once.
+TEST_F(WsSocket, DestroyDuringAPingFloodReturnsAtOnce) {
+    const uint16_t port = start("ws_bad_peer.py", false);
+    const int32_t s = create(eSocketType_ws);
+    const std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/pingflood";
+    ASSERT_EQ(num(call(F_NetworkConnectRaw, {real(s), str(url.c_str()), real(0)})), 0);
+    SocketAt(s)->ws_client->WaitActivity(20);  // the flood is under way
+    PollSockets();
+    const auto before = std::chrono::steady_clock::now();
+    call(F_NetworkDestroy, {real(s)});
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_EQ(SocketAt(s), nullptr);
 }
