@@ -8,9 +8,10 @@
 
 namespace host {
 
-// A file written in pieces that replaces `path` only once it is complete and on disk, like
-// write_file_atomic: the pieces go to a temporary in the same folder (named like that
-// function's), which is removed when the writer is dropped without commit(). Move-only.
+// A file written in pieces that replaces `path` only once it is complete and on disk: the
+// pieces go to a temporary in the same folder, which is removed when the writer is dropped
+// without commit(). Creating one also removes temporaries that killed writers left in that
+// folder, never one a writer of this process is still filling. Move-only.
 class AtomicFile {
 public:
     static Result<AtomicFile> create(std::string_view path);
@@ -25,10 +26,12 @@ public:
     Result<void> commit(uint32_t mode = 0644);
 
 private:
-    AtomicFile(int fd, std::string path, std::string temp_path);
+    AtomicFile(int fd, std::string path, std::string directory, std::string temp_path);
+    void forget_temporary();
 
     int m_fd = -1;
     std::string m_path;
+    std::string m_directory;
     std::string m_temp_path;
 };
 

@@ -1,5 +1,7 @@
 #include "host/file.h"
 
+#include "host/atomic_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -59,9 +61,8 @@ Result<void> write_all(int fd, std::string_view bytes, std::string_view path)
     return {};
 }
 
-Result<void> write_and_sync(int fd, std::string_view bytes, uint32_t mode, std::string_view temp_path)
+Result<void> sync_and_chmod(int fd, uint32_t mode, std::string_view temp_path)
 {
-    TRY(write_all(fd, bytes, temp_path));
     if (::fsync(fd) != 0)
         return path_error("fsync", temp_path, errno);
     if (::fchmod(fd, static_cast<mode_t>(mode)) != 0)
@@ -131,26 +132,6 @@ void sweep_stale_temporaries(const std::string& directory)
     ::closedir(dir);
 }
 
-// The temporary stays registered as live until its writer is done with it.
-class LiveTemporary {
-public:
-    explicit LiveTemporary(std::string path)
-        : m_path(std::move(path))
-    {
-        live_temporaries().insert(m_path);
-    }
-    ~LiveTemporary()
-    {
-        std::lock_guard guard(temporaries_lock());
-        live_temporaries().erase(m_path);
-    }
-    LiveTemporary(const LiveTemporary&) = delete;
-    LiveTemporary& operator=(const LiveTemporary&) = delete;
-
-private:
-    std::string m_path;
-};
-
 int stat_mode(std::string_view path)
 {
     struct stat st {};
@@ -187,13 +168,13 @@ Result<std::string> read_file(std::string_view path)
     return bytes;
 }
 
-Result<void> write_file_atomic(std::string_view path, std::string_view bytes, uint32_t mode)
+Result<AtomicFile> AtomicFile::create(std::string_view path)
 {
     const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string_view::npos ? std::string(".") : std::string(path.substr(0, slash == 0 ? 1 : slash));
+    std::string directory = slash == std::string_view::npos ? std::string(".") : std::string(path.substr(0, slash == 0 ? 1 : slash));
     const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (base.empty())
-        return Error("write_file_atomic: path names no file");
+        return Error("AtomicFile: path names no file");
 
     // Same folder, so the rename cannot cross file systems. mkostemps uses O_EXCL and mode 0600,
     // so the half-written file is never readable by others.
@@ -201,25 +182,77 @@ Result<void> write_file_atomic(std::string_view path, std::string_view bytes, ui
     temp_path += "/.";
     temp_path += base;
     temp_path += ".XXXXXX.tmp";
-    std::unique_lock sweeping(temporaries_lock());
+    std::lock_guard sweeping(temporaries_lock());
     sweep_stale_temporaries(directory);
-    const int raw_fd = ::mkostemps(temp_path.data(), 4, O_CLOEXEC);
-    if (raw_fd < 0)
+    const int fd = ::mkostemps(temp_path.data(), 4, O_CLOEXEC);
+    if (fd < 0)
         return path_error("create temporary for", path, errno);
-    FdCloser fd(raw_fd);
-    const LiveTemporary live(temp_path);
-    sweeping.unlock();
+    live_temporaries().insert(temp_path);
+    return AtomicFile(fd, std::string(path), std::move(directory), std::move(temp_path));
+}
 
-    Result<void> written = write_and_sync(fd.get(), bytes, mode, temp_path);
-    if (!written.is_error() && ::close(fd.release()) != 0)
-        written = path_error("close", temp_path, errno);
-    if (!written.is_error() && ::rename(temp_path.c_str(), std::string(path).c_str()) != 0)
-        written = path_error("rename over", path, errno);
-    if (written.is_error()) {
-        ::unlink(temp_path.c_str());
+AtomicFile::AtomicFile(int fd, std::string path, std::string directory, std::string temp_path)
+    : m_fd(fd)
+    , m_path(std::move(path))
+    , m_directory(std::move(directory))
+    , m_temp_path(std::move(temp_path))
+{
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+    , m_path(std::move(other.m_path))
+    , m_directory(std::move(other.m_directory))
+    , m_temp_path(std::move(other.m_temp_path))
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    ::unlink(m_temp_path.c_str());
+    forget_temporary();
+}
+
+// The temporary stays registered as live until its writer is done with it.
+void AtomicFile::forget_temporary()
+{
+    std::lock_guard guard(temporaries_lock());
+    live_temporaries().erase(m_temp_path);
+}
+
+Result<void> AtomicFile::write(std::string_view bytes)
+{
+    if (m_fd < 0)
+        return Error("AtomicFile: already committed");
+    return write_all(m_fd, bytes, m_temp_path);
+}
+
+Result<void> AtomicFile::commit(uint32_t mode)
+{
+    if (m_fd < 0)
+        return Error("AtomicFile: already committed");
+    const int fd = std::exchange(m_fd, -1);
+    Result<void> written = sync_and_chmod(fd, mode, m_temp_path);
+    if (::close(fd) != 0 && !written.is_error())
+        written = path_error("close", m_temp_path, errno);
+    if (!written.is_error() && ::rename(m_temp_path.c_str(), m_path.c_str()) != 0)
+        written = path_error("rename over", m_path, errno);
+    if (written.is_error())
+        ::unlink(m_temp_path.c_str());
+    forget_temporary();
+    if (written.is_error())
         return written;
-    }
-    return sync_directory(directory);
+    return sync_directory(m_directory);
+}
+
+Result<void> write_file_atomic(std::string_view path, std::string_view bytes, uint32_t mode)
+{
+    auto file = TRY(AtomicFile::create(path));
+    TRY(file.write(bytes));
+    return file.commit(mode);
 }
 
 bool file_exists(std::string_view path)

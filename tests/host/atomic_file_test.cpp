@@ -51,3 +51,19 @@ TEST(AtomicFile, ReplacesOnlyOnCommit)
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
+
+// Another write into the same folder sweeps killed writers' temporaries, never the one a
+// writer in pieces is still filling.
+TEST(AtomicFile, ATemporaryBeingFilledSurvivesOtherWritesInItsFolder)
+{
+    TempDir dir;
+    const std::string target = dir / "big.bin";
+    auto file = host::AtomicFile::create(target);
+    ASSERT_FALSE(file.is_error());
+    ASSERT_FALSE(file.value().write("part one, ").is_error());
+    ASSERT_FALSE(host::write_file_atomic(dir / "other.txt", "x").is_error());
+    ASSERT_FALSE(file.value().write("part two").is_error());
+    ASSERT_FALSE(file.value().commit().is_error());
+    EXPECT_EQ(host::read_file(target).value(), "part one, part two");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string> { "big.bin", "other.txt" }));
+}
