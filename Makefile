@@ -42,6 +42,7 @@ test: asan
 
 bench: release
 	@build/release/bench/kovla_bench
+	@build/release/bench/kovla_app_bench
 
 clean:
 	@rm -rf build dist
