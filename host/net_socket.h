@@ -95,6 +95,9 @@ public:
     // order, so a partial send never cuts a message; call flush() when the socket is writable.
     Result<void> send(std::span<const uint8_t> bytes);
     Result<void> send(std::string_view text);
+    // Queues the whole message behind what is queued, without sending: several messages then
+    // go out in one flush().
+    Result<void> enqueue(std::span<const uint8_t> bytes);
     Result<void> flush();
     size_t queued() const { return m_queue.size() - m_queue_head; }
     bool wants_write() const { return m_connecting || queued() > 0; }
