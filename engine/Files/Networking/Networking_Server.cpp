@@ -27,6 +27,7 @@ enum class ClientState { AwaitingLogin = 1, Connected = 2, Closed = 3, AwaitingU
 constexpr int32_t MAX_ACCEPTS_PER_POLL = 64;
 constexpr int32_t MAX_READS_PER_POLL = 64;
 constexpr size_t READ_CHUNK = 16384;
+constexpr size_t FEW_CLIENTS = 2;
 constexpr size_t DATAGRAM_BUFFER = 65536;
 
 struct ServerClient {
@@ -305,12 +306,14 @@ void poll_server(zbServer& server) {
         return;
     }
     accept_clients(server);
-    // One poll says which clients have something to read; the quiet ones
-    // cost no read each frame.
+    // One poll says which clients have something to read, so the quiet
+    // ones cost no read each frame; for one or two clients the reads
+    // themselves cost no more than the poll.
     server.polled.clear();
     for (const ServerClient& client : server.clients) server.polled.push_back(&client.socket->os);
     server.ready.resize(server.polled.size());
-    const bool known = !host::net::poll_sockets(server.polled, server.ready, 0, host::net::PollInterest::ReadsAndPendingWrites)
+    const bool known = server.polled.size() > FEW_CLIENTS &&
+                       !host::net::poll_sockets(server.polled, server.ready, 0, host::net::PollInterest::ReadsAndPendingWrites)
                             .is_error();
     for (size_t i = 0, k = 0; i < server.clients.size(); ++k) {
         ServerClient& client = server.clients[i];
