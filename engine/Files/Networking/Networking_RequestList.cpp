@@ -52,14 +52,22 @@ void posted_cleanup(HTTP_REQ_CONTEXT* context) {
     DsMapDestroyByIndex(record->map);
     if (record->buffer >= 0 && BufferSlotGeneration(record->buffer) == record->bufferGeneration)
         FreeBuffer(record->buffer);
-    delete record;
-    context->user_data = nullptr;
+    context->user_data = nullptr;  // the record goes with its context
 }
 
+// A posted event's context with its record inside: one allocation per
+// event instead of two. The pump reads the record only once the state says
+// finished, after both are made.
+class PostedEventContext final : public HTTP_REQ_CONTEXT {
+public:
+    PostedEventContext(const AsyncEventRecord& made)
+        : HTTP_REQ_CONTEXT(nullptr, 0, posted_process, posted_cleanup, &record, true), record(made) {}
+    AsyncEventRecord record;
+};
+
 HTTP_REQ_CONTEXT* post(int32_t mapIndex, int32_t bufferIndex, int32_t subtype) {
-    auto* record =
-        new AsyncEventRecord{mapIndex, subtype, bufferIndex, bufferIndex >= 0 ? BufferSlotGeneration(bufferIndex) : 0};
-    auto* context = new HTTP_REQ_CONTEXT(nullptr, 0, posted_process, posted_cleanup, record, true);
+    auto* context = new PostedEventContext(
+        {mapIndex, subtype, bufferIndex, bufferIndex >= 0 ? BufferSlotGeneration(bufferIndex) : 0});
     // After the locks are released: the pump skips a context still in state 1.
     context->state.store(REQUEST_FINISHED);
     return context;
