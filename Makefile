@@ -2,7 +2,7 @@
 # make test  - install what is missing, build with AddressSanitizer and UBSan, run every test,
 #              then the threaded tests under ThreadSanitizer
 # make tsan  - build and run only the threaded tests under ThreadSanitizer
-# make bench - build Release and run the benchmarks
+# make bench - build Release and run the benchmarks (installs node and its ws package first)
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 
@@ -41,7 +41,9 @@ test: asan
 	@$(MAKE) --no-print-directory tsan
 
 bench: release
+	@tools/setup --bench
 	@build/release/bench/kovla_bench
+	@build/release/bench/kovla_app_bench
 
 clean:
 	@rm -rf build dist

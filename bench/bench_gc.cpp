@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -140,3 +141,45 @@ void BM_GC_FrameStepPause(benchmark::State& state) {
 BENCHMARK(BM_GC_FrameStepPause)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Frames over a heap of `live` long-lived small structs: each frame makes
+// 500 new ones, keeps one in ten in place of an old one, then takes one
+// collector step within the default budget. The longest step should stay
+// near the budget however large the heap is.
+void BM_GC_FrameStepPauseByHeap(benchmark::State& state) {
+    const auto live = static_cast<int32_t>(state.range(0));
+    Heap heap(live, 0);
+    GCSetTargetFrameTime(100);
+    for (int64_t i = 0; i < live; ++i) store(heap.ring, static_cast<int32_t>(i), object_value(heap.small_struct(i)));
+    CollectAllGenerations();
+    int64_t i = live;
+    int64_t steps = 0;
+    int64_t total = 0;
+    int64_t longest = 0;
+    std::vector<int64_t> pauses;
+    for (auto _ : state) {
+        for (int k = 0; k < 500; ++k, ++i) {
+            ZBObjectBase* s = heap.small_struct(i);
+            if (k % 10 == 0) store(heap.ring, static_cast<int32_t>(i % live), object_value(s));
+        }
+        const int64_t start = host::monotonic_us();
+        RunGarbageCollector(GC_SCHEDULED_GENERATION);
+        const int64_t pause = host::monotonic_us() - start;
+        pauses.push_back(pause);
+        total += pause;
+        longest = std::max(longest, pause);
+        ++steps;
+    }
+    std::sort(pauses.begin(), pauses.end());
+    state.counters["pause_us_mean"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(steps, 1));
+    state.counters["pause_us_p99"] = pauses.empty() ? 0.0 : static_cast<double>(pauses[pauses.size() * 99 / 100]);
+    state.counters["pause_us_max"] = static_cast<double>(longest);
+    state.counters["live_objects"] = static_cast<double>(GCObjectCount());
+}
+BENCHMARK(BM_GC_FrameStepPauseByHeap)
+    ->ArgName("live")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);

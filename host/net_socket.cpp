@@ -315,6 +315,14 @@ Result<void> Socket::send(std::span<const uint8_t> bytes)
     return flush();
 }
 
+Result<void> Socket::enqueue(std::span<const uint8_t> bytes)
+{
+    if (m_fd < 0)
+        return Error("send: socket is closed");
+    m_queue.insert(m_queue.end(), bytes.begin(), bytes.end());
+    return {};
+}
+
 Result<void> Socket::send(std::string_view text)
 {
     return send(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

@@ -101,6 +101,9 @@ public:
     // fails.
     Result<void> send(std::span<const uint8_t> bytes);
     Result<void> send(std::string_view text);
+    // Queues the whole message behind what is queued, without sending: several messages then
+    // go out in one flush().
+    Result<void> enqueue(std::span<const uint8_t> bytes);
     Result<void> flush();
     size_t queued() const { return m_queue.size() - m_queue_head; }
     size_t queue_limit() const { return m_queue_limit; }

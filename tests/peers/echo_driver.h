@@ -50,6 +50,7 @@ public:
         m_ready.resize(m_sockets.size());
         (void)host::net::poll_sockets(m_sockets, m_ready, wait_ms, host::net::PollInterest::ReadsAndPendingWrites);
         PollSockets();
+        const WebSocketSendBatch batch;  // as the engine's event pump does
         RequestListLock lock;
         while (HTTP_REQ_CONTEXT* context = TakeNextFinishedRequest(nullptr, nullptr))
             FireTakenRequest(context, &m_asyncLoad, &EchoDriver::dispatch, this);
@@ -69,9 +70,29 @@ public:
 private:
     static void dispatch(int32_t, void* user) { static_cast<EchoDriver*>(user)->handle(); }
 
+    // A number of the event's map, looked up as a script's handler would; -1 when missing.
+    static double lookup(const CDS_Map& map, const char* key) {
+        RValue name = MakeUndefined();
+        SetStringValue(&name, key);
+        const DsMapNode* n = map.Find(&name);
+        FreeValue(&name);
+        return n != nullptr && KindOf(n->value) == VALUE_REAL ? n->value.real : -1;
+    }
+
     void handle() {
         const CDS_Map* map = DsMapAt(m_asyncLoad);
         if (map == nullptr) return;
+        if (echo && !keep_events && lookup(*map, "type") != 3) return;
+        if (echo && !keep_events && SocketAt(static_cast<int32_t>(lookup(*map, "id"))) != nullptr &&
+            SocketAt(static_cast<int32_t>(lookup(*map, "id")))->kind != eSocketType_udp) {
+            // The benchmark's path: the few values the answer needs, nothing kept.
+            const double type = lookup(*map, "message_type");
+            RValue args[4] = {MakeReal(lookup(*map, "id")), MakeReal(lookup(*map, "buffer")), MakeReal(lookup(*map, "size")),
+                              MakeReal(type == 2 ? 2 : type == 1 ? 1 : 0)};
+            RValue result = MakeReal(0);
+            F_NetworkSendRaw(result, nullptr, nullptr, 4, args);
+            return;
+        }
         NetEvent event;
         for (const DsMapNode* n = map->FirstNode(); n != nullptr; n = map->NextNode(n)) {
             const char* key = StringValueText(n->key);

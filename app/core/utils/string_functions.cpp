@@ -1,12 +1,17 @@
 // Splitting, occurrence search, lines, word wrapping, capitalising into a
 // variable and trimming. Positions count characters from 1, as the engine's
 // string built-ins do, so the work goes through those built-ins.
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/core/script_values.h"
 #include "app/core/utils/text_helpers.h"
 #include "app/core/utils/utils.h"
 #include "app/core/variables_least.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Function/Function_StringText.h"
+#include "engine/Files/Function/Function_StringUtf8.h"
 #include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_graphics.h"
 #include "engine/vsl/vsl_string.h"
@@ -15,6 +20,9 @@
 namespace {
 
 double number_of(const Value& v) { return v.as_real(); }
+
+// A number as a built-in reads an int32 argument.
+int32_t as_int32(double d) { return static_cast<int32_t>(TruncateToInt64(d)); }
 
 // The script order test `a < b`: false when either side is no number.
 bool less_than(const RValue& a, double b) {
@@ -36,22 +44,43 @@ Value text_argument(int argc, RValue** args, int i) {
 // The pieces between delimiters; with the skip flag (any value but false
 // and 0, a missing flag included) empty pieces are dropped. When every
 // piece is dropped the result is the unset value, not an array.
+//
+// Each step does what string_pos, string_copy and string_delete would do
+// to the rest of the text, with the same text rules, but the rest is a view
+// that moves forward instead of a new copy, so a long text costs linear
+// time. string_delete writes its result's characters again by the encoding
+// rule and a text ends at its first zero byte; after the first such
+// rewrite the rest is already in that form, so later deletes only move on.
 VSL_SCRIPT(string_split) {
     const Value delimiter = app::arg_value(argc, args, 0);
-    Value text = text_argument(argc, args, 1);
+    const Value text = text_argument(argc, args, 1);
     const bool keepEmpty = app::script_equals(app::arg(argc, args, 2), 0);
     const double length = number_of(vsl::string_length(delimiter));
     const double count = number_of(vsl::string_count(delimiter, text));
-    text = Value::string(std::string(text.as_string()) + std::string(vsl::string(delimiter).as_string()));
+    const char* sought = ArgString(&delimiter.raw(), 0);
+    const std::string sub(sought != nullptr ? sought : "");
+    const std::string joined = std::string(text.as_string()) + std::string(vsl::string(delimiter).as_string());
+    std::string_view rest(joined.c_str());  // the built-ins read up to the first zero byte
+    std::string rewritten;
+    bool isRewritten = false;
     Value pieces = Value::unset();
     for (double i = 0; i <= count; ++i) {
-        const double end = number_of(vsl::string_pos(delimiter, text)) + length - 1;
-        const Value piece = vsl::string_copy(text, 1, end - length);
-        if (!piece.as_string().empty() || keepEmpty) {
+        const double end = static_cast<double>(string_text::pos(sub, rest)) + length - 1;
+        const std::string piece = string_text::copy(rest, 1, as_int32(end - length));
+        if (!piece.empty() || keepEmpty) {
             if (pieces.is_unset()) pieces = vsl::array_create(0);
-            vsl::array_push(pieces, piece);
+            vsl::array_push(pieces, Value::string(piece));
         }
-        text = vsl::string_delete(text, 1, end);
+        const int32_t erased = as_int32(end);
+        if (erased < 1 || rest.empty()) continue;  // string_delete leaves such a text as it is
+        if (isRewritten) {
+            rest.remove_prefix(utf8_offset_of(rest, erased));
+            continue;
+        }
+        rewritten = string_text::erase(rest, 1, erased);
+        rewritten.resize(std::strlen(rewritten.c_str()));
+        rest = rewritten;
+        isRewritten = true;
     }
     return app::give(result, std::move(pieces));
 }

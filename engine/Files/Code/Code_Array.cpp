@@ -34,7 +34,7 @@ void RefDynamicArrayOfRValue::ReleaseElements() {
 
 bool RefDynamicArrayOfRValue::Mark(uint32_t* markBits, int32_t bitCount) {
     if (!ZBObjectBase::Mark(markBits, bitCount)) return false;
-    for (int32_t i = 0; i < length; ++i) gc_mark_value(elements[i]);
+    gc_mark_elements(this, 0);
     return true;
 }
 

@@ -102,6 +102,7 @@ int32_t GCRegisterObject(ZBObjectBase* obj) {
     }
     g.table[index] = obj;
     ++g.live;
+    ++g.madeSinceStep;
     g.lowestFree = index;
     obj->tableIndex = index;
     if (g.collectorOn) obj->generation = g.allocGeneration;
@@ -132,7 +133,7 @@ void gc_remove_from_sets(ZBObjectBase* obj, int32_t upTo) {
 
 void GCForgetObject(ZBObjectBase* obj) {
     GCState& g = gc();
-    gc_remove_from_sets(obj, obj->generation);
+    gc_remove_from_sets(obj, g.SettledGeneration(obj));
     if (obj->objectFlags & OBJECT_FLAG_QUEUED) {
         for (size_t i = g.queueHead; i < g.queue.size(); ++i)
             if (g.queue[i].obj == obj) g.queue[i].obj = nullptr;
@@ -156,15 +157,15 @@ void GCWriteBarrier(ZBObjectBase* container, ZBObjectBase* stored) {
         stored->generation <= g.collecting &&
         (container->lastMarked == g.collectionNumber || !g.InSweepRange(container->tableIndex)))
         GCQueueForMark(stored, false);
-    const int32_t gs = stored->generation;
-    const int32_t gcont = container->generation;
+    const int32_t gs = g.SettledGeneration(stored);
+    const int32_t gcont = g.SettledGeneration(container);
     if (gs >= gcont) return;
     g.gens[gs].remembered.Add(stored);
     for (int32_t k = gs + 1; k < gcont; ++k) g.gens[k].remembered.Add(container);
 }
 
 void GCRemoveFromRememberedSets(ZBObjectBase* obj) {
-    if (obj != nullptr) gc_remove_from_sets(obj, obj->generation);
+    if (obj != nullptr) gc_remove_from_sets(obj, gc().SettledGeneration(obj));
 }
 
 void PushGCRoot(ZBObjectBase* obj) { gc().rootStack.push_back(obj); }

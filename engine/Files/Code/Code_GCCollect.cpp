@@ -1,6 +1,7 @@
 // One collection of generations 0..c: roots, the time-sliced mark loop,
 // the dispose pass, the sweep, remembered sets moving up, promotion with
 // compaction, and the statistics that choose the next generation.
+#include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_GCInternal.h"
 #include "engine/Files/Code/Code_GCThread.h"
@@ -63,8 +64,22 @@ void choose_next_generation(GCState& g, int32_t c) {
 
 }  // namespace
 
+void gc_complete_sweep() {
+    GCState& g = gc();
+    const bool begun = g.phase == GCPhase::Release || g.phase == GCPhase::Finish || g.phase == GCPhase::Promote;
+    if (g.inProgress && begun) gc_collect(g.collecting, true);
+}
+
 void gc_abandon_collection() {
     GCState& g = gc();
+    // Objects already out of the table cannot go back: that sweep ends now.
+    gc_complete_sweep();
+    for (GCPendingDispose& p : g.pendingDispose) {
+        p.obj->objectFlags &= ~OBJECT_FLAG_DISPOSED;
+        FreeValue(&p.method);
+    }
+    g.pendingDispose.clear();
+    g.phase = GCPhase::Mark;
     for (size_t i = g.queueHead; i < g.queue.size(); ++i)
         if (g.queue[i].obj != nullptr) g.queue[i].obj->objectFlags &= ~OBJECT_FLAG_QUEUED;
     g.queue.clear();
@@ -132,6 +147,7 @@ void start_collection(GCState& g, int32_t c, int64_t now) {
     g.queue.clear();
     g.queueHead = 0;
     g.inProgress = true;
+    g.phase = GCPhase::Mark;
     g.markCeiling = c;
     g.markedCount = 0;
     fit_mark_bits(g, true);
@@ -150,7 +166,8 @@ void start_collection(GCState& g, int32_t c, int64_t now) {
 
 void queue_root_stack(GCState& g) {
     for (ZBObjectBase* obj : g.rootStack) {
-        if (obj == nullptr) continue;
+        // Marked already: its entry, if any, is the rest of a long array.
+        if (obj == nullptr || obj->lastMarked == g.collectionNumber) continue;
         obj->objectFlags &= ~OBJECT_FLAG_QUEUED;  // requeue with force, even if queued unforced
         GCQueueForMark(obj, true);
     }
@@ -162,18 +179,35 @@ void update_work_estimate(GCState& g) {
     g.previousLive = g.live;
 }
 
+// Checked every `every` entries of a sliced walk: true once the step's
+// budget is spent and its quota of objects visited, so that collections
+// keep pace with allocation on a slow machine too. Empty entries cost
+// next to nothing and do not count.
+bool out_of_time(GCState& g, bool unsliced, int64_t done, int64_t every, int64_t stepStart, bool visited) {
+    if (visited) ++g.stepWork;
+    if (unsliced || g.stepWork < g.stepQuota || done % every != 0) return false;
+    const int64_t now = gc_now_us();
+    if (now < g.deadlineUs) return false;
+    g.gens[g.collecting].timeUs += now - stepStart;
+    return true;
+}
+
 // False when the step ran out of time with entries left.
 bool mark_loop(GCState& g, bool unsliced, int64_t stepStart) {
-    const auto minimum = static_cast<int64_t>(g.minWork);
+    const int64_t minimum = std::max(static_cast<int64_t>(g.minWork), g.stepQuota / SWEEP_PACE * MARK_PACE);
     int64_t processed = 0;
     while (g.queueHead < g.queue.size()) {
         const GCMarkEntry entry = g.queue[g.queueHead++];
         if (entry.obj == nullptr) continue;
         entry.obj->objectFlags &= ~OBJECT_FLAG_QUEUED;
         g.markForced = entry.force;
-        entry.obj->Mark(g.markBits.data(), static_cast<int32_t>(g.markBits.size() * 32));
+        if (entry.from > 0)
+            gc_mark_elements(static_cast<RefDynamicArrayOfRValue*>(entry.obj), entry.from);
+        else
+            entry.obj->Mark(g.markBits.data(), static_cast<int32_t>(g.markBits.size() * 32));
         g.markForced = false;
-        ++processed;
+        // A slice of a long array costs as much as a batch of objects.
+        processed += entry.from > 0 ? 32 - (processed & 31) : 1;
         if (unsliced || processed < minimum || (processed & 31) != 0) continue;
         const int64_t now = gc_now_us();
         if (now >= g.deadlineUs) {
@@ -187,11 +221,6 @@ bool mark_loop(GCState& g, bool unsliced, int64_t stepStart) {
 }
 
 // [SECTION] Dispose pass
-
-struct PendingDispose {
-    ZBObjectBase* obj;
-    RValue method;
-};
 
 bool is_method_value(const RValue& v) {
     return KindOf(v) == VALUE_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD;
@@ -216,35 +245,43 @@ bool unmarked_in_collection(const GCState& g, int32_t i, const ZBObjectBase* obj
     return obj != nullptr && !g.IsMarked(i) && obj->generation <= g.collecting;
 }
 
-// Flags every unreachable object that has a dispose method still to run;
-// the methods are called once the collection is closed, so that no object
-// they touch can go meanwhile.
-std::vector<PendingDispose> find_dispose_methods(GCState& g) {
-    std::vector<PendingDispose> pending;
-    const int32_t disposeAtId = GCMainLoopRunning() ? FindVariableId("@@Dispose@@") : -1;
-    const int32_t disposeId = FindVariableId("dispose");
-    if (disposeAtId < 0 && disposeId < 0) return pending;
-    for (int32_t i = g.sweepLow; i < g.sweepEnd; ++i) {
-        ZBObjectBase* obj = g.table[i];
-        if (!unmarked_in_collection(g, i, obj) || (obj->objectFlags & OBJECT_FLAG_DISPOSED)) continue;
-        RValue method = MakeUnset();
-        if (disposeAtId >= 0) {
-            const RValue* member = GetMemberById(obj, disposeAtId);
-            if (member != nullptr && is_method_value(*member)) CopyValue(&method, member);
-        }
-        if (KindOf(method) == VALUE_UNSET) method = plain_dispose_method(obj, disposeId);
-        if (KindOf(method) == VALUE_UNSET) continue;
-        obj->objectFlags |= OBJECT_FLAG_DISPOSED;
-        pending.push_back({obj, method});
-    }
-    return pending;
+void start_dispose_pass(GCState& g) {
+    g.phase = GCPhase::Dispose;
+    g.cursor = g.sweepLow;
+    g.disposeAtId = GCMainLoopRunning() ? FindVariableId("@@Dispose@@") : -1;
+    g.disposeId = FindVariableId("dispose");
+    if (g.disposeAtId < 0 && g.disposeId < 0) g.cursor = g.sweepEnd;
 }
 
-void run_dispose_methods(GCState& g, std::vector<PendingDispose>& pending) {
+// Flags every unreachable object that has a dispose method still to run;
+// the methods are called once the collection is closed, so that no object
+// they touch can go meanwhile. False when the budget ran out first.
+bool find_dispose_methods(GCState& g, bool unsliced, int64_t stepStart) {
+    for (int64_t done = 1; g.cursor < g.sweepEnd; ++done) {
+        const int32_t i = g.cursor++;
+        ZBObjectBase* obj = g.table[i];
+        if (unmarked_in_collection(g, i, obj) && !(obj->objectFlags & OBJECT_FLAG_DISPOSED)) {
+            RValue method = MakeUnset();
+            if (g.disposeAtId >= 0) {
+                const RValue* member = GetMemberById(obj, g.disposeAtId);
+                if (member != nullptr && is_method_value(*member)) CopyValue(&method, member);
+            }
+            if (KindOf(method) == VALUE_UNSET) method = plain_dispose_method(obj, g.disposeId);
+            if (KindOf(method) != VALUE_UNSET) {
+                obj->objectFlags |= OBJECT_FLAG_DISPOSED;
+                g.pendingDispose.push_back({obj, method});
+            }
+        }
+        if (g.cursor < g.sweepEnd && out_of_time(g, unsliced, done, 256, stepStart, obj != nullptr)) return false;
+    }
+    return true;
+}
+
+void run_dispose_methods(GCState& g, std::vector<GCPendingDispose>& pending) {
     std::exception_ptr first;
     const bool nested = g.inAllocationStep;
     g.inAllocationStep = true;  // no collection while the methods run
-    for (PendingDispose& p : pending) {
+    for (GCPendingDispose& p : pending) {
         auto* self = reinterpret_cast<CInstance*>(p.obj);
         RValue result = MakeUndefined();
         try {
@@ -261,39 +298,55 @@ void run_dispose_methods(GCState& g, std::vector<PendingDispose>& pending) {
 
 // [SECTION] Sweep
 
-int64_t sweep(GCState& g, int32_t c) {
-    const bool threaded = gc_thread_in_use();
+void start_sweep(GCState& g) {
+    g.phase = GCPhase::Release;
+    g.cursor = g.sweepLow;
+    g.sweepThreaded = gc_thread_in_use();
     g.doomed.clear();
-    for (int32_t i = g.sweepLow; i < g.sweepEnd; ++i) {
+}
+
+// Takes the unreachable objects out of the table and releases their
+// members. Nothing is freed yet: a dead struct may still hold a dead array
+// that a later slice releases. False when the budget ran out first.
+bool release_unreachable(GCState& g, int32_t c, bool unsliced, int64_t stepStart) {
+    for (int64_t done = 1; g.cursor < g.sweepEnd; ++done) {
+        const int32_t i = g.cursor++;
         ZBObjectBase* obj = g.table[i];
-        if (!unmarked_in_collection(g, i, obj)) continue;
-        if (obj->tableIndex != i) g_DebugConsole->Output("Entry in wrong slot - entry = %d, actual = %d\n", i, obj->tableIndex);
-        gc_remove_from_sets(obj, c);
-        g.table[i] = nullptr;
-        g.freeIndices.push_back(i);
-        --g.live;
-        if (i < g.lowestFree) g.lowestFree = i;
-        obj->tableIndex = -1;
-        g.doomed.push_back(obj);
+        if (unmarked_in_collection(g, i, obj)) {
+            if (obj->tableIndex != i)
+                g_DebugConsole->Output("Entry in wrong slot - entry = %d, actual = %d\n", i, obj->tableIndex);
+            gc_remove_from_sets(obj, c);
+            g.table[i] = nullptr;
+            g.freeIndices.push_back(i);
+            --g.live;
+            if (i < g.lowestFree) g.lowestFree = i;
+            obj->tableIndex = -1;
+            g.doomed.push_back(obj);
+            if (g.sweepThreaded && obj->objectKind != OBJECT_KIND_METHOD)
+                obj->PreFree();
+            else
+                FreeObjectRelease(obj);
+        }
+        if (g.cursor < g.sweepEnd && out_of_time(g, unsliced, done, 64, stepStart, obj != nullptr)) return false;
     }
-    // Members of the whole sweep are released before any object of it is
-    // deleted: a dead struct may still hold a dead array.
-    for (ZBObjectBase* obj : g.doomed) {
-        if (threaded && obj->objectKind != OBJECT_KIND_METHOD)
-            obj->PreFree();
-        else
-            FreeObjectRelease(obj);
-    }
-    for (ZBObjectBase* obj : g.doomed) {
-        if (threaded && obj->objectKind != OBJECT_KIND_METHOD)
+    g.phase = GCPhase::Finish;
+    g.cursor = 0;
+    return true;
+}
+
+// Frees what the sweep released, or hands it to the collector thread.
+bool free_released(GCState& g, bool unsliced, int64_t stepStart) {
+    const auto count = static_cast<int32_t>(g.doomed.size());
+    for (int64_t done = 1; g.cursor < count; ++done) {
+        ZBObjectBase* obj = g.doomed[static_cast<size_t>(g.cursor++)];
+        if (g.sweepThreaded && obj->objectKind != OBJECT_KIND_METHOD)
             gc_hand_to_thread(obj);
         else
             FreeObjectFinish(obj);
+        if (g.cursor < count && out_of_time(g, unsliced, done, 64, stepStart, true)) return false;
     }
-    const auto freed = static_cast<int64_t>(g.doomed.size());
-    g.doomed.clear();
-    if (threaded) gc_publish_batch();
-    return freed;
+    if (g.sweepThreaded) gc_publish_batch();
+    return true;
 }
 
 // [SECTION] Remembered sets, promotion and compaction
@@ -307,7 +360,9 @@ void move_sets_up(GCState& g, int32_t c) {
     }
 }
 
-void promote_and_compact(GCState& g, int32_t c) {
+// The span of generations 0..c becomes the range no allocation may take
+// until the walk is over, so that compaction never meets a newcomer.
+void start_promotion(GCState& g, int32_t c) {
     int32_t low = INT32_MAX;
     int32_t high = -1;
     for (int32_t k = 0; k <= c; ++k) {
@@ -316,23 +371,34 @@ void promote_and_compact(GCState& g, int32_t c) {
         g.gens[k].lowIndex = INT32_MAX;
         g.gens[k].highIndex = -1;
     }
-    if (high < 0) return;
     high = std::min(high, g.capacity - 1);
-    int32_t next = low;  // every entry below it in the span is filled
-    for (int32_t i = low; i <= high; ++i) {
+    g.phase = GCPhase::Promote;
+    g.sweepLow = high >= 0 ? low : 0;
+    g.sweepEnd = high >= 0 ? high + 1 : 0;
+    g.cursor = g.sweepLow;
+    g.compactNext = g.sweepLow;
+}
+
+// False when the budget ran out first.
+bool promote_and_compact(GCState& g, int32_t c, bool unsliced, int64_t stepStart) {
+    for (int64_t done = 1; g.cursor < g.sweepEnd; ++done) {
+        const int32_t i = g.cursor++;
         ZBObjectBase* obj = g.table[i];
-        if (obj == nullptr) continue;
-        if (obj->generation < c - 1) ++obj->generation;
-        if (next < i) {
-            g.table[next] = obj;
-            g.table[i] = nullptr;
-            obj->tableIndex = next;
+        if (obj != nullptr) {
+            if (obj->generation < c - 1) ++obj->generation;
+            const int32_t next = g.compactNext++;
+            if (next < i) {
+                g.table[next] = obj;
+                g.table[i] = nullptr;
+                obj->tableIndex = next;
+            }
+            g.gens[obj->generation].Widen(next);
         }
-        g.gens[obj->generation].Widen(next);
-        ++next;
+        if (g.cursor < g.sweepEnd && out_of_time(g, unsliced, done, 256, stepStart, obj != nullptr)) return false;
     }
     g.freeIndices.clear();
-    g.lowestFree = std::min(g.lowestFree, next);
+    g.lowestFree = std::min(g.lowestFree, g.compactNext);
+    return true;
 }
 
 // [SECTION] Statistics
@@ -358,6 +424,7 @@ void write_statistics(GCState& g, int32_t c, int64_t freed) {
     r.marked = marked;
     r.freed = freed;
     g.inProgress = false;
+    g.phase = GCPhase::Mark;
     g.sweepLow = g.sweepEnd = 0;
     g.lastCollected = c;
     g.finished = true;
@@ -374,32 +441,48 @@ void gc_collect(int32_t c, bool unsliced) {
         fit_mark_bits(g, false);
     }
     g.deadlineUs = stepStart + g.budgetUs;
+    g.stepQuota = std::min(g.madeSinceStep * SWEEP_PACE, MAX_STEP_QUOTA);
+    g.stepWork = 0;
+    g.madeSinceStep = 0;
     if (g.everyAllocation) queue_root_stack(g);
     update_work_estimate(g);
     if (!mark_loop(g, unsliced, stepStart)) return;
 
-    // Hand-over: the previous batch must be freed before this sweep fills
-    // the next one.
-    if (gc_thread_in_use() || gc_batch_waiting()) {
-        if (!unsliced && gc_batch_waiting()) {
-            g.gens[c].timeUs += gc_now_us() - stepStart;
+    if (g.phase == GCPhase::Mark) {
+        // Hand-over: the previous batch must be freed before this sweep
+        // fills the next one.
+        if (gc_thread_in_use() || gc_batch_waiting()) {
+            if (!unsliced && gc_batch_waiting()) {
+                g.gens[c].timeUs += gc_now_us() - stepStart;
+                return;
+            }
+            gc_wait_and_process();
+        }
+        gc_take_thread_request();
+        g.markCeiling = GC_GENERATIONS;
+        start_dispose_pass(g);
+    }
+    if (g.phase == GCPhase::Dispose) {
+        if (!find_dispose_methods(g, unsliced, stepStart)) return;
+        if (!g.pendingDispose.empty()) {
+            std::vector<GCPendingDispose> pending = std::move(g.pendingDispose);
+            g.pendingDispose.clear();
+            gc_abandon_collection();
+            run_dispose_methods(g, pending);
             return;
         }
-        gc_wait_and_process();
+        start_sweep(g);
     }
-    gc_take_thread_request();
-    g.markCeiling = GC_GENERATIONS;
-
-    std::vector<PendingDispose> pending = find_dispose_methods(g);
-    if (!pending.empty()) {
-        gc_abandon_collection();
-        run_dispose_methods(g, pending);
-        return;
+    if (g.phase == GCPhase::Release && !release_unreachable(g, c, unsliced, stepStart)) return;
+    if (g.phase == GCPhase::Finish) {
+        if (!free_released(g, unsliced, stepStart)) return;
+        g.freedCount = static_cast<int64_t>(g.doomed.size());
+        g.doomed.clear();
+        // Before any object moves up: the sets move up with them.
+        move_sets_up(g, c);
+        if (c >= 2) start_promotion(g, c);
     }
-
-    const int64_t freed = sweep(g, c);
-    move_sets_up(g, c);
-    if (c >= 2) promote_and_compact(g, c);
+    if (g.phase == GCPhase::Promote && !promote_and_compact(g, c, unsliced, stepStart)) return;
     g.gens[c].timeUs += gc_now_us() - stepStart;
-    write_statistics(g, c, freed);
+    write_statistics(g, c, g.freedCount);
 }

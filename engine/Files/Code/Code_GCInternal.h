@@ -5,6 +5,8 @@
 #include "engine/Files/Code/Code_GCObjects.h"
 #include "engine/Files/Code/Code_Object.h"
 
+class RefDynamicArrayOfRValue;
+
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -39,7 +41,39 @@ struct GCGeneration {
 struct GCMarkEntry {
     ZBObjectBase* obj;
     bool force;
+    int32_t from = 0;  // above 0: the rest of a long array, from this element
 };
+
+// Elements of an array one mark entry queues; a longer array queues its
+// rest as another entry, so one step never walks a huge array whole.
+constexpr int32_t MARK_ELEMENTS_PER_ENTRY = 1024;
+
+// An unreachable object whose dispose method runs before it may be swept.
+struct GCPendingDispose {
+    ZBObjectBase* obj;
+    RValue method;
+};
+
+// What a collection in progress does next; every phase is sliced to the
+// step's budget and resumes where the last step stopped.
+enum class GCPhase : int32_t {
+    Mark,     // the mark queue
+    Dispose,  // unreachable objects with a dispose method still to run
+    Release,  // unreachable objects leave the table and release their members
+    Finish,   // the released objects are freed (or handed to the thread)
+    Promote,  // from generation 2 up: survivors move up a generation and together
+};
+
+// Objects the phases after marking visit at least for each object made
+// between two steps, so that a collection ends before the heap has grown
+// by an eighth, whatever the budget.
+constexpr int64_t SWEEP_PACE = 8;
+// Objects marking processes at least for each object made between two
+// steps (or the older work estimate, when larger).
+constexpr int64_t MARK_PACE = 4;
+// A burst of allocation (a deck loading) spreads its catching up over
+// several steps instead of making one step long.
+constexpr int64_t MAX_STEP_QUOTA = 65536;
 
 struct GCState {
     // Object table.
@@ -86,13 +120,34 @@ struct GCState {
     int64_t startUs = 0;
     int64_t deadlineUs = 0;
 
+    // The phases after marking walk [sweepLow, sweepEnd) from `cursor`.
+    GCPhase phase = GCPhase::Mark;
+    int32_t cursor = 0;
+    int32_t disposeAtId = -1;  // variable ids looked up once per dispose pass
+    int32_t disposeId = -1;
+    bool sweepThreaded = false;  // the collector thread frees this sweep's objects
+    int64_t freedCount = 0;      // objects the sweep freed
+    int32_t compactNext = 0;     // promotion: every entry below it in the walked span is filled
+    // Pacing of the phases after marking: a step visits at least `stepQuota`
+    // objects, SWEEP_PACE for each object made since the step before.
+    int64_t madeSinceStep = 0;
+    int64_t stepQuota = 0;
+    int64_t stepWork = 0;
+    std::vector<GCPendingDispose> pendingDispose;
+
     std::vector<ZBObjectBase*> rootStack;
-    std::vector<ZBObjectBase*> doomed;  // scratch of the sweep
+    std::vector<ZBObjectBase*> doomed;  // released by the sweep, not yet freed
 
     ZBObjectBase* globalStruct = nullptr;
     GCObjectContainer* container = nullptr;
 
     bool InSweepRange(int32_t index) const { return inProgress && index >= sweepLow && index < sweepEnd; }
+    // The generation an object has once the promotion in progress has
+    // walked past it; the write barrier files references by it.
+    int32_t SettledGeneration(const ZBObjectBase* obj) const {
+        const bool ahead = phase == GCPhase::Promote && obj->tableIndex >= cursor && obj->tableIndex < sweepEnd;
+        return ahead && obj->generation < collecting - 1 ? obj->generation + 1 : obj->generation;
+    }
     bool IsMarked(int32_t index) const {
         return index >= 0 && static_cast<size_t>(index) / 32 < markBits.size() &&
                (markBits[static_cast<size_t>(index) / 32] >> (index & 31) & 1u) != 0;
@@ -108,6 +163,10 @@ inline void gc_mark_value(const RValue& v) {
     if (kind <= VALUE_ACCESSOR && ((0x844u >> kind) & 1u) != 0) GCQueueForMark(v.obj, false);
 }
 
+// Code_GCMark.cpp
+// Queues the array's elements from `from` on, a slice at a time.
+void gc_mark_elements(RefDynamicArrayOfRValue* array, int32_t from);
+
 // Code_GC.cpp
 void gc_unregister(ZBObjectBase* obj);
 void gc_remove_from_sets(ZBObjectBase* obj, int32_t upTo);
@@ -116,6 +175,8 @@ void gc_reset_generations();
 int64_t gc_now_us();
 // Code_GCCollect.cpp
 void gc_collect(int32_t generation, bool unsliced);
+// Runs a sweep already begun to its end, unsliced.
+void gc_complete_sweep();
 // Code_GCThread.cpp
 bool gc_thread_in_use();
 bool gc_batch_waiting();

@@ -1,4 +1,5 @@
 // The marking operations of collected objects and the dispose-method lookup.
+#include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_GCInternal.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_VariableNames.h"
@@ -53,6 +54,16 @@ void ZBObjectBase::MarkChildren(uint32_t* markBits, int32_t bitCount) {
     if (prototype != nullptr) prototype->MarkSelf(markBits, bitCount);
     if (members != nullptr) members->ForEach([&](const MemberMap::Entry& e) { mark_held(*e.value); });
     for (uint32_t i = 0; slots != nullptr && i < slotCount; ++i) mark_held(slots[i]);
+}
+
+void gc_mark_elements(RefDynamicArrayOfRValue* array, int32_t from) {
+    const int32_t end = array->length - from > MARK_ELEMENTS_PER_ENTRY ? from + MARK_ELEMENTS_PER_ENTRY : array->length;
+    for (int32_t i = from; i < end; ++i) gc_mark_value(array->elements[i]);
+    if (end >= array->length) return;
+    // The array is marked already; stores into it meanwhile pass the barrier.
+    GCState& g = gc();
+    array->objectFlags |= OBJECT_FLAG_QUEUED;
+    g.queue.push_back({array, g.markForced, end});
 }
 
 void ZBObjectBase::GetDisposeMethod(RValue* result) {

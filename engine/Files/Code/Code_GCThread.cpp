@@ -122,6 +122,7 @@ void StartGCThread() {
 void StopGCThread() {
     GCThreadRecord& r = record();
     if (!r.started) return;
+    gc_complete_sweep();  // its objects may be promised to the thread
     gc_wait_and_process();
     {
         std::lock_guard<std::mutex> lock(r.termMutex);

@@ -10,8 +10,10 @@
 
 namespace {
 
-// Newest first, except posted events, which go to the tail.
+// Newest first, except posted events, which go to the tail. The tail is
+// kept so a post costs the same however many events wait.
 HTTP_REQ_CONTEXT* g_head = nullptr;
+HTTP_REQ_CONTEXT* g_tail = nullptr;
 int32_t g_nextId = 0;
 
 class HttpLockGuard {
@@ -22,11 +24,17 @@ public:
     HttpLockGuard& operator=(const HttpLockGuard&) = delete;
 };
 
-void unlink(HTTP_REQ_CONTEXT* context) {
-    HTTP_REQ_CONTEXT** link = &g_head;
-    while (*link != nullptr && *link != context) link = &(*link)->next;
-    if (*link == context) *link = context->next;
+void unlink(HTTP_REQ_CONTEXT* context, HTTP_REQ_CONTEXT* previous) {
+    (previous != nullptr ? previous->next : g_head) = context->next;
+    if (g_tail == context) g_tail = previous;
     context->next = nullptr;
+}
+
+void unlink(HTTP_REQ_CONTEXT* context) {
+    HTTP_REQ_CONTEXT* previous = nullptr;
+    for (HTTP_REQ_CONTEXT* c = g_head; c != nullptr && c != context; c = c->next) previous = c;
+    if ((previous != nullptr ? previous->next : g_head) == context) unlink(context, previous);
+    else context->next = nullptr;
 }
 
 // [SECTION] Posted events
@@ -44,14 +52,22 @@ void posted_cleanup(HTTP_REQ_CONTEXT* context) {
     DsMapDestroyByIndex(record->map);
     if (record->buffer >= 0 && BufferSlotGeneration(record->buffer) == record->bufferGeneration)
         FreeBuffer(record->buffer);
-    delete record;
-    context->user_data = nullptr;
+    context->user_data = nullptr;  // the record goes with its context
 }
 
+// A posted event's context with its record inside: one allocation per
+// event instead of two. The pump reads the record only once the state says
+// finished, after both are made.
+class PostedEventContext final : public HTTP_REQ_CONTEXT {
+public:
+    PostedEventContext(const AsyncEventRecord& made)
+        : HTTP_REQ_CONTEXT(nullptr, 0, posted_process, posted_cleanup, &record, true), record(made) {}
+    AsyncEventRecord record;
+};
+
 HTTP_REQ_CONTEXT* post(int32_t mapIndex, int32_t bufferIndex, int32_t subtype) {
-    auto* record =
-        new AsyncEventRecord{mapIndex, subtype, bufferIndex, bufferIndex >= 0 ? BufferSlotGeneration(bufferIndex) : 0};
-    auto* context = new HTTP_REQ_CONTEXT(nullptr, 0, posted_process, posted_cleanup, record, true);
+    auto* context = new PostedEventContext(
+        {mapIndex, subtype, bufferIndex, bufferIndex >= 0 ? BufferSlotGeneration(bufferIndex) : 0});
     // After the locks are released: the pump skips a context still in state 1.
     context->state.store(REQUEST_FINISHED);
     return context;
@@ -86,12 +102,12 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* urlText, int32_t dataSize, Reques
     id = g_nextId++;
     header_map = DsMapCreate(0);
     if (append && g_head != nullptr) {
-        HTTP_REQ_CONTEXT* tail = g_head;
-        while (tail->next != nullptr) tail = tail->next;
-        tail->next = this;
+        g_tail->next = this;
+        g_tail = this;
     } else {
         next = g_head;
         g_head = this;
+        if (g_tail == nullptr) g_tail = this;
     }
 }
 
@@ -140,8 +156,7 @@ HTTP_REQ_CONTEXT* TakeNextFinishedRequest(ReceivingVisitor onReceiving, void* us
             if (context->step != nullptr) context->step(context);
             const int32_t state = context->state.load();
             if (state == REQUEST_FINISHED) {
-                (previous != nullptr ? previous->next : g_head) = context->next;
-                context->next = nullptr;
+                unlink(context, previous);
                 return context;
             }
             if (state == REQUEST_RECEIVING && onReceiving != nullptr) onReceiving(context, user);
@@ -178,8 +193,7 @@ void FreeAllRequests() {
     HttpLockGuard http;
     while (g_head != nullptr) {
         HTTP_REQ_CONTEXT* context = g_head;
-        g_head = context->next;
-        context->next = nullptr;
+        unlink(context, nullptr);
         if (context->cleanup != nullptr) context->cleanup(context);
         delete context;
     }

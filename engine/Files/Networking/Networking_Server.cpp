@@ -33,6 +33,7 @@ constexpr int32_t MAX_ACCEPTS_PER_POLL = SOCKET_SLOTS;
 constexpr int SERVER_BACKLOG = SOCKET_SLOTS;
 constexpr int32_t MAX_READS_PER_POLL = 64;
 constexpr size_t READ_CHUNK = 16384;
+constexpr size_t FEW_CLIENTS = 2;
 constexpr size_t DATAGRAM_BUFFER = 65536;
 
 struct ServerClient {
@@ -46,6 +47,7 @@ struct ServerClient {
     std::vector<uint8_t> frame_out; // reused for pongs and close answers
     std::vector<uint8_t> packet_out; // header and payload of a packet sent as one message
     bool is_text = false;
+    bool batched = false;  // has messages waiting for the send batch to end
 };
 
 struct zbServer {
@@ -56,7 +58,14 @@ struct zbServer {
     zbSocket* listener = nullptr;  // owned by the server's slot
     std::vector<ServerClient> clients;
     std::vector<uint8_t> chunk;    // one client's read, reused every poll
+    std::vector<host::net::Socket*> polled;  // the clients' sockets, for one readiness poll
+    std::vector<host::net::Readiness> ready;
 };
+
+// Open WebSocketSendBatch scopes, and the slots whose messages wait for
+// the last one to close.
+int32_t g_sendBatchDepth = 0;
+std::vector<int32_t> g_batchedSlots;
 
 std::map<int32_t, std::unique_ptr<zbServer>>& servers() {
     static std::map<int32_t, std::unique_ptr<zbServer>> all;
@@ -258,7 +267,8 @@ bool read_client(ServerClient& client, std::vector<uint8_t>& into) {
         const size_t size = got.is_error() ? 0 : got.value().size;
         into.resize(at + size);
         if (got.is_error() || got.value().closed) return false;
-        if (size == 0) break;
+        // A short read took all the OS had: asking again would only say so.
+        if (size < READ_CHUNK) break;
     }
     return true;
 }
@@ -317,9 +327,22 @@ void poll_server(zbServer& server) {
         return;
     }
     accept_clients(server);
-    for (size_t i = 0; i < server.clients.size();) {
+    // One poll says which clients have something to read, so the quiet
+    // ones cost no read each frame; for one or two clients the reads
+    // themselves cost no more than the poll.
+    server.polled.clear();
+    for (const ServerClient& client : server.clients) server.polled.push_back(&client.socket->os);
+    server.ready.resize(server.polled.size());
+    const bool known = server.polled.size() > FEW_CLIENTS &&
+                       !host::net::poll_sockets(server.polled, server.ready, 0, host::net::PollInterest::ReadsAndPendingWrites)
+                            .is_error();
+    for (size_t i = 0, k = 0; i < server.clients.size(); ++k) {
         ServerClient& client = server.clients[i];
-        Step step = check_handshake_time(client, serve_client(server, client, server.chunk));
+        const host::net::Readiness& r = server.ready[k];
+        const bool quiet = known && !r.readable && !r.hang_up && !r.error && client.socket->os.is_open() &&
+                           client.socket->os.queued() == 0;
+        // A quiet client still runs out of time for its handshake.
+        Step step = check_handshake_time(client, quiet ? Step::Keep : serve_client(server, client, server.chunk));
         // A send closed the socket: the client let more pile up than it may.
         if (step == Step::Keep && !client.socket->os.is_open()) {
             print("Client(%d): does not read what is sent (%s), disconnecting\n", client.slot, client.socket->ip.c_str());
@@ -385,9 +408,29 @@ int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, 
         }
         client.frame_out.clear();
         host::ws::append_frame(client.frame_out, text ? host::ws::Opcode::Text : host::ws::Opcode::Binary, true, message);
+        if (g_sendBatchDepth > 0) {
+            if (!client.batched) g_batchedSlots.push_back(client.slot);
+            client.batched = true;
+            return socket->os.enqueue(client.frame_out).is_error() ? -1 : static_cast<int32_t>(bytes.size());
+        }
         return socket->os.send(client.frame_out).is_error() ? -1 : static_cast<int32_t>(bytes.size());
     }
     return -1;
+}
+
+WebSocketSendBatch::WebSocketSendBatch() { ++g_sendBatchDepth; }
+
+WebSocketSendBatch::~WebSocketSendBatch() {
+    if (--g_sendBatchDepth > 0) return;
+    SocketLockGuard lock;
+    // A slot freed meanwhile sent its queue as it closed; one taken again
+    // since holds only what its new socket queued.
+    if (g_batchedSlots.empty()) return;
+    for (const int32_t slot : g_batchedSlots)
+        if (zbSocket* socket = SocketAt(slot); socket != nullptr && socket->os.queued() > 0) (void)socket->os.flush();
+    g_batchedSlots.clear();
+    for (auto& [slot, server] : servers())
+        for (ServerClient& client : server->clients) client.batched = false;
 }
 
 void PollServers() {

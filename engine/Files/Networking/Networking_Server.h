@@ -49,6 +49,18 @@ private:
 // With `header` the bytes go behind an engine header, in the same message.
 int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, bool text, bool header = false);
 
+// While one lives (the asynchronous event pump keeps one), messages to
+// WebSocket clients are queued; the last one to go sends each client's
+// queue in one write. Ordering is kept: nothing else writes to a client
+// until then.
+class WebSocketSendBatch {
+public:
+    WebSocketSendBatch();
+    ~WebSocketSendBatch();
+    WebSocketSendBatch(const WebSocketSendBatch&) = delete;
+    WebSocketSendBatch& operator=(const WebSocketSendBatch&) = delete;
+};
+
 void F_NetworkCreateServer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NetworkCreateServerRaw(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void RegisterServerBuiltins(BuiltinRegistrar reg);

@@ -97,6 +97,8 @@ void FreeSocket(int32_t index) {
     SocketLockGuard lock;
     SocketSlot& slot = SocketSlotAt(index);
     if (!slot.in_use) return;
+    // Messages still queued were sent before the destroy: they go first.
+    if (slot.socket != nullptr && slot.socket->os.is_open() && slot.socket->os.queued() > 0) (void)slot.socket->os.flush();
     delete slot.socket;  // closes the OS socket
     slot = SocketSlot{};
     ServerSlotFreed(index);

@@ -2,6 +2,7 @@
 
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
@@ -114,6 +115,8 @@ void SetAsyncPumpPrepare(AsyncPumpPrepareFn prepare) { g_prepare = prepare; }
 
 void ProcessAsyncRequests() {
     if (g_prepare != nullptr) g_prepare();
+    // What the handlers send to a WebSocket client leaves in one write when the pump ends.
+    const WebSocketSendBatch batch;
     RequestListLock lock;
     // Each finished context restarts the walk at the head, so contexts that
     // handlers finished or posted meanwhile fire in this same run.

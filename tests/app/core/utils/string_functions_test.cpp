@@ -1,12 +1,15 @@
 // Splitting, occurrences, lines, word wrapping, capitalising and trimming;
 // and the case-insensitive find, count and replace.
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/app_test.h"
 #include "app/core/script_values.h"
 #include "app/core/utils/utils.h"
+#include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
@@ -65,6 +68,60 @@ TEST_F(StringFunctionsTest, Split) {
         const Value got = c.skip ? vsl::run_script(vsl_Script_string_split, c.delimiter, c.text, *c.skip)
                                  : vsl::run_script(vsl_Script_string_split, c.delimiter, c.text);
         EXPECT_EQ(joined(got), c.want);
+    }
+}
+
+// The split as a script writes it with the string built-ins (quadratic in
+// the text's length): the results the application's split must match.
+Value split_by_builtins(const Value& delimiter, const Value& text, const Value& skip) {
+    const bool keepEmpty = app::script_equals(skip.raw(), 0);
+    const double length = vsl::string_length(delimiter).as_real();
+    const double count = vsl::string_count(delimiter, text).as_real();
+    Value rest = Value::string(std::string(text.as_string()) + std::string(vsl::string(delimiter).as_string()));
+    Value pieces = Value::unset();
+    for (double i = 0; i <= count; ++i) {
+        const double end = vsl::string_pos(delimiter, rest).as_real() + length - 1;
+        const Value piece = vsl::string_copy(rest, 1, end - length);
+        if (!piece.as_string().empty() || keepEmpty) {
+            if (pieces.is_unset()) pieces = vsl::array_create(0);
+            vsl::array_push(pieces, piece);
+        }
+        rest = vsl::string_delete(rest, 1, end);
+    }
+    return pieces;
+}
+
+// Each piece's bytes with its length, so no byte can pass for a separator.
+std::string listed(const Value& v) {
+    if (v.is_unset()) return "<unset>";
+    std::string out;
+    for (int32_t i = 0; i < app::array_length_of(v.raw()); ++i) {
+        const Value e = app::array_element(v.raw(), i);
+        out += std::to_string(e.as_string().size()) + ":" + std::string(e.as_string()) + ";";
+    }
+    return out;
+}
+
+// Random texts of characters, overlapping runs and broken or overlong
+// UTF-8 (an overlong zero byte too), cut by delimiters of every kind.
+TEST_F(StringFunctionsTest, SplitMatchesTheBuiltInsStepByStep) {
+    static const char* const PARTS[] = {"a", "b", ",", "1", "\xC3\xA9", "\x80", "\xC0", "\xC0\x80", "\xE2\x82",
+                                        "\xF8", "\xFF", "\xF4\x90\x80\x80", " "};
+    static const char* const DELIMITERS[] = {",", "a", "aa", "a,", "\xC3\xA9", "\xC3", "\x80", "\xC0\x80", "", " a "};
+    std::mt19937 random(12345);
+    const auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+    for (int round = 0; round < 1500; ++round) {
+        std::string text;
+        for (size_t n = pick(14); n > 0; --n) text += PARTS[pick(std::size(PARTS))];
+        const Value delimiter = round % 25 == 0 ? Value::real(1) : Value::string(DELIMITERS[pick(std::size(DELIMITERS))]);
+        const Value skip = round % 3 == 0 ? Value() : Value::real(static_cast<double>(round % 3 - 1));
+        SCOPED_TRACE(testing::PrintToString(text) + " by " +
+                     (delimiter.is_string() ? testing::PrintToString(std::string(delimiter.as_string())) : "1") +
+                     " skip " + std::to_string(round % 3));
+        const Value want = split_by_builtins(delimiter, Value::string(text), skip);
+        const Value got = skip.is_undefined() ? vsl::run_script(vsl_Script_string_split, delimiter, text)
+                                          : vsl::run_script(vsl_Script_string_split, delimiter, text, skip);
+        ASSERT_EQ(listed(got), listed(want));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_Gate.h"
 
 #include "engine/Files/Code/GCTestSupport.h"
+#include "host/clock.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +222,52 @@ TEST_F(GCTest, SlicedCollectionKeepsWhatTheProgramMovesMeanwhile) {
     EXPECT_TRUE(alive(outProbe));
     EXPECT_TRUE(alive(backProbe));
     EXPECT_FALSE(alive(droppedProbe));
+}
+
+// A clock that moves one microsecond each time the collector reads it, so
+// that a step's budget is a count of its clock checks.
+class TickingClock final : public host::Clock {
+public:
+    int64_t now_us() override { return ++m_now; }
+
+private:
+    int64_t m_now = 0;
+};
+
+TEST_F(GCTest, LargeHeapIsSweptOverManyStepsWithinTheBudget) {
+    constexpr int32_t COUNT = 40000;
+    RValue ringValue = MakeUndefined();
+    RefDynamicArrayOfRValue* ring = SetArrayValue(&ringValue, COUNT);
+    ObjectSetMemberValue(global(), "ring", &ringValue, 0);
+    FreeValue(&ringValue);
+    for (int32_t i = 0; i < COUNT; ++i) {
+        ZBObjectBase* kept = NewStructObject();
+        ObjectSetMemberReal(kept, "n", i, 0);
+        store_element(ring, i, object_value(kept));
+        NewStructObject();  // garbage between the survivors
+    }
+    const int64_t before = GCObjectCount();
+
+    TickingClock clock;
+    host::set_clock(&clock);
+    GCSetTargetFrameTime(50);
+    int steps = 0;
+    int64_t largestDrop = 0;
+    do {
+        const int64_t count = GCObjectCount();
+        RunGarbageCollector(GC_SCHEDULED_GENERATION);
+        largestDrop = std::max(largestDrop, count - GCObjectCount());
+        ++steps;
+    } while (GCCollectionInProgress() && steps < 100000);
+    host::set_clock(nullptr);
+
+    EXPECT_GT(steps, 10);
+    EXPECT_LT(largestDrop, COUNT / 4);
+    EXPECT_EQ(GCObjectCount(), before - COUNT);
+    for (int32_t i = 0; i < COUNT; ++i) {
+        ASSERT_EQ(KindOf(ring->elements[i]), VALUE_OBJECT) << i;
+        ASSERT_EQ(ObjectFindMember(ring->elements[i].obj, "n")->real, i) << i;
+    }
 }
 
 // [SECTION] Dispose methods

@@ -165,3 +165,36 @@ TEST_F(RequestList, StepsRunFirstAndReceivingContextsAreVisitedEveryPass) {
     RemoveRequest(downloading);
     EXPECT_EQ(CountRequests(), 0);
 }
+
+// Posts land behind whatever is left after the last context went by any
+// route: taken by the pump, removed, or freed with the rest.
+TEST_F(RequestList, PostsGoToTheEndAfterTheLastContextLeaves) {
+    struct Case {
+        const char* name;
+        void (*leave)(HTTP_REQ_CONTEXT* waiting, HTTP_REQ_CONTEXT* last);
+    };
+    const Case cases[] = {
+        {"taken", [](HTTP_REQ_CONTEXT*, HTTP_REQ_CONTEXT* last) { last->state = REQUEST_FINISHED; (void)pump(); }},
+        {"removed", [](HTTP_REQ_CONTEXT*, HTTP_REQ_CONTEXT* last) { RemoveRequest(last); }},
+        {"only one left, removed",
+         [](HTTP_REQ_CONTEXT* waiting, HTTP_REQ_CONTEXT* last) {
+             RemoveRequest(last);
+             RemoveRequest(waiting);
+         }},
+        {"all freed", [](HTTP_REQ_CONTEXT*, HTTP_REQ_CONTEXT*) { FreeAllRequests(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* waiting = new HTTP_REQ_CONTEXT(nullptr, 0, http_process, nullptr, nullptr, false);
+        auto* last = new HTTP_REQ_CONTEXT(nullptr, 0, http_process, nullptr, nullptr, true);
+        c.leave(waiting, last);
+        PostAsyncEvent(event_map("a", 0), 68);
+        PostAsyncEvent(event_map("b", 0), 68);
+        std::string got;
+        for (const FiredEvent& e : pump())
+            if (e.subtype == 68) got += tag_of(e) + "|";
+        EXPECT_EQ(got, "a|b|");
+        FreeAllRequests();
+        EXPECT_EQ(CountRequests(), 0);
+    }
+}

@@ -477,3 +477,40 @@ TEST_F(Server, UnfinishedHandshakesAreClosedInTime) {
         FreeSocket(server);
     }
 }
+
+// Messages the event handlers send go out together when the pump ends, in
+// the order they were sent; a client destroyed before then still gets them
+// first, then the close.
+TEST_F(Server, MessagesSentDuringOnePumpLeaveInOrder) {
+    const int32_t buffer = CreateBuffer(16, 0, 1);
+    struct Case { const char* name; bool destroyInBatch; };
+    const Case CASES[] = {{"the batch ends", false}, {"destroyed within the batch", true}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        const int32_t server = open_server(6);
+        seen.clear();
+        from_server.clear();
+        peer_closed = false;
+        upgrade();
+        from_server.clear();
+        const int32_t clientSlot = static_cast<int32_t>(first_of(seen, 1)->event.number("socket"));
+        {
+            const WebSocketSendBatch batch;
+            for (const char* text : {"one", "two", "three"}) {
+                std::memcpy(GetBuffer(buffer)->data, text, std::strlen(text));
+                EXPECT_EQ(num(call(F_NetworkSendRaw, {real(clientSlot), real(buffer), real(std::strlen(text)), real(2)})),
+                          static_cast<double>(std::strlen(text)));
+            }
+            if (c.destroyInBatch) call(F_NetworkDestroy, {real(clientSlot)});
+        }
+        for (const char* want : {"one", "two", "three"}) {
+            host::ws::Frame frame;
+            std::string payload;
+            ASSERT_TRUE(next_frame(frame, payload)) << want;
+            EXPECT_EQ(payload, want);
+        }
+        if (c.destroyInBatch) EXPECT_TRUE(until([&] { return peer_closed; }));
+        client.close();
+        FreeSocket(server);
+    }
+}
