@@ -7,11 +7,9 @@
 #include "engine/Services/Services_World.h"
 #include "host/message_queue.h"
 
-#include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_Object.h"
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -43,27 +41,6 @@ bool IsDebuggerActive() { return false; }
 void DebuggerQueueConsoleText(const char*) {}
 void DebuggerSetPendingError(const char*) {}
 void DebuggerPausedLoop() {}
-
-double ToNumber(const RValue&) { return std::nan(""); }
-RValue ToNumberValue(const RValue& v) { return MakeReal(ToNumber(v)); }
-bool JS_IsCallable(const RValue& v) {
-    switch (KindOf(v)) {
-    case VALUE_OBJECT:
-        return v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD;
-    case VALUE_REAL:
-    case VALUE_STRING:
-    case VALUE_UNDEFINED:
-    case VALUE_INT32:
-    case VALUE_INT64:
-    case VALUE_NULL:
-    case VALUE_BOOL:
-    case VALUE_UNSET:
-        return false;
-    default:
-        ReportRuntimeError("unhandled type for JS_IsCallable %d", static_cast<int>(KindOf(v)));
-        return false;
-    }
-}
 
 bool CallMethodIfAny(const RValue& method, void* self, RValue* result) {
     if (!JS_IsCallable(method)) return false;

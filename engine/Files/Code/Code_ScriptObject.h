@@ -1,0 +1,32 @@
+#pragma once
+// The object layer's conversions: the primitive value of an object and the
+// number of any value, with the white space that number texts may carry.
+// Each reports a status: done, failed after a runtime error, or a script
+// exception pending.
+
+#include "engine/Files/Code/Code_Value.h"
+
+#include <cstdint>
+
+enum ScriptStatus : int32_t {
+    SCRIPT_STATUS_DONE = 0,
+    SCRIPT_STATUS_FAILED = 1,
+    SCRIPT_STATUS_EXCEPTION = 2,
+};
+
+// Hints of ToPrimitive: 0 (and 7, 10) number first, 1 string first.
+constexpr int32_t PRIMITIVE_HINT_NUMBER = 0;
+constexpr int32_t PRIMITIVE_HINT_STRING = 1;
+
+// result must hold no reference: it is overwritten.
+int32_t ToPrimitive(RValue* result, const RValue& value, int32_t hint);
+// With wantInt64, every hexadecimal text gives an int64; without it only
+// those beyond the 32-bit range do.
+int32_t ToNumber(RValue* result, const RValue& value, bool wantInt64);
+// The number a text reads as under the layer's rules (NaN when it reads
+// none); hexadecimal texts may come back as int64.
+RValue TextToNumber(const char* text, bool wantInt64);
+// Code points that number texts may begin and end with.
+bool IsNumberSpace(uint32_t cp);
+// An infinity or NaN: every exponent bit set.
+bool IsNonFinite(double d);
