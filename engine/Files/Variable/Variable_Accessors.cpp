@@ -3,9 +3,13 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Function/Function_Date.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
+#include "engine/Files/Run/Run_Frame.h"
+#include "host/clock.h"
 
 #include <cstdint>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -190,3 +194,27 @@ FLAG_SETTER(visible, INSTANCE_FLAG_VISIBLE)
 FLAG_SETTER(persistent, INSTANCE_FLAG_PERSISTENT)
 
 #undef FLAG_SETTER
+
+// [SECTION] Timing and date
+// Each date part is read from its own look at the clock, in the zone the
+// date built-ins use.
+
+bool get_fps(CInstance*, int32_t, RValue* result) { return put_real(result, FramesPerSecond); }
+bool get_current_time(CInstance*, int32_t, RValue* result) {
+    return put_real(result, static_cast<double>(host::clock().now_us() / 1000));
+}
+
+#define DATE_PART_GETTER(name, expr)                             \
+    bool get_##name(CInstance*, int32_t, RValue* result) {       \
+        std::tm t{};                                             \
+        GetCurrentDateTm(&t);                                    \
+        return put_real(result, static_cast<double>(expr));      \
+    }
+
+DATE_PART_GETTER(current_year, t.tm_year + 1900)
+DATE_PART_GETTER(current_month, t.tm_mon + 1)
+DATE_PART_GETTER(current_day, t.tm_mday)
+DATE_PART_GETTER(current_weekday, t.tm_wday)
+DATE_PART_GETTER(current_hour, t.tm_hour)
+DATE_PART_GETTER(current_minute, t.tm_min)
+DATE_PART_GETTER(current_second, t.tm_sec)

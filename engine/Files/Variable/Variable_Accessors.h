@@ -64,6 +64,17 @@ bool get_yprevious(CInstance* self, int32_t index, RValue* result);
 bool get_ystart(CInstance* self, int32_t index, RValue* result);
 bool get_zero(CInstance* self, int32_t index, RValue* result);
 bool get_os_type(CInstance* self, int32_t index, RValue* result);
+// Frames of the previous whole second, the engine clock in milliseconds and
+// the parts of the present date.
+bool get_fps(CInstance* self, int32_t index, RValue* result);
+bool get_current_time(CInstance* self, int32_t index, RValue* result);
+bool get_current_year(CInstance* self, int32_t index, RValue* result);
+bool get_current_month(CInstance* self, int32_t index, RValue* result);
+bool get_current_day(CInstance* self, int32_t index, RValue* result);
+bool get_current_weekday(CInstance* self, int32_t index, RValue* result);
+bool get_current_hour(CInstance* self, int32_t index, RValue* result);
+bool get_current_minute(CInstance* self, int32_t index, RValue* result);
+bool get_current_second(CInstance* self, int32_t index, RValue* result);
 
 bool set_alarm(CInstance* self, int32_t index, RValue* value);
 bool set_friction(CInstance* self, int32_t index, RValue* value);

@@ -3,12 +3,16 @@
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Code/Code_Variable.h"
 #include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Function/Function_Date.h"
+#include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Variable/Variable_Table.h"
 #include "engine/vsl/vsl_register.h"
 
+#include "host/clock.h"
 #include "support/engine_test.h"
 
 #include <cmath>
+#include <ctime>
 #include <string>
 
 VSL_VAR(image_alpha);
@@ -120,6 +124,46 @@ TEST_F(VariableTableTest, VariableLinksOfBuiltinNamesTakeTheRegistryIndex) {
     EXPECT_EQ(vsl::vars::image_alpha.id, FindBuiltinVariableIndex("image_alpha"));
     EXPECT_EQ(vsl::vars::variable_table_own_name.id, FindVariableId("variable_table_own_name"));
     EXPECT_GE(vsl::vars::variable_table_own_name.id, FIRST_PROGRAM_VARIABLE_ID);
+}
+
+}  // namespace
+
+namespace {
+
+// The clock variables read the engine clock and the present date, so timed
+// actions keyed on them come round.
+TEST_F(VariableTableTest, ClockVariablesReadTheClockAndThePresentDate) {
+    const auto read = [](const char* name) {
+        Value got;
+        EXPECT_TRUE(GetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), ARRAY_NO_INDEX, got.out()));
+        return got.raw().real;
+    };
+    host::FakeClock fake(5'000'999);
+    host::set_clock(&fake);
+    EXPECT_EQ(read("current_time"), 5000.0);
+    fake.advance_us(1'500'000);
+    EXPECT_EQ(read("current_time"), 6500.0);
+    host::set_clock(nullptr);
+
+    FramesPerSecond = 58;
+    EXPECT_EQ(read("fps"), 58.0);
+    FramesPerSecond = 0;
+
+    DateZoneIsLocal = false;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    // The date parts must agree unless the second turns over between the reads.
+    if (utc.tm_sec < 58) {
+        EXPECT_EQ(read("current_year"), utc.tm_year + 1900);
+        EXPECT_EQ(read("current_month"), utc.tm_mon + 1);
+        EXPECT_EQ(read("current_day"), utc.tm_mday);
+        EXPECT_EQ(read("current_weekday"), utc.tm_wday);
+        EXPECT_EQ(read("current_hour"), utc.tm_hour);
+        EXPECT_EQ(read("current_minute"), utc.tm_min);
+        EXPECT_NEAR(read("current_second"), utc.tm_sec, 1.0);
+    }
+    DateZoneIsLocal = true;
 }
 
 }  // namespace
