@@ -15,6 +15,7 @@
 #include "engine/Files/Function/Function_Interaction.h"
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_Math.h"
+#include "engine/Files/Function/Function_Misc.h"
 #include "engine/Files/Function/Function_Platform.h"
 #include "engine/Files/Function/Function_Reflection.h"
 #include "engine/Files/Function/Function_String.h"
@@ -187,6 +188,7 @@ void collect_module_handlers() {
     RegisterPlatformBuiltins(provide_handler);
     RegisterInteractionBuiltins(provide_handler);
     RegisterDebugBuiltins(provide_handler);
+    RegisterMiscBuiltins(provide_handler);
     RegisterGameEndBuiltins(provide_handler);
     RegisterZipBuiltins(provide_handler);
 }

@@ -1,0 +1,81 @@
+#include "engine/Files/Function/Function_Misc.h"
+
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Diredi/Diredi_Main.h"
+#include "engine/Files/Networking/Networking_RequestList.h"
+
+// [SECTION] Collector
+
+void F_gc_collect(RValue&, CInstance*, CInstance*, int, RValue*) { GCRequestCollect(); }
+
+void F_gc_enable(RValue&, CInstance*, CInstance*, int, RValue* args) { GCEnable(ArgBool(args, 0)); }
+
+void F_gc_is_enabled(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = MakeReal(GCIsEnabled() ? 1.0 : 0.0);
+}
+
+void F_gc_target_frame_time(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    GCSetTargetFrameTime(ArgInt64(args, 0));
+}
+
+void F_gc_get_target_frame_time(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = MakeInt64(GCGetTargetFrameTime());
+}
+
+void F_gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    const GCStats stats = GCGetStats();
+    ZBObjectBase* obj = SetStructValue(&result);
+    constexpr uint32_t ALL_ATTRIBUTES = VALUE_FLAG_ENUMERABLE | VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE;
+    const struct {
+        const char* name;
+        double value;
+    } members[] = {
+        {"objects_touched", static_cast<double>(stats.objectsTouched)},
+        {"objects_collected", static_cast<double>(stats.objectsCollected)},
+        {"traversal_time", static_cast<double>(stats.traversalTime)},
+        {"collection_time", static_cast<double>(stats.collectionTime)},
+        {"gc_frame", static_cast<double>(stats.gcFrame)},
+        {"generation_collected", static_cast<double>(stats.generationCollected)},
+        {"num_generations", static_cast<double>(stats.numGenerations)},
+    };
+    for (const auto& m : members) ObjectSetMemberReal(obj, m.name, m.value, ALL_ATTRIBUTES);
+    // The struct is reachable only from the result until the array is in it.
+    PushGCRoot(obj);
+    RValue counts = MakeUndefined();
+    RefDynamicArrayOfRValue* array = SetArrayValue(&counts, GC_GENERATIONS);
+    for (int32_t g = 0; g < GC_GENERATIONS; ++g)
+        array->elements[g] = MakeReal(static_cast<double>(stats.numObjectsInGeneration[g]));
+    ObjectSetMemberValue(obj, "num_objects_in_generation", &counts, ALL_ATTRIBUTES);
+    FreeValue(&counts);
+    PopGCRoots(1);
+}
+
+// [SECTION] Release mode and posted events
+
+// Arguments of 0.5 or more switch the error checks off.
+void F_vsl_release_mode(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    SetReleaseMode(!(ArgReal(args, 0) < 0.5));
+}
+
+// The map goes with the event; the dispatch frees it afterwards.
+void F_event_perform_async(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    const int32_t subtype = ArgInt32(args, 0);
+    PostAsyncEvent(ArgInt32(args, 1), subtype);
+}
+
+void RegisterMiscBuiltins(BuiltinRegistrar reg) {
+    static const BuiltinRow ROWS[] = {
+        {"event_perform_async", F_event_perform_async, 2},
+        {"gc_collect", F_gc_collect, 0},
+        {"gc_enable", F_gc_enable, 1},
+        {"gc_is_enabled", F_gc_is_enabled, 0},
+        {"gc_get_stats", F_gc_get_stats, 0},
+        {"gc_target_frame_time", F_gc_target_frame_time, 1},
+        {"gc_get_target_frame_time", F_gc_get_target_frame_time, 1},
+        {"vsl_release_mode", F_vsl_release_mode, 1},
+    };
+    RegisterBuiltinRows(ROWS, reg, false);
+}
