@@ -7,6 +7,7 @@
 #include "engine/Files/Code/Code_Value.h"
 
 #include <cstdint>
+#include <string>
 
 enum ScriptStatus : int32_t {
     SCRIPT_STATUS_DONE = 0,
@@ -30,3 +31,19 @@ RValue TextToNumber(const char* text, bool wantInt64);
 bool IsNumberSpace(uint32_t cp);
 // An infinity or NaN: every exponent bit set.
 bool IsNonFinite(double d);
+
+// The shortest decimal text that reads back as d (finite, not zero), laid
+// out as the layer lays numbers out: plain up to 21 digits, else exponential.
+std::string NumberToText(double d);
+int32_t ToString(RValue* result, const RValue& value);
+bool ToBoolean(const RValue& value);
+// result is a number: the value modulo 2^32, read signed (ToInt32) or not.
+int32_t ToInt32(RValue* result, const RValue& value);
+int32_t ToUint32(RValue* result, const RValue& value);
+// The layer's ==: result 1 or 0.
+int32_t AbstractEquals(RValue* result, const RValue& x, const RValue& y);
+// The layer's ===.
+bool StrictEquals(const RValue& x, const RValue& y);
+// x < y: result 1, 0, or undefined when either side reads as NaN. With
+// leftFirst x is turned into a primitive before y.
+int32_t RelationalCompare(RValue* result, const RValue& x, const RValue& y, bool leftFirst);

@@ -121,6 +121,150 @@ TEST_F(ScriptObjectTest, ObjectsGiveTheirPrimitiveValue) {
     EXPECT_EQ(ToNumber(s.raw()), 7.0);
 }
 
+std::string text_of(const Value& v) {
+    Value out;
+    EXPECT_EQ(ToString(out.out(), v.raw()), SCRIPT_STATUS_DONE);
+    return StringValueText(out.raw());
+}
+
+TEST_F(ScriptObjectTest, NumbersAndValuesAsText) {
+    struct Case {
+        Value v;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {Value::real(1e21), "1e+21"},
+        {Value::real(1e20), "100000000000000000000"},
+        {Value::real(0.000001), "0.000001"},
+        {Value::real(1e-7), "1e-7"},
+        {Value::real(0.1), "0.1"},
+        {Value::real(-2.5), "-2.5"},
+        {Value::real(123.456), "123.456"},
+        {Value::real(1.5e-10), "1.5e-10"},
+        {Value::real(-0.0), "0"},
+        {Value::real(NaN), "NaN"},
+        {Value::real(-INFINITY), "-Infinity"},
+        {Value::int32(5), "5"},
+        {Value::int64(-9007199254740993), "-9007199254740993"},
+        {Value(), "undefined"},
+        {Value::null(), "null"},
+        {Value::boolean(false), "false"},
+        {Value::boolean(true), "true"},
+        {Value::string("as is"), "as is"},
+        {array_of({}), "[[unknown]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(text_of(c.v), c.want);
+    }
+}
+
+TEST_F(ScriptObjectTest, TruthAndThirtyTwoBitIntegers) {
+    struct Truth {
+        const char* name;
+        Value v;
+        bool want;
+    };
+    const std::vector<Truth> truths = {
+        {"zero", Value::real(0), false},     {"NaN number", Value::real(NaN), false},
+        {"one", Value::real(1), true},       {"int64 zero", Value::int64(0), false},
+        {"empty text", Value::string(""), false}, {"text 0", Value::string("0"), true},
+        {"struct", new_struct(), true},      {"null", Value::null(), false},
+        {"undefined", Value(), false},       {"bool false", Value::boolean(false), false},
+    };
+    for (const Truth& t : truths) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(ToBoolean(t.v.raw()), t.want);
+    }
+    RValue nan_bool = MakeBool(true);
+    nan_bool.real = NaN;
+    EXPECT_TRUE(ToBoolean(nan_bool));
+    EXPECT_EQ(raised_message([] { ToBoolean(Value::unset().raw()); }), "unhandled type (16777215) for JS_ToBoolean");
+
+    struct Int {
+        const char* name;
+        Value v;
+        double int32;
+        double uint32;
+    };
+    const std::vector<Int> ints = {
+        {"2^31", Value::real(2147483648.0), -2147483648.0, 2147483648.0},
+        {"-1", Value::real(-1), -1, 4294967295.0},
+        {"2^32 + 5.7", Value::real(4294967301.7), 5, 5},
+        {"NaN", Value::real(NaN), 0, 0},
+        {"infinity", Value::real(INFINITY), 0, 0},
+        {"hex text", Value::string("0xFFFFFFFF"), -1, 4294967295.0},
+    };
+    for (const Int& c : ints) {
+        SCOPED_TRACE(c.name);
+        RValue r = MakeUndefined();
+        ASSERT_EQ(ToInt32(&r, c.v.raw()), SCRIPT_STATUS_DONE);
+        EXPECT_EQ(r.real, c.int32);
+        ASSERT_EQ(ToUint32(&r, c.v.raw()), SCRIPT_STATUS_DONE);
+        EXPECT_EQ(r.real, c.uint32);
+    }
+}
+
+TEST_F(ScriptObjectTest, EqualityAndOrdering) {
+    const Value s = new_struct();
+    ObjectSetMemberValue(s.raw().obj, "valueOf", &builtin_method(value_of).raw(), 7);  // 12
+    struct Eq {
+        const char* name;
+        Value x;
+        Value y;
+        bool loose;
+        bool strict;
+    };
+    const std::vector<Eq> cases = {
+        {"undefined and null", Value(), Value::null(), true, false},
+        {"text 1 and number 1", Value::string("1"), Value::real(1), true, false},
+        {"equal int32 values", Value::int32(3), Value::int32(3), false, false},
+        {"number and int32", Value::real(3), Value::int32(3), false, true},
+        {"bool and number", Value::boolean(true), Value::real(1), true, true},
+        {"NaN", Value::real(NaN), Value::real(NaN), false, false},
+        {"plus and minus zero", Value::real(0.0), Value::real(-0.0), true, true},
+        {"texts", Value::string("ab"), Value::string("ab"), true, true},
+        {"struct and its valueOf", s, Value::real(12), true, false},
+        {"text against struct", Value::string("12"), s, true, false},
+        {"struct with itself", s, s, true, true},
+        {"bool and text", Value::boolean(true), Value::string("1"), true, false},
+    };
+    for (const Eq& c : cases) {
+        SCOPED_TRACE(c.name);
+        RValue r = MakeUndefined();
+        ASSERT_EQ(AbstractEquals(&r, c.x.raw(), c.y.raw()), SCRIPT_STATUS_DONE);
+        EXPECT_EQ(r.real, c.loose ? 1.0 : 0.0);
+        EXPECT_EQ(StrictEquals(c.x.raw(), c.y.raw()), c.strict);
+    }
+
+    struct Less {
+        const char* name;
+        Value x;
+        Value y;
+        const char* want;  // "1", "0" or "undefined"
+    };
+    const std::vector<Less> less = {
+        {"NaN and 1", Value::real(NaN), Value::real(1), "undefined"},
+        {"ab and abc", Value::string("ab"), Value::string("abc"), "1"},
+        {"abc and ab", Value::string("abc"), Value::string("ab"), "0"},
+        {"same text", Value::string("ab"), Value::string("ab"), "0"},
+        {"by code point", Value::string("\xC3\xA9"), Value::string("\xE2\x82\xAC"), "1"},
+        {"text and number", Value::string("10"), Value::real(9), "0"},
+        {"minus infinity first", Value::real(-INFINITY), Value::real(-1e308), "1"},
+        {"plus infinity", Value::real(INFINITY), Value::real(INFINITY), "0"},
+        {"struct by valueOf", s, Value::real(13), "1"},
+    };
+    for (const Less& c : less) {
+        SCOPED_TRACE(c.name);
+        Value r;
+        ASSERT_EQ(RelationalCompare(r.out(), c.x.raw(), c.y.raw(), true), SCRIPT_STATUS_DONE);
+        EXPECT_EQ(ValueToStdString(r.raw()), c.want);
+    }
+    Value r;
+    EXPECT_EQ(raised_message([&] { RelationalCompare(r.out(), new_struct().raw(), Value::real(1).raw(), true); }),
+              "Comparison failed to convert left argument to primitive value.");
+}
+
 // Built-ins that take numbers read a digit-first text as its number.
 TEST_F(ScriptObjectTest, DigitFirstTextsAreNumbersForBuiltins) {
     const Value list = Value::real(DsListCreateDirect());
