@@ -7,11 +7,7 @@
 #include "engine/Services/Services_World.h"
 #include "host/message_queue.h"
 
-#include "engine/Files/Code/Code_Gate.h"
-#include "engine/Files/Code/Code_Object.h"
-
 #include <cstdio>
-#include <vector>
 
 CurrentEventContext g_EventContext;
 
@@ -42,19 +38,5 @@ void DebuggerQueueConsoleText(const char*) {}
 void DebuggerSetPendingError(const char*) {}
 void DebuggerPausedLoop() {}
 
-bool CallMethodIfAny(const RValue& method, void* self, RValue* result) {
-    if (!JS_IsCallable(method)) return false;
-    ::CallMethodValue(static_cast<CInstance*>(self), static_cast<CInstance*>(self), result, 0, method, nullptr);
-    return true;
-}
-
-void CallMethodValue(void* self, void* other, RValue* result, int32_t argc, const RValue* args,
-                     const RValue& method) {
-    // The gate takes an array of argument pointers.
-    std::vector<RValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
-    for (int32_t i = 0; i < argc; ++i) pointers[static_cast<size_t>(i)] = const_cast<RValue*>(&args[i]);
-    ::CallMethodValue(static_cast<CInstance*>(self), static_cast<CInstance*>(other), result, argc, method,
-                      pointers.data());
-}
 RValue* UnhandledExceptionHandler() { return &g_unhandledHandler; }
 

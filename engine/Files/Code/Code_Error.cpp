@@ -255,7 +255,13 @@ bool run_registered_handler(const RValue& exception, int32_t* outCode) {
     RValue result = MakeReal(1);
     try {
         // TODO(lead): the global struct as self and other, once it exists.
-        CallMethodValue(nullptr, nullptr, &result, 1, &exception, *handler);
+        RValue argument = MakeUndefined();
+        CopyValue(&argument, &exception);
+        struct Release {
+            RValue* v;
+            ~Release() { FreeValue(v); }
+        } release{&argument};
+        CallMethodIfAny(nullptr, nullptr, *handler, 1, &argument, &result);
     } catch (const ZBVSLException&) {
         FreeValue(&result);
         return false;

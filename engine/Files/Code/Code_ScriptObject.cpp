@@ -1,6 +1,8 @@
 #include "engine/Files/Code/Code_ScriptObject.h"
 
 #include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <vector>
 
 namespace {
 
@@ -103,7 +106,8 @@ void read_member(ZBObjectBase* obj, const char* name, Value& out) {
     }
     const Value method = Value::copy_of(*getter);
     Value result;
-    CallMethodIfAny(method.raw(), obj, result.out());
+    auto* self = reinterpret_cast<CInstance*>(obj);
+    CallMethodIfAny(self, self, method.raw(), 0, nullptr, result.out());
     out = std::move(result);
 }
 
@@ -122,7 +126,8 @@ int32_t default_value(RValue* result, ZBObjectBase* obj, int32_t hint) {
         // Raises for kinds that can never be called (arrays, pointers, ...).
         if (!JS_IsCallable(member.raw())) continue;
         Value answer;
-        CallMethodIfAny(member.raw(), obj, answer.out());
+        auto* self = reinterpret_cast<CInstance*>(obj);
+        CallMethodIfAny(self, self, member.raw(), 0, nullptr, answer.out());
         if (is_primitive_kind(KindOf(answer.raw()))) {
             *result = answer.release();
             return SCRIPT_STATUS_DONE;
@@ -490,4 +495,49 @@ int32_t RelationalCompare(RValue* result, const RValue& x, const RValue& y, bool
     if (b == -HUGE_VAL) return set_truth(result, false);
     if (a == -HUGE_VAL) return set_truth(result, true);
     return set_truth(result, a < b);
+}
+
+// [SECTION] Calling function objects
+
+namespace {
+
+struct RootScope {
+    explicit RootScope(ZBObjectBase* obj) { PushGCRoot(obj); }
+    ~RootScope() { PopGCRoots(1); }
+    RootScope(const RootScope&) = delete;
+    RootScope& operator=(const RootScope&) = delete;
+};
+
+}  // namespace
+
+int32_t CallFunctionObject(CInstance* self, CInstance* other, RValue* result, ZBObjectBase* function, int32_t argc,
+                           RValue* args) {
+    auto* f = static_cast<CScriptRef*>(function);
+    // Structs and instances share their first base, so the pointer serves as self.
+    if (KindOf(f->boundSelf) == VALUE_OBJECT && f->boundSelf.obj != nullptr)
+        self = reinterpret_cast<CInstance*>(f->boundSelf.obj);
+    FreeValue(result);
+    if (f->builtin != nullptr) {
+        RootScope root(reinterpret_cast<ZBObjectBase*>(self));
+        f->builtin(*result, self, other, argc, args);
+    } else if (f->function != nullptr) {
+        std::vector<RValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
+        for (int32_t i = 0; i < argc; ++i) pointers[static_cast<size_t>(i)] = &args[i];
+        RootScope root(reinterpret_cast<ZBObjectBase*>(self));
+        f->function(self, other, *result, argc, pointers.data());
+    } else {
+        // Scripts that run as bytecode: the gate reports what they need.
+        RValue method = MakeUndefined();
+        method.obj = function;
+        method.kind = VALUE_OBJECT;
+        ::CallMethodValue(self, other, result, 0, method, nullptr);
+    }
+    return SCRIPT_STATUS_DONE;
+}
+
+int32_t CallMethodIfAny(CInstance* self, CInstance* other, const RValue& callee, int32_t argc, RValue* args,
+                        RValue* result) {
+    if (KindOf(callee) != VALUE_OBJECT || callee.obj == nullptr || callee.obj->objectKind != OBJECT_KIND_METHOD)
+        return SCRIPT_STATUS_FAILED;
+    return CallFunctionObject(self, other, result, callee.obj, argc, args);
 }

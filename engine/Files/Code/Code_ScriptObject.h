@@ -47,3 +47,12 @@ bool StrictEquals(const RValue& x, const RValue& y);
 // x < y: result 1, 0, or undefined when either side reads as NaN. With
 // leftFirst x is turned into a primitive before y.
 int32_t RelationalCompare(RValue* result, const RValue& x, const RValue& y, bool leftFirst);
+
+class CInstance;
+class ZBObjectBase;
+
+// Runs a function object: with its bound self when it has one, the native
+// handler or compiled function with self held as a collector root. 0 done,
+// 2 when a script exception is pending afterwards.
+int32_t CallFunctionObject(CInstance* self, CInstance* other, RValue* result, ZBObjectBase* function, int32_t argc,
+                           RValue* args);

@@ -3,6 +3,7 @@
 // built-ins that take a digit-first text as a number.
 #include "engine/Files/Code/Code_ScriptObject.h"
 
+#include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Code/ValueTestSupport.h"
@@ -263,6 +264,59 @@ TEST_F(ScriptObjectTest, EqualityAndOrdering) {
     Value r;
     EXPECT_EQ(raised_message([&] { RelationalCompare(r.out(), new_struct().raw(), Value::real(1).raw(), true); }),
               "Comparison failed to convert left argument to primitive value.");
+}
+
+// What a called function object saw: its self, other, arguments and the
+// collector root on top while it ran.
+struct Seen {
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    int argc = -1;
+    double first = 0;
+    ZBObjectBase* root = nullptr;
+};
+Seen g_seen;
+
+void record_native(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+    g_seen = {self, other, argc, argc > 0 ? args[0].real : 0, PeekGCRoot()};
+    result = MakeReal(42);
+}
+RValue& record_compiled(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+    g_seen = {self, other, argc, argc > 0 ? args[0]->real : 0, PeekGCRoot()};
+    result = MakeReal(43);
+    return result;
+}
+
+TEST_F(ScriptObjectTest, FunctionObjectsRunWithTheirBoundSelf) {
+    const Value caller = new_struct();
+    const Value bound_to = new_struct();
+    auto* caller_self = reinterpret_cast<CInstance*>(caller.raw().obj);
+    auto* other = reinterpret_cast<CInstance*>(0x10);
+    RValue args[2] = {MakeReal(7), MakeReal(8)};
+
+    const Value native = builtin_method(record_native);
+    Value result;
+    ASSERT_EQ(CallMethodIfAny(caller_self, other, native.raw(), 2, args, result.out()), SCRIPT_STATUS_DONE);
+    EXPECT_EQ(result.raw().real, 42);
+    EXPECT_EQ(g_seen.self, caller_self);
+    EXPECT_EQ(g_seen.other, other);
+    EXPECT_EQ(g_seen.argc, 2);
+    EXPECT_EQ(g_seen.first, 7);
+    EXPECT_EQ(g_seen.root, caller.raw().obj);  // self is held while the handler runs
+
+    Value compiled;
+    MakeMethodValue(compiled.out(), record_compiled, bound_to.raw().obj);
+    ASSERT_EQ(CallMethodIfAny(caller_self, other, compiled.raw(), 1, args, result.out()), SCRIPT_STATUS_DONE);
+    EXPECT_EQ(result.raw().real, 43);
+    EXPECT_EQ(g_seen.self, reinterpret_cast<CInstance*>(bound_to.raw().obj));
+    EXPECT_EQ(g_seen.first, 7);
+    EXPECT_EQ(g_seen.root, bound_to.raw().obj);
+
+    // Not a function object: nothing runs.
+    g_seen = {};
+    EXPECT_EQ(CallMethodIfAny(caller_self, other, Value::real(3).raw(), 0, nullptr, result.out()),
+              SCRIPT_STATUS_FAILED);
+    EXPECT_EQ(g_seen.argc, -1);
 }
 
 // Built-ins that take numbers read a digit-first text as its number.
