@@ -5,6 +5,8 @@
 
 #include "engine/Files/Code/Code_VariableNames.h"
 
+#include <string>
+
 bool get_alarm(CInstance* self, int32_t index, RValue* result);
 bool get_bbox_bottom(CInstance* self, int32_t index, RValue* result);
 bool get_bbox_left(CInstance* self, int32_t index, RValue* result);
@@ -75,6 +77,22 @@ bool get_current_weekday(CInstance* self, int32_t index, RValue* result);
 bool get_current_hour(CInstance* self, int32_t index, RValue* result);
 bool get_current_minute(CInstance* self, int32_t index, RValue* result);
 bool get_current_second(CInstance* self, int32_t index, RValue* result);
+// The event being performed: type, number, object and action.
+bool get_event_type(CInstance* self, int32_t index, RValue* result);
+bool get_event_number(CInstance* self, int32_t index, RValue* result);
+bool get_event_object(CInstance* self, int32_t index, RValue* result);
+bool get_event_action(CInstance* self, int32_t index, RValue* result);
+// The current room, -1 without one; the first and last of the room order.
+bool get_room(CInstance* self, int32_t index, RValue* result);
+bool get_room_first(CInstance* self, int32_t index, RValue* result);
+bool get_room_last(CInstance* self, int32_t index, RValue* result);
+// Folders, each ending in a separator.
+bool get_program_directory(CInstance* self, int32_t index, RValue* result);
+bool get_working_directory(CInstance* self, int32_t index, RValue* result);
+bool get_temp_directory(CInstance* self, int32_t index, RValue* result);
+// Makes value a string of path ending in a separator (one is added when the
+// last character is neither '/' nor a backslash); an empty path gives "./".
+void SetDirectoryStringValue(RValue* value, const std::string& path);
 
 bool set_alarm(CInstance* self, int32_t index, RValue* value);
 bool set_friction(CInstance* self, int32_t index, RValue* value);

@@ -5,13 +5,18 @@
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Function/Function_Date.h"
 #include "engine/Files/Run/Run_Frame.h"
+#include "engine/Files/Room/Room_Room.h"
+#include "engine/Files/Variable/Variable_Accessors.h"
 #include "engine/Files/Variable/Variable_Table.h"
+#include "engine/Services/Services_Shell.h"
 #include "engine/vsl/vsl_register.h"
 
 #include "host/clock.h"
+#include "host/path.h"
 #include "support/engine_test.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -164,6 +169,67 @@ TEST_F(VariableTableTest, ClockVariablesReadTheClockAndThePresentDate) {
         EXPECT_NEAR(read("current_second"), utc.tm_sec, 1.0);
     }
     DateZoneIsLocal = true;
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_text(const char* name) {
+    Value got;
+    EXPECT_TRUE(GetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), ARRAY_NO_INDEX, got.out()));
+    return std::string(got.as_string());
+}
+
+double read_number(const char* name) {
+    Value got;
+    EXPECT_TRUE(GetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), ARRAY_NO_INDEX, got.out()));
+    return got.raw().real;
+}
+
+TEST_F(VariableTableTest, EventRoomAndFolderVariablesReadTheShell) {
+    const CurrentEventContext saved = g_EventContext;
+    g_EventContext.eventType = 7;
+    g_EventContext.eventNumber = 62;
+    g_EventContext.ownerIndex = 3;
+    g_EventContext.actionIndex = 1;
+    EXPECT_EQ(read_number("event_type"), 7);
+    EXPECT_EQ(read_number("event_number"), 62);
+    EXPECT_EQ(read_number("event_object"), 3);
+    EXPECT_EQ(read_number("event_action"), 1);
+    g_EventContext = saved;
+
+    EXPECT_EQ(read_number("room"), CurrentRoomIndex());
+
+    const auto folder = host::executable_dir();
+    ASSERT_FALSE(folder.is_error());
+    EXPECT_EQ(read_text("program_directory"), folder.value() + "/");
+
+    const char* saved_tmp = std::getenv("TMPDIR");
+    const std::string kept = saved_tmp != nullptr ? saved_tmp : "";
+    setenv("TMPDIR", "/var/tmp", 1);
+    EXPECT_EQ(read_text("temp_directory"), "/var/tmp/");
+    setenv("TMPDIR", "/var/tmp/", 1);
+    EXPECT_EQ(read_text("temp_directory"), "/var/tmp/");
+    if (saved_tmp != nullptr)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    const std::string working = read_text("working_directory");
+    ASSERT_FALSE(working.empty());
+    EXPECT_EQ(working.back(), '/');
+
+    struct Dir {
+        const char* path;
+        const char* want;
+    };
+    for (const Dir& d : {Dir{"", "./"}, Dir{"/a/b", "/a/b/"}, Dir{"/a/b/", "/a/b/"}, Dir{"c:\\x\\", "c:\\x\\"}}) {
+        SCOPED_TRACE(d.path);
+        Value v;
+        SetDirectoryStringValue(v.out(), d.path);
+        EXPECT_EQ(v.as_string(), d.want);
+    }
 }
 
 }  // namespace
