@@ -1,11 +1,15 @@
 #include "engine/Files/Function/Function_Misc.h"
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Run/Run_Pacing.h"
 
 // [SECTION] Collector
 
@@ -66,9 +70,81 @@ void F_event_perform_async(RValue&, CInstance*, CInstance*, int, RValue* args) {
     PostAsyncEvent(ArgInt32(args, 1), subtype);
 }
 
+// [SECTION] Events and alarms
+// Without a self there is no object whose events could run.
+
+void EventUserDirect(CInstance* self, CInstance* other, int32_t n) {
+    if (self != nullptr) PerformInstanceEvent(self, other, EVENT_OTHER, 10 + n);
+}
+
+void F_event_user(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+    EventUserDirect(self, other, ArgInt32(args, 0));
+}
+
+void F_event_perform(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+    const int32_t type = ArgInt32(args, 0);
+    const int32_t subtype = ArgInt32(args, 1);
+    if (self != nullptr) EventPerformDirect(self, other, type, subtype);
+}
+
+void F_event_perform_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+    const int32_t object = ArgInt32(args, 0);
+    const int32_t type = ArgInt32(args, 1);
+    const int32_t subtype = ArgInt32(args, 2);
+    if (self != nullptr) PerformEvent(self, other, object, type, subtype);
+}
+
+void F_event_inherited(RValue&, CInstance* self, CInstance* other, int, RValue*) {
+    if (self != nullptr) EventInheritedDirect(self, other);
+}
+
+void F_alarm_get(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
+    const int32_t n = ArgInt32(args, 0);
+    result = MakeReal(self != nullptr ? self->GetAlarm(n) : -1);
+}
+
+void F_alarm_set(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+    const int32_t n = ArgInt32(args, 0);
+    const int32_t steps = ArgInt32(args, 1);
+    if (self != nullptr) self->SetAlarm(n, steps);
+}
+
+// [SECTION] Game speed
+
+void F_game_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    const double value = ArgReal(args, 0);
+    const int32_t type = ArgInt32(args, 1);
+    if (value < 0.0) {
+        ReportRuntimeErrorText("game_set_speed() - game time can't run backwards");
+        return;
+    }
+    if (value == 0.0)
+        SetGameSpeed(0.0);
+    else if (type == 0)
+        SetGameSpeed(value);
+    else if (type == 1)
+        SetGameSpeed(1'000'000.0 / value);
+}
+
+void F_game_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    const int32_t type = ArgInt32(args, 0);
+    if (!(g_GameClock.speed > 0.0)) {
+        result = MakeReal(0.0);
+        return;
+    }
+    const double fps = GetGameSpeedFPS();
+    result = MakeReal(type == 0 ? fps : 1'000'000.0 / fps);
+}
+
 void RegisterMiscBuiltins(BuiltinRegistrar reg) {
     static const BuiltinRow ROWS[] = {
+        {"event_inherited", F_event_inherited, 0},
+        {"event_perform", F_event_perform, 2},
         {"event_perform_async", F_event_perform_async, 2},
+        {"event_user", F_event_user, 1},
+        {"event_perform_object", F_event_perform_object, 3},
+        {"alarm_set", F_alarm_set, 2},
+        {"alarm_get", F_alarm_get, 1},
         {"gc_collect", F_gc_collect, 0},
         {"gc_enable", F_gc_enable, 1},
         {"gc_is_enabled", F_gc_is_enabled, 0},
@@ -76,6 +152,8 @@ void RegisterMiscBuiltins(BuiltinRegistrar reg) {
         {"gc_target_frame_time", F_gc_target_frame_time, 1},
         {"gc_get_target_frame_time", F_gc_get_target_frame_time, 1},
         {"vsl_release_mode", F_vsl_release_mode, 1},
+        {"game_set_speed", F_game_set_speed, 2},
+        {"game_get_speed", F_game_get_speed, 2},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
