@@ -13,7 +13,6 @@ CurrentEventContext g_EventContext;
 
 namespace {
 bool g_quitPosted = false;
-RValue g_unhandledHandler = MakeUndefined();
 }  // namespace
 
 const char* GetTimeLineName(int32_t) { return "<undefined>"; }
@@ -37,6 +36,4 @@ bool IsDebuggerActive() { return false; }
 void DebuggerQueueConsoleText(const char*) {}
 void DebuggerSetPendingError(const char*) {}
 void DebuggerPausedLoop() {}
-
-RValue* UnhandledExceptionHandler() { return &g_unhandledHandler; }
 

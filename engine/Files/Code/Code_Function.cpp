@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Internal.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Buffer/Buffer_Builtins.h"
 #include "engine/Files/Function/Function_Array.h"
@@ -189,6 +190,7 @@ void collect_module_handlers() {
     RegisterInteractionBuiltins(provide_handler);
     RegisterDebugBuiltins(provide_handler);
     RegisterMiscBuiltins(provide_handler);
+    RegisterInternalFunctions(provide_handler);
     RegisterGameEndBuiltins(provide_handler);
     RegisterZipBuiltins(provide_handler);
 }

@@ -1,0 +1,163 @@
+#include "engine/Files/Code/Code_Internal.h"
+
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_Function.h"
+#include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_ScriptRef.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Function/Function_Type.h"
+#include "engine/Services/Services_Script.h"
+
+namespace {
+
+RValue g_unhandledHandler = MakeUndefined();
+
+// Only kind and payload: the flags word of the result is left as it was.
+void set_object(RValue& result, void* obj) {
+    result.ptr = obj;
+    result.kind = VALUE_OBJECT;
+}
+
+ZBObjectBase* held_object(const RValue& v) { return KindOf(v) == VALUE_OBJECT ? v.obj : nullptr; }
+
+}  // namespace
+
+RValue* UnhandledExceptionHandler() { return &g_unhandledHandler; }
+
+// [SECTION] Literals, self and other
+
+void F_NewVSLArray(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+    RefDynamicArrayOfRValue* array = NewArrayObject();
+    ArrayAddRef(array);
+    result.arr = array;
+    result.kind = VALUE_ARRAY;
+    void* const savedOwner = g_CurrentArrayOwner;
+    g_CurrentArrayOwner = nullptr;
+    PushGCRoot(reinterpret_cast<ZBObjectBase*>(self));
+    // From the last: the first store grows the array to its full length.
+    for (int32_t i = argc - 1; i >= 0; --i)
+        ArraySetElement(&result, &args[i], reinterpret_cast<ZBObjectBase*>(self), i);
+    PopGCRoots(1);
+    g_CurrentArrayOwner = savedOwner;
+}
+
+void F_This(RValue& result, CInstance* self, CInstance*, int, RValue*) { set_object(result, self); }
+void F_Other(RValue& result, CInstance*, CInstance* other, int, RValue*) { set_object(result, other); }
+void F_Global(RValue& result, CInstance*, CInstance*, int, RValue*) { set_object(result, GCGlobalStruct()); }
+void F_Null(RValue& result, CInstance*, CInstance*, int, RValue*) { result = MakeNull(); }
+void F_NullObject(RValue& result, CInstance*, CInstance*, int, RValue*) { set_object(result, nullptr); }
+
+void F_InternalTypeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    const char* name = "[[unknown]]";
+    switch (KindOf(args[0])) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64: name = "number"; break;
+    case VALUE_STRING: name = "string"; break;
+    case VALUE_UNDEFINED:
+    case VALUE_UNSET: name = "undefined"; break;
+    case VALUE_OBJECT: name = JS_IsCallable(args[0]) ? "function" : "object"; break;
+    case VALUE_NULL: name = "object"; break;
+    case VALUE_BOOL: name = "boolean"; break;
+    default: break;
+    }
+    SetStringValue(&result, name);
+}
+
+// Pairs of (name, value); each value copied into its member.
+void F_NewObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    ZBObjectBase* obj = SetStructValue(&result);
+    constexpr uint32_t ALL_ATTRIBUTES = VALUE_FLAG_ENUMERABLE | VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE;
+    for (int32_t i = 0; i + 1 < argc; i += 2)
+        ObjectSetMemberValue(obj, StringValueText(args[i]), &args[i + 1], ALL_ATTRIBUTES);
+}
+
+// [SECTION] instanceof
+
+void F_InternalInstanceof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    const RValue& rhs = args[0];
+    const RValue& lhs = args[1];
+    if (KindOf(lhs) == VALUE_UNSET) return ReportRuntimeErrorText("lhs of instanceof does not exist");
+    if (KindOf(rhs) == VALUE_UNSET) return ReportRuntimeErrorText("rhs of instanceof does not exist");
+    result = MakeBool(false);
+    if (KindOf(rhs) != VALUE_OBJECT)
+        return ReportRuntimeErrorText("Trying to look for instances of something which isn't an object");
+    if (rhs.obj == nullptr) return;
+    if (rhs.obj->objectKind != OBJECT_KIND_METHOD)
+        return ReportRuntimeErrorText("Trying to find instances of something which isn't a function (2)");
+    auto* function = static_cast<CScriptRef*>(rhs.obj);
+    if (function->hasInstance == nullptr)
+        return ReportRuntimeErrorText("Trying to find instances of something which isn't a function (1)");
+    const int32_t answer = function->hasInstance(function, &lhs);
+    if (answer == 2) return ReportRuntimeErrorText("Left-hand side of instanceof is not an object");
+    if (answer == 1) result = MakeBool(true);
+}
+
+// [SECTION] Test output
+
+void F_Print(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    g_DebugConsole->Output("%s", ArgString(args, 0));
+}
+
+void F_Fail(RValue&, CInstance*, CInstance*, int, RValue* args) { ReportRuntimeErrorText(ArgString(args, 0)); }
+
+// [SECTION] Unhandled-exception handler
+
+void F_exception_unhandled_handler(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    RValue handler = MakeUndefined();
+    CopyValue(&handler, &args[0]);
+    switch (KindOf(handler)) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL: {
+        const int32_t index = ValueToInt32(handler);
+        const ScriptTableView* scripts = GetScriptTableView();
+        const bool is_builtin = index >= 0 && index < g_BuiltinFunctionCount;
+        const bool is_script = index >= FIRST_SCRIPT_FUNCTION_ID && scripts != nullptr &&
+                               scripts->exists(index - FIRST_SCRIPT_FUNCTION_ID);
+        if (!is_builtin && !is_script)
+            return ReportRuntimeError("attempting to call invalid function with script index %d", index);
+        RValue methodArgs[2] = {MakeUndefined(), MakeReal(index)};
+        handler = MakeUndefined();
+        F_method(handler, nullptr, nullptr, 2, methodArgs);
+        break;
+    }
+    default:
+        if (KindOf(handler) != VALUE_UNDEFINED && !JS_IsCallable(handler)) {
+            FreeValue(&handler);
+            return ReportRuntimeErrorText("argument needs to be callable");
+        }
+        break;
+    }
+    if (ZBObjectBase* old = held_object(g_unhandledHandler)) GCContainerRemove(old);
+    if (ZBObjectBase* kept = held_object(handler)) GCContainerAdd(kept);
+    // The old handler's reference moves to the result; the copy's to the registry.
+    result = g_unhandledHandler;
+    g_unhandledHandler = handler;
+}
+
+void RegisterInternalFunctions(BuiltinRegistrar reg) {
+    static const BuiltinRow ROWS[] = {
+        {"@@NewVSLArray@@", F_NewVSLArray, 0},
+        {"@@This@@", F_This, 0},
+        {"@@Global@@", F_Global, 0},
+        {"$PRINT", F_Print, 1},
+        {"$FAIL", F_Fail, 1},
+        {"$ERROR", F_Fail, 1},
+        {"ERROR", F_Fail, 1},
+        {"testFailed", F_Fail, 1},
+        {"@@typeof@@", F_InternalTypeof, 1},
+        {"exception_unhandled_handler", F_exception_unhandled_handler, 1},
+        {"@@instanceof@@", F_InternalInstanceof, 2},
+        {"@@Null@@", F_Null, 0},
+        {"@@NullObject@@", F_NullObject, 0},
+        {"@@Other@@", F_Other, 0},
+        {"@@GlobalScope@@", F_Global, 0},
+        {"@@NewObject@@", F_NewObject, 0},
+    };
+    RegisterBuiltinRows(ROWS, reg, false);
+}

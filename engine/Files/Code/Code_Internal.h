@@ -1,0 +1,21 @@
+#pragma once
+// The internal functions that compiled code calls under reserved names
+// (array literals, self and other, typeof, instanceof, ...) and the
+// registry of the unhandled-exception handler.
+
+#include "engine/Files/Code/Code_Builtin.h"
+
+void RegisterInternalFunctions(BuiltinRegistrar reg);
+
+void F_NewVSLArray(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_This(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Other(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Global(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Null(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NullObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InternalTypeof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InternalInstanceof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Print(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Fail(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_exception_unhandled_handler(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

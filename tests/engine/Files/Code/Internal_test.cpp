@@ -1,0 +1,147 @@
+// The internal functions compiled code calls under reserved names, and the
+// registry of the unhandled-exception handler.
+#include "engine/Files/Code/Code_Internal.h"
+
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_ScriptRef.h"
+#include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Services/Services_Script.h"
+
+#include "engine/Files/Code/GateTestSupport.h"
+#include "engine/Files/Code/ValueTestSupport.h"
+#include "support/builtin_call.h"
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace value_test;
+
+RValue& script_body(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
+
+class InternalFunctions : public BuiltinTableTest {
+protected:
+    void TearDown() override {
+        RValue none = MakeUndefined();
+        Value old;
+        F_exception_unhandled_handler(*old.out(), nullptr, nullptr, 1, &none);
+        BuiltinTableTest::TearDown();
+    }
+    static Value handler(const Value& h) {
+        RValue arg = h.raw();
+        Value old;
+        F_exception_unhandled_handler(*old.out(), nullptr, nullptr, 1, &arg);
+        return old;
+    }
+};
+
+TEST_F(InternalFunctions, ArrayLiteralsKeepOrderAndNoOwner) {
+    const Value a = call_builtin(F_NewVSLArray, std::vector<Value>{Value::real(1), Value::string("b"), Value::int32(3)});
+    ASSERT_EQ(KindOf(a.raw()), VALUE_ARRAY);
+    EXPECT_EQ(a.raw().arr->length, 3);
+    EXPECT_EQ(ValueToStdString(a.raw()), "[ 1,\"b\",3 ]");
+    EXPECT_EQ(a.raw().arr->count, 2);  // a literal starts with a count of 2
+    EXPECT_EQ(a.raw().arr->owner, nullptr);
+}
+
+TEST_F(InternalFunctions, TypeNames) {
+    Value method;
+    MakeMethodValue(method.out(), script_body, nullptr);
+    struct Case {
+        Value v;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {Value::real(1), "number"},      {Value::int64(2), "number"},   {Value::int32(3), "number"},
+        {Value::string("x"), "string"},  {Value(), "undefined"},        {Value::unset(), "undefined"},
+        {method, "function"},            {new_struct(), "object"},      {Value::null(), "object"},
+        {Value::boolean(true), "boolean"}, {array_of({}), "[[unknown]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        RValue arg = c.v.raw();
+        Value got;
+        F_InternalTypeof(*got.out(), nullptr, nullptr, 1, &arg);
+        EXPECT_EQ(got.as_string(), c.want);
+    }
+}
+
+TEST_F(InternalFunctions, SelfOtherNullAndNewObjects) {
+    const Value self = new_struct();
+    const Value other = new_struct();
+    auto* s = reinterpret_cast<CInstance*>(self.raw().obj);
+    auto* o = reinterpret_cast<CInstance*>(other.raw().obj);
+    RValue r = MakeUndefined();
+    F_This(r, s, o, 0, nullptr);
+    EXPECT_EQ(r.obj, self.raw().obj);
+    F_Other(r, s, o, 0, nullptr);
+    EXPECT_EQ(r.obj, other.raw().obj);
+    F_NullObject(r, s, o, 0, nullptr);
+    EXPECT_EQ(KindOf(r), VALUE_OBJECT);
+    EXPECT_EQ(r.obj, nullptr);
+    F_Null(r, s, o, 0, nullptr);
+    EXPECT_EQ(KindOf(r), VALUE_NULL);
+
+    const Value made = call_builtin(F_NewObject, std::vector<Value>{Value::string("a"), Value::real(1),
+                                                                      Value::string("b"), Value::string("x")});
+    ASSERT_EQ(KindOf(made.raw()), VALUE_OBJECT);
+    EXPECT_EQ(GetMemberByName(made.raw().obj, "a")->real, 1);
+    EXPECT_STREQ(StringValueText(*GetMemberByName(made.raw().obj, "b")), "x");
+    EXPECT_EQ(GetMemberByName(made.raw().obj, "b")->flags, 7u);
+}
+
+TEST_F(InternalFunctions, InstanceofRefusesWhatCannotHaveInstances) {
+    Value method;
+    MakeMethodValue(method.out(), script_body, nullptr);
+    struct Case {
+        const char* name;
+        Value rhs;
+        Value lhs;
+        const char* raised;
+    };
+    const std::vector<Case> cases = {
+        {"unset lhs", method, Value::unset(), "lhs of instanceof does not exist"},
+        {"unset rhs", Value::unset(), new_struct(), "rhs of instanceof does not exist"},
+        {"number rhs", Value::real(1), new_struct(), "Trying to look for instances of something which isn't an object"},
+        {"struct rhs", new_struct(), new_struct(), "Trying to find instances of something which isn't a function (2)"},
+        {"method without hook", method, new_struct(), "Trying to find instances of something which isn't a function (1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(raised_message([&] { call_builtin(F_InternalInstanceof, std::vector<Value>{c.rhs, c.lhs}); }),
+                  c.raised);
+    }
+    RValue none[2] = {MakeUndefined(), MakeUndefined()};
+    none[0].kind = VALUE_OBJECT;  // an object value holding no object
+    none[1] = new_struct().raw();
+    Value got;
+    F_InternalInstanceof(*got.out(), nullptr, nullptr, 2, none);
+    EXPECT_EQ(KindOf(got.raw()), VALUE_BOOL);
+    EXPECT_EQ(got.raw().real, 0.0);
+}
+
+TEST_F(InternalFunctions, UnhandledHandlerRegistry) {
+    FakeScriptTable scripts({{"scr_crash", script_body}});
+    Value first;
+    MakeMethodValue(first.out(), script_body, nullptr);
+    EXPECT_EQ(KindOf(handler(first).raw()), VALUE_UNDEFINED);
+    EXPECT_EQ(UnhandledExceptionHandler()->obj, first.raw().obj);
+
+    // A script number is stored as a method value; the previous comes back.
+    const Value previous = handler(Value::real(100000));
+    EXPECT_EQ(previous.raw().obj, first.raw().obj);
+    ASSERT_TRUE(JS_IsCallable(*UnhandledExceptionHandler()));
+    EXPECT_EQ(static_cast<CScriptRef*>(UnhandledExceptionHandler()->obj)->function, script_body);
+
+    EXPECT_EQ(raised_message([] { handler(Value::real(100005)); }),
+              "attempting to call invalid function with script index 100005");
+    EXPECT_EQ(raised_message([] { handler(Value::string("no")); }), "argument needs to be callable");
+    EXPECT_TRUE(JS_IsCallable(*UnhandledExceptionHandler()));  // refusals change nothing
+    EXPECT_EQ(raised_message([] { call_builtin(F_Fail, std::vector<Value>{Value::string("stop here")}); }),
+              "stop here");
+}
+
+}  // namespace
