@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Internal.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
@@ -79,11 +80,13 @@ void NewScriptException(RValue* result, void*, void*, const char* message, const
     RValue exception = MakeUndefined();
     ZBObjectBase* obj = SetStructValue(&exception);
     SetObjectClassName(obj, "ZBVSLException");
-    // TODO(lead): the prototype's native "toString" member needs native function objects.
     ZBObjectBase* prototype = NewStructObject();
     SetObjectClassName(prototype, "[[ZBVSLException]]");
     obj->prototype = prototype;
     GCWriteBarrier(obj, prototype);
+    PushGCRoot(obj);  // the exception lives only in a local until it is copied out
+    AddDefaultStructText(prototype);
+    PopGCRoots(1);
 
     set_string_member(obj, "message", message);
     set_string_member(obj, "longMessage", longMessage);

@@ -8,8 +8,13 @@
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ScriptRef.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Function/Function_Type.h"
 #include "engine/Services/Services_Script.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +143,75 @@ void F_exception_unhandled_handler(RValue& result, CInstance*, CInstance*, int, 
     // The old handler's reference moves to the result; the copy's to the registry.
     result = g_unhandledHandler;
     g_unhandledHandler = handler;
+}
+
+// [SECTION] Native function objects and the default struct text
+
+namespace {
+
+// 1 when the object in slot 0 of the function is on value's prototype
+// chain, 0 when not (or value is no object), 2 when slot 0 holds no object.
+int32_t native_has_instance(ZBObjectBase* function, const RValue* value) {
+    if (KindOf(*value) != VALUE_OBJECT || value->obj == nullptr) return 0;
+    const RValue* slot = function->slots != nullptr && function->slotCount > 0 ? &function->slots[0] : nullptr;
+    if (slot == nullptr || KindOf(*slot) != VALUE_OBJECT || slot->obj == nullptr) return 2;
+    for (const ZBObjectBase* p = value->obj->prototype; p != nullptr; p = p->prototype)
+        if (p == slot->obj) return 1;
+    return 0;
+}
+
+void native_construct(RValue* result) { SetStructValue(result); }
+
+}  // namespace
+
+ZBObjectBase* MakeNativeFunctionObject(TRoutine routine, int32_t argumentCount, bool isConstructor) {
+    RValue holder = MakeUndefined();
+    NewScriptRefValue(&holder);
+    auto* function = static_cast<CScriptRef*>(holder.obj);
+    SetObjectClassName(function, "Function");
+    function->builtin = routine;
+    function->hasInstance = native_has_instance;
+    if (isConstructor) function->construct = native_construct;
+    ObjectSetMemberReal(function, "length", argumentCount, 0);
+    return function;
+}
+
+void F_DefaultStructText(RValue& result, CInstance* self, CInstance*, int, RValue*) {
+    auto* obj = reinterpret_cast<ZBObjectBase*>(self);
+    std::string text = "{ ";
+    if (obj != nullptr && obj->members != nullptr) {
+        // Keys first: rendering may run script code that changes the map.
+        std::vector<int32_t> ids;
+        obj->members->ForEach([&](const MemberMap::Entry& e) {
+            if (KindOf(*e.value) != VALUE_UNSET) ids.push_back(e.key);
+        });
+        bool first = true;
+        for (const int32_t id : ids) {
+            RValue* cell = obj->FindMapMember(id);
+            if (cell == nullptr || KindOf(*cell) == VALUE_UNSET) continue;
+            if (!first) text += ", ";
+            first = false;
+            const char* name = GetVariableName(id);
+            text += name != nullptr ? name : "";
+            text += " : ";
+            const RValue* value = obj->GetMemberSlot(id);
+            if (KindOf(*value) == VALUE_UNDEFINED)
+                text += "undefined";
+            else if (KindOf(*value) == VALUE_OBJECT && value->obj != nullptr && VisitedSetContains(value->obj))
+                text += "\"Warning: recursive struct found\"";
+            else
+                text += ValueToStdString(*value);
+        }
+    }
+    text += " }";
+    SetStringValueN(&result, text.data(), text.size());
+}
+
+void AddDefaultStructText(ZBObjectBase* obj) {
+    PushGCRoot(obj);
+    ZBObjectBase* function = MakeNativeFunctionObject(F_DefaultStructText, 0, false);
+    ObjectSetMemberObject(obj, "toString", function, VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE);
+    PopGCRoots(1);
 }
 
 void RegisterInternalFunctions(BuiltinRegistrar reg) {

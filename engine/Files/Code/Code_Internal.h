@@ -5,6 +5,8 @@
 
 #include "engine/Files/Code/Code_Builtin.h"
 
+#include <cstdint>
+
 void RegisterInternalFunctions(BuiltinRegistrar reg);
 
 void F_NewVSLArray(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
@@ -19,3 +21,16 @@ void F_InternalInstanceof(RValue& result, CInstance* self, CInstance* other, int
 void F_Print(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Fail(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_exception_unhandled_handler(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+class ZBObjectBase;
+
+// A function object (class "Function") running routine natively, with the
+// has-instance hook and, with isConstructor, the construct hook; member
+// "length" holds argumentCount.
+ZBObjectBase* MakeNativeFunctionObject(TRoutine routine, int32_t argumentCount, bool isConstructor);
+// The "toString" of static structs and of the script exception: "{ ", the
+// set members as "name : value" joined by ", ", then " }".
+void F_DefaultStructText(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Gives obj a "toString" member (attributes 6) holding a native function
+// object of the default struct text.
+void AddDefaultStructText(ZBObjectBase* obj);

@@ -6,6 +6,7 @@
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ScriptRef.h"
 #include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Services/Services_Script.h"
 
 #include "engine/Files/Code/GateTestSupport.h"
@@ -142,6 +143,82 @@ TEST_F(InternalFunctions, UnhandledHandlerRegistry) {
     EXPECT_TRUE(JS_IsCallable(*UnhandledExceptionHandler()));  // refusals change nothing
     EXPECT_EQ(raised_message([] { call_builtin(F_Fail, std::vector<Value>{Value::string("stop here")}); }),
               "stop here");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InternalFunctions, DefaultStructTextRendersMembersInMapOrder) {
+    const Value s = new_struct();
+    ObjectSetMemberReal(s.raw().obj, "a", 1, 7);
+    ObjectSetMemberString(s.raw().obj, "b", "x", 7);
+    ObjectSetMemberValue(s.raw().obj, "u", &Value().raw(), 7);
+    std::vector<std::string> parts;
+    s.raw().obj->members->ForEach([&](const MemberMap::Entry& e) {
+        const std::string name = GetVariableName(e.key);
+        parts.push_back(name + " : " + (name == "a" ? "1" : name == "b" ? "x" : "undefined"));
+    });
+    std::string want = "{ ";
+    for (size_t i = 0; i < parts.size(); ++i) want += (i > 0 ? ", " : "") + parts[i];
+    want += " }";
+    Value text;
+    F_DefaultStructText(*text.out(), reinterpret_cast<CInstance*>(s.raw().obj), nullptr, 0, nullptr);
+    EXPECT_EQ(text.as_string(), want);
+
+    // Structs made by a constructor inherit it from the static struct, and
+    // render through it, texts quoted inside.
+    ZBObjectBase* statics = NewStaticStruct();
+    const RValue* to_string = GetMemberByName(statics, "toString");
+    ASSERT_NE(to_string, nullptr);
+    EXPECT_TRUE(JS_IsCallable(*to_string));
+    EXPECT_EQ(to_string->flags, VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE);
+    const Value made = new_struct();
+    SetObjectPrototype(made.raw().obj, statics);
+    ObjectSetMemberString(made.raw().obj, "name", "kovla", 7);
+    EXPECT_EQ(ValueToStdString(made.raw()), "{ name : \"kovla\" }");
+    const Value empty = new_struct();
+    SetObjectPrototype(empty.raw().obj, statics);
+    EXPECT_EQ(ValueToStdString(empty.raw()), "{  }");
+}
+
+TEST_F(InternalFunctions, ScriptExceptionsRenderAsTheirMembers) {
+    const std::string message = raised_message([] { ReportRuntimeErrorText("boom"); });
+    ASSERT_EQ(message, "boom");
+    try {
+        ReportRuntimeErrorText("boom");
+    } catch (const ZBVSLException& e) {
+        const std::string text = ValueToStdString(e.value());
+        EXPECT_EQ(text.rfind("{ ", 0), 0u) << text;
+        EXPECT_NE(text.find("message : \"boom\""), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - 2), " }");
+    }
+}
+
+TEST_F(InternalFunctions, NativeFunctionObjects) {
+    ZBObjectBase* f = MakeNativeFunctionObject(F_Null, 3, true);
+    Value keep;
+    RValue* held = keep.out();
+    held->obj = f;
+    held->kind = VALUE_OBJECT;
+    EXPECT_STREQ(f->className, "Function");
+    const RValue* length = GetMemberByName(f, "length");
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length->real, 3);
+    EXPECT_EQ(length->flags, 0u);
+    auto* ref = static_cast<CScriptRef*>(f);
+    const Value plain = new_struct();
+    EXPECT_EQ(ref->hasInstance(f, &Value::real(1).raw()), 0);
+    EXPECT_EQ(ref->hasInstance(f, &plain.raw()), 2);  // nothing in slot 0 to look for
+    ASSERT_NE(ref->construct, nullptr);
+    Value built;
+    ref->construct(built.out());
+    EXPECT_EQ(KindOf(built.raw()), VALUE_OBJECT);
+
+    Value result;
+    ASSERT_EQ(CallMethodIfAny(nullptr, nullptr, keep.raw(), 0, nullptr, result.out()), 0);
+    EXPECT_EQ(KindOf(result.raw()), VALUE_NULL);
+    EXPECT_EQ(static_cast<CScriptRef*>(MakeNativeFunctionObject(F_Null, 0, false))->construct, nullptr);
 }
 
 }  // namespace
