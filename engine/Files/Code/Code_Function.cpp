@@ -13,6 +13,7 @@
 #include "engine/Files/Function/Function_GameEnd.h"
 #include "engine/Files/Function/Function_Graphics.h"
 #include "engine/Files/Function/Function_Ini.h"
+#include "engine/Files/Function/Function_Instance.h"
 #include "engine/Files/Function/Function_Interaction.h"
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_Math.h"
@@ -191,6 +192,7 @@ void collect_module_handlers() {
     RegisterDebugBuiltins(provide_handler);
     RegisterMiscBuiltins(provide_handler);
     RegisterInternalFunctions(provide_handler);
+    RegisterInstanceBuiltins(provide_handler);
     RegisterGameEndBuiltins(provide_handler);
     RegisterZipBuiltins(provide_handler);
 }

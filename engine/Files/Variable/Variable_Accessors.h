@@ -86,6 +86,9 @@ bool get_event_action(CInstance* self, int32_t index, RValue* result);
 bool get_room(CInstance* self, int32_t index, RValue* result);
 bool get_room_first(CInstance* self, int32_t index, RValue* result);
 bool get_room_last(CInstance* self, int32_t index, RValue* result);
+// Active instances of the current room: their count, and the id at index.
+bool get_instance_count(CInstance* self, int32_t index, RValue* result);
+bool get_instance_id(CInstance* self, int32_t index, RValue* result);
 // Folders, each ending in a separator.
 bool get_program_directory(CInstance* self, int32_t index, RValue* result);
 bool get_working_directory(CInstance* self, int32_t index, RValue* result);

@@ -3,6 +3,7 @@
 #include "engine/Files/Variable/Variable_Accessors.h"
 
 #include "engine/Files/Code/Code_Value.h"
+#include "engine/Files/Function/Function_Instance.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Services/Services_Shell.h"
@@ -37,6 +38,9 @@ bool get_room_first(CInstance*, int32_t, RValue* result) {
 bool get_room_last(CInstance*, int32_t, RValue* result) {
     return put_real(result, RoomOrder().empty() ? -1 : RoomOrder().back());
 }
+
+bool get_instance_count(CInstance*, int32_t, RValue* result) { return put_real(result, ActiveInstanceCount()); }
+bool get_instance_id(CInstance*, int32_t index, RValue* result) { return put_real(result, ActiveInstanceId(index)); }
 
 // [SECTION] Folders
 

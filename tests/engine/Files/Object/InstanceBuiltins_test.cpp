@@ -1,0 +1,143 @@
+// The instance built-ins over a small room: creation with and without a
+// variables struct, counting and finding through parents, destruction with
+// and without events, activation, and the instance variables.
+#include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Function/Function_Instance.h"
+#include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Variable/Variable_Table.h"
+
+#include "engine/Files/Code/ValueTestSupport.h"
+#include "engine/Files/Object/ObjectWorldTestSupport.h"
+#include "engine/vsl/vsl_register.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+void note(CInstance* self, const char* what) { g_log.push_back(std::to_string(self->id) + " " + what); }
+
+double call_as(CInstance* self, TRoutine fn, std::vector<Value> args) {
+    std::vector<RValue> raw;
+    for (const Value& a : args) raw.push_back(a.raw());
+    Value result;
+    fn(*result.out(), self, self, static_cast<int>(raw.size()), raw.data());
+    return KindOf(result.raw()) == VALUE_REAL ? result.raw().real : -999;
+}
+
+Value n(double d) { return Value::real(d); }
+
+}  // namespace
+
+VSL_OBJECT_EVENT(obj_ib_base, Create, 0) { note(self, "create"); return result; }
+VSL_OBJECT_EVENT(obj_ib_base, Destroy, 0) { note(self, "destroy"); return result; }
+VSL_OBJECT_EVENT(obj_ib_base, CleanUp, 0) { note(self, "cleanup"); return result; }
+
+namespace {
+
+constexpr int32_t BASE = 0;
+constexpr int32_t CHILD = 1;
+constexpr int32_t OTHER_OBJECT = 2;
+
+class InstanceBuiltins : public ObjectWorldTest {
+protected:
+    void SetUp() override {
+        ObjectWorldTest::SetUp();
+        InitBuiltinVariables();
+        g_log.clear();
+        load_objects({{"obj_ib_base", -1, 0,
+                       {{0, 0, "vsl_Object_obj_ib_base_Create_0"},
+                        {1, 0, "vsl_Object_obj_ib_base_Destroy_0"},
+                        {12, 0, "vsl_Object_obj_ib_base_CleanUp_0"}}},
+                      {"obj_ib_child", BASE, 0, {}},
+                      {"obj_ib_other", -1, 0, {}}});
+        SetLastInstanceId(100300);
+        start_room({{0, 0, BASE, 100301}, {10, 0, BASE, 100302}, {20, 0, CHILD, 100303}});
+        SetLastInstanceId(100303);  // placements carry their own ids
+        g_log.clear();
+    }
+    void TearDown() override {
+        ClearBuiltinVariables();
+        ObjectWorldTest::TearDown();
+    }
+    static CInstance* first() { return GetInstanceWorld().active.front(); }
+};
+
+TEST_F(InstanceBuiltins, CountAndFindThroughParents) {
+    struct Case {
+        int32_t target;
+        double number;
+        double exists;
+    };
+    for (const Case c : {Case{BASE, 3, 1}, Case{CHILD, 1, 1}, Case{OTHER_OBJECT, 0, 0}, Case{-3, 3, 1},
+                         Case{-1, 1, 1}, Case{-4, 0, 0}, Case{100302, 1, 1}, Case{100399, 0, 0}}) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(call_as(first(), F_instance_number, {n(c.target)}), c.number);
+        EXPECT_EQ(call_as(first(), F_instance_exists, {n(c.target)}), c.exists);
+    }
+    EXPECT_EQ(call_as(first(), F_instance_find, {n(BASE), n(2)}), 100303);
+    EXPECT_EQ(call_as(first(), F_instance_find, {n(BASE), n(3)}), -4);
+    EXPECT_EQ(call_as(first(), F_instance_id_get, {n(1)}), 100302);
+    EXPECT_EQ(call_as(first(), F_instance_id_get, {n(3)}), -4);
+
+    const auto read = [](const char* name, int32_t index) {
+        Value v;
+        GetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), index, v.out());
+        return v.raw().real;
+    };
+    EXPECT_EQ(read("instance_count", ARRAY_NO_INDEX), 3);
+    EXPECT_EQ(read("instance_id", 2), 100303);
+    EXPECT_EQ(read("instance_id", 3), -4);
+}
+
+TEST_F(InstanceBuiltins, CreationRunsCreateAndTakesTheVariablesStruct) {
+    const double id = call_as(first(), F_instance_create_depth, {n(5), n(6), n(-10), n(BASE)});
+    EXPECT_EQ(id, 100304);
+    EXPECT_EQ(g_log, std::vector<std::string>{"100304 create"});
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(BASE)}), 4);
+
+    const Value vars = value_test::new_struct();
+    ObjectSetMemberReal(vars.raw().obj, "speed_hint", 3, 7);
+    const double withVars = call_as(first(), F_instance_create_depth, {n(0), n(0), n(0), n(CHILD), vars});
+    CInstance* made = GetInstanceById(static_cast<int32_t>(withVars));
+    ASSERT_NE(made, nullptr);
+    const RValue* member = ObjectFindMember(made, "speed_hint");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->real, 3);
+
+    EXPECT_EQ(value_test::raised_message([] {
+                  call_as(first(), F_instance_create_depth, {n(0), n(0), n(0), n(BASE), n(1)});
+              }),
+              "argument 5 needs to be a struct");
+    EXPECT_EQ(value_test::raised_message([] { call_as(first(), F_instance_create_depth, {n(0), n(0), n(0), n(9)}); }),
+              "Creating instance for non-existing object: 9");
+}
+
+TEST_F(InstanceBuiltins, DestroyWithAndWithoutEvents) {
+    call_as(first(), F_instance_destroy, {n(100302), Value::boolean(false)});
+    EXPECT_EQ(g_log, std::vector<std::string>{"100302 cleanup"});
+    call_as(first(), F_instance_destroy, {});
+    EXPECT_EQ(g_log, (std::vector<std::string>{"100302 cleanup", "100301 destroy", "100301 cleanup"}));
+    call_as(first(), F_instance_destroy, {n(100301)});  // already gone: nothing more
+    EXPECT_EQ(g_log.size(), 3u);
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(BASE)}), 1);
+
+    const RValue target = MakeReal(100303);
+    EXPECT_TRUE(InstanceExistsDirect(first(), first(), 100303));
+    InstanceDestroyDirect(first(), first(), 1, &target);
+    EXPECT_FALSE(InstanceExistsDirect(first(), first(), 100303));
+}
+
+TEST_F(InstanceBuiltins, DeactivatedInstancesAreSkippedUntilActivated) {
+    call_as(first(), F_instance_deactivate_object, {n(CHILD)});
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(CHILD)}), 0);
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(BASE)}), 2);
+    call_as(first(), F_instance_activate_object, {n(CHILD)});
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(CHILD)}), 1);
+}
+
+}  // namespace
