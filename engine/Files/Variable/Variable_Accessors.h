@@ -118,5 +118,26 @@ bool set_y(CInstance* self, int32_t index, RValue* value);
 bool set_yprevious(CInstance* self, int32_t index, RValue* value);
 bool set_ystart(CInstance* self, int32_t index, RValue* value);
 
+// Motion, depth, mask, single image and the path and time-line record.
+bool set_hspeed(CInstance* self, int32_t index, RValue* value);
+bool set_vspeed(CInstance* self, int32_t index, RValue* value);
+bool set_direction(CInstance* self, int32_t index, RValue* value);
+bool set_speed(CInstance* self, int32_t index, RValue* value);
+bool set_depth(CInstance* self, int32_t index, RValue* value);
+bool set_image_single(CInstance* self, int32_t index, RValue* value);
+bool set_mask_index(CInstance* self, int32_t index, RValue* value);
+bool set_path_position(CInstance* self, int32_t index, RValue* value);
+bool set_path_positionprevious(CInstance* self, int32_t index, RValue* value);
+bool set_path_speed(CInstance* self, int32_t index, RValue* value);
+bool set_path_scale(CInstance* self, int32_t index, RValue* value);
+bool set_path_orientation(CInstance* self, int32_t index, RValue* value);
+bool set_path_endaction(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_index(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_position(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_speed(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_running(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_loop(CInstance* self, int32_t index, RValue* value);
+bool get_image_single(CInstance* self, int32_t index, RValue* result);
+
 // Reports "<name> is not available yet" and answers false.
 bool ReportVariableUnavailable(const char* name);

@@ -15,6 +15,7 @@
 #include "host/path.h"
 #include "support/engine_test.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -113,7 +114,7 @@ TEST_F(VariableTableTest, StateWithoutAHomeReportsOnAssignment) {
     auto* inst = new CInstance(0, 0, 100001, 0, false);
     RValue five = MakeReal(5);
     SetErrorReportsSuppressed(true);
-    EXPECT_FALSE(SetInstanceMember(inst, index_of("speed"), ARRAY_NO_INDEX, &five));
+    EXPECT_FALSE(SetInstanceMember(inst, index_of("sprite_index"), ARRAY_NO_INDEX, &five));
     EXPECT_TRUE(ErrorHappenedFlag());
     SetErrorReportsSuppressed(false);
     EXPECT_TRUE(SetInstanceMember(inst, index_of("x"), ARRAY_NO_INDEX, &five));
@@ -230,6 +231,59 @@ TEST_F(VariableTableTest, EventRoomAndFolderVariablesReadTheShell) {
         SetDirectoryStringValue(v.out(), d.path);
         EXPECT_EQ(v.as_string(), d.want);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VariableTableTest, MotionDepthAndRecordSettersKeepTheirFieldsInStep) {
+    auto* inst = new CInstance(0, 0, 100001, 0, false);
+    const auto set = [&](const char* name, double v, int32_t index = ARRAY_NO_INDEX) {
+        RValue value = MakeReal(v);
+        EXPECT_TRUE(SetInstanceMember(inst, index_of(name), index, &value)) << name;
+    };
+    set("hspeed", 3);
+    set("vspeed", 4);
+    EXPECT_EQ(inst->speed, 5.0f);
+    EXPECT_NEAR(inst->direction, 306.8699, 0.0001);
+    set("speed", 2);
+    set("direction", 90);
+    EXPECT_EQ(inst->hspeed, 0.0f);  // snapped, not a tiny cosine
+    EXPECT_EQ(inst->vspeed, -2.0f);
+    set("direction", -90);
+    EXPECT_EQ(inst->direction, 270.0f);
+    EXPECT_EQ(inst->vspeed, 2.0f);
+    set("vspeed", -1);
+    EXPECT_EQ(inst->direction, 90.0f);
+
+    set("depth", -5);
+    set("depth", -5);  // no change, not listed twice
+    EXPECT_EQ(inst->depth, -5.0f);
+    EXPECT_EQ(std::count(GetInstanceWorld().depthChangeList.begin(), GetInstanceWorld().depthChangeList.end(), inst),
+              1);
+
+    set("mask_index", 2.5);  // halves round to even
+    EXPECT_EQ(inst->maskIndex, 2);
+    set("path_position", 1.5);
+    EXPECT_EQ(inst->pathRecord->pathPosition, 1.0f);
+    EXPECT_EQ(inst->pathRecord->pathIndex, -1);
+    EXPECT_EQ(inst->pathRecord->timelineSpeed, 1.0f);
+    set("timeline_index", 3.5);
+    EXPECT_EQ(inst->pathRecord->timelineIndex, 4);
+    set("timeline_running", 0.6);
+    EXPECT_NE(inst->flags & (1u << 11), 0u);
+    set("timeline_running", 0.4);
+    EXPECT_EQ(inst->flags & (1u << 11), 0u);
+
+    set("image_single", 3);
+    Value got;
+    ASSERT_TRUE(GetMemberById(inst, index_of("image_single"), ARRAY_NO_INDEX, got.out(), false, false));
+    EXPECT_EQ(got.raw().real, 3);
+    EXPECT_EQ(inst->imageSpeed, 0.0f);
+    set("image_single", -1);
+    ASSERT_TRUE(GetMemberById(inst, index_of("image_single"), ARRAY_NO_INDEX, got.out(), false, false));
+    EXPECT_EQ(got.raw().real, -1);
 }
 
 }  // namespace
