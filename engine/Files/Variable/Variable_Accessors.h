@@ -139,5 +139,43 @@ bool set_timeline_running(CInstance* self, int32_t index, RValue* value);
 bool set_timeline_loop(CInstance* self, int32_t index, RValue* value);
 bool get_image_single(CInstance* self, int32_t index, RValue* result);
 
+// The classic game state, the current room, transitions and errors.
+bool set_transition_kind(CInstance* self, int32_t index, RValue* value);
+bool set_transition_steps(CInstance* self, int32_t index, RValue* value);
+bool get_score(CInstance* self, int32_t index, RValue* result);
+bool set_score(CInstance* self, int32_t index, RValue* value);
+bool get_lives(CInstance* self, int32_t index, RValue* result);
+bool set_lives(CInstance* self, int32_t index, RValue* value);
+bool get_health(CInstance* self, int32_t index, RValue* result);
+bool set_health(CInstance* self, int32_t index, RValue* value);
+bool get_room_width(CInstance* self, int32_t index, RValue* result);
+bool set_room_width(CInstance* self, int32_t index, RValue* value);
+bool get_room_height(CInstance* self, int32_t index, RValue* result);
+bool set_room_height(CInstance* self, int32_t index, RValue* value);
+bool get_room_caption(CInstance* self, int32_t index, RValue* result);
+bool set_room_caption(CInstance* self, int32_t index, RValue* value);
+bool get_room_speed(CInstance* self, int32_t index, RValue* result);
+bool set_room_speed(CInstance* self, int32_t index, RValue* value);
+bool get_room_persistent(CInstance* self, int32_t index, RValue* result);
+bool set_room_persistent(CInstance* self, int32_t index, RValue* value);
+bool get_show_score(CInstance* self, int32_t index, RValue* result);
+bool set_show_score(CInstance* self, int32_t index, RValue* value);
+bool get_show_lives(CInstance* self, int32_t index, RValue* result);
+bool set_show_lives(CInstance* self, int32_t index, RValue* value);
+bool get_show_health(CInstance* self, int32_t index, RValue* result);
+bool set_show_health(CInstance* self, int32_t index, RValue* value);
+bool get_caption_score(CInstance* self, int32_t index, RValue* result);
+bool set_caption_score(CInstance* self, int32_t index, RValue* value);
+bool get_caption_lives(CInstance* self, int32_t index, RValue* result);
+bool set_caption_lives(CInstance* self, int32_t index, RValue* value);
+bool get_caption_health(CInstance* self, int32_t index, RValue* result);
+bool set_caption_health(CInstance* self, int32_t index, RValue* value);
+bool get_error_occurred(CInstance* self, int32_t index, RValue* result);
+bool set_error_occurred(CInstance* self, int32_t index, RValue* value);
+bool get_error_last(CInstance* self, int32_t index, RValue* result);
+bool get_game_display_name(CInstance* self, int32_t index, RValue* result);
+// The game state back to its start values (start of a run, tests).
+void ResetGameStateVariables();
+
 // Reports "<name> is not available yet" and answers false.
 bool ReportVariableUnavailable(const char* name);

@@ -16,7 +16,7 @@ constexpr uint32_t FLAG_TIMELINE_LOOP = 1u << 12;
 double number_of(const RValue& v) { return KindOf(v) == VALUE_REAL ? v.real : ValueToReal(v); }
 float float_of(const RValue& v) { return static_cast<float>(number_of(v)); }
 // Narrowed to single precision, then rounded half to even.
-int32_t rounded_float_of(const RValue& v) { return static_cast<int32_t>(std::nearbyint(float_of(v))); }
+int32_t rounded_float_of(const RValue& v) { return TruncateToInt32(std::nearbyint(float_of(v))); }
 bool at_least_one(const RValue& v) { return std::nearbyint(number_of(v)) > 0.5; }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/Files/Code/Code_Variable.h"
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Function/Function_Date.h"
@@ -284,6 +286,56 @@ TEST_F(VariableTableTest, MotionDepthAndRecordSettersKeepTheirFieldsInStep) {
     set("image_single", -1);
     ASSERT_TRUE(GetMemberById(inst, index_of("image_single"), ARRAY_NO_INDEX, got.out(), false, false));
     EXPECT_EQ(got.raw().real, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VariableTableTest, GameStateRoomAndErrorVariables) {
+    ResetGameStateVariables();
+    const auto set = [](const char* name, const RValue& v) {
+        RValue value = v;
+        return SetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), ARRAY_NO_INDEX, &value);
+    };
+    EXPECT_EQ(read_number("lives"), -1);
+    EXPECT_EQ(read_number("health"), 100);
+    EXPECT_EQ(read_number("show_score"), 1);
+    EXPECT_EQ(read_text("caption_health"), "Health: ");
+    EXPECT_EQ(read_text("caption_score"), "");
+
+    EXPECT_TRUE(set("score", MakeReal(2.5)));  // halves round to even
+    EXPECT_EQ(read_number("score"), 2);
+    EXPECT_TRUE(set("show_lives", MakeReal(0.6)));
+    EXPECT_EQ(read_number("show_lives"), 1);
+    const Value caption = Value::string("Points: ");
+    EXPECT_TRUE(set("caption_score", caption.raw()));
+    EXPECT_EQ(read_text("caption_score"), "Points: ");
+    EXPECT_EQ(caption.raw().str->count, 2);  // the variable shares the text
+    EXPECT_TRUE(set("caption_score", MakeReal(3)));  // not a text: kept
+    EXPECT_EQ(read_text("caption_score"), "Points: ");
+
+    // Without a room the room variables read -1 and writes change nothing.
+    EXPECT_EQ(read_number("room_width"), -1);
+    EXPECT_TRUE(set("room_width", MakeReal(800)));
+    EXPECT_EQ(read_text("room_caption"), "");
+    SetErrorReportsSuppressed(true);
+    SetErrorHappenedFlag(false);
+    EXPECT_FALSE(set("room_speed", MakeReal(0.4)));
+    EXPECT_TRUE(ErrorHappenedFlag());
+    SetErrorReportsSuppressed(false);
+    EXPECT_EQ(value_test::raised_message([&] { set("room_speed", MakeReal(-3)); }),
+              "Trying to set the room speed to a value <= 0.");
+
+    EXPECT_TRUE(set("transition_kind", MakeReal(5)));
+    EXPECT_EQ(read_number("transition_kind"), 0);
+
+    EXPECT_TRUE(set("error_occurred", MakeReal(0.5)));
+    EXPECT_EQ(read_number("error_occurred"), 1);
+    EXPECT_TRUE(set("error_occurred", MakeReal(0.4)));
+    EXPECT_EQ(read_number("error_occurred"), 0);
+    EXPECT_EQ(read_text("game_display_name"), "Made with Vantorel");
+    ResetGameStateVariables();
 }
 
 }  // namespace
