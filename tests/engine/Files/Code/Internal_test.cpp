@@ -222,3 +222,33 @@ TEST_F(InternalFunctions, NativeFunctionObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+CInstance* g_gate_self = nullptr;
+double g_gate_sum = 0;
+void sum_arguments(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+    g_gate_self = self;
+    g_gate_sum = 0;
+    for (int i = 0; i < argc; ++i) g_gate_sum += args[i].real;
+    result = MakeReal(g_gate_sum);
+}
+
+TEST_F(InternalFunctions, NativeFunctionObjectsRunThroughTheGate) {
+    const Value self = new_struct();
+    ZBObjectBase* f = MakeNativeFunctionObject(sum_arguments, 2, false);
+    Value method;
+    RValue* held = method.out();
+    held->obj = f;
+    held->kind = VALUE_OBJECT;
+    RValue a = MakeReal(2);
+    RValue b = MakeReal(5);
+    RValue* args[2] = {&a, &b};
+    Value result;
+    auto* caller = reinterpret_cast<CInstance*>(self.raw().obj);
+    CallMethodValue(caller, caller, result.out(), 2, method.raw(), args);
+    EXPECT_EQ(result.raw().real, 7);
+    EXPECT_EQ(g_gate_self, caller);
+}
+
+}  // namespace
