@@ -257,14 +257,15 @@ bool run_registered_handler(const RValue& exception, int32_t* outCode) {
     if (handler == nullptr || !JS_IsCallable(*handler)) return false;
     RValue result = MakeReal(1);
     try {
-        // TODO(lead): the global struct as self and other, once it exists.
         RValue argument = MakeUndefined();
         CopyValue(&argument, &exception);
         struct Release {
             RValue* v;
             ~Release() { FreeValue(v); }
         } release{&argument};
-        CallMethodIfAny(nullptr, nullptr, *handler, 1, &argument, &result);
+        // The handler runs in the global scope.
+        auto* global = reinterpret_cast<CInstance*>(GCGlobalStruct());
+        CallMethodIfAny(global, global, *handler, 1, &argument, &result);
     } catch (const ZBVSLException&) {
         FreeValue(&result);
         return false;
