@@ -7,10 +7,12 @@
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ScriptRef.h"
+#include "engine/Files/Code/Code_Targets.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Function/Function_Type.h"
+#include "engine/Files/Object/Object_Iterator.h"
 #include "engine/Services/Services_Script.h"
 
 #include <string>
@@ -78,6 +80,35 @@ void F_NewObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     constexpr uint32_t ALL_ATTRIBUTES = VALUE_FLAG_ENUMERABLE | VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE;
     for (int32_t i = 0; i + 1 < argc; i += 2)
         ObjectSetMemberValue(obj, StringValueText(args[i]), &args[i + 1], ALL_ATTRIBUTES);
+}
+
+// [SECTION] Instances and construction
+
+// The first instance of a target; -5 names the global struct.
+void F_GetInstance(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+    const int32_t target = ValueToInt32(args[0]);
+    if (target == TARGET_GLOBAL) return set_object(result, GCGlobalStruct());
+    InstanceIterator it;
+    InstanceIteratorInit(&it, target, self, other, false);
+    set_object(result, InstanceIteratorCurrent(&it));
+}
+
+void F_New(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc > 0 && KindOf(args[0]) == VALUE_OBJECT) {
+        ZBObjectBase* obj = args[0].obj;
+        if (obj == nullptr || obj->objectKind != OBJECT_KIND_METHOD)
+            return ReportRuntimeErrorText("Trying to construct something that isn't a function");
+        auto* function = static_cast<CScriptRef*>(obj);
+        if (function->construct == nullptr)
+            return ReportRuntimeErrorText("Trying to construct something that does not have a constructor");
+        PushGCRoot(function);
+        function->construct(&result);
+        PopGCRoots(1);
+        return;
+    }
+    if (argc > 0 && KindOf(args[0]) == VALUE_UNSET)
+        return ReportRuntimeErrorText("Trying to find a constructor which does not exist");
+    ReportRuntimeErrorText("Trying to construct something which isn't an object");
 }
 
 // [SECTION] instanceof
@@ -232,6 +263,8 @@ void RegisterInternalFunctions(BuiltinRegistrar reg) {
         {"@@Other@@", F_Other, 0},
         {"@@GlobalScope@@", F_Global, 0},
         {"@@NewObject@@", F_NewObject, 0},
+        {"@@new@@", F_New, 1},
+        {"@@GetInstance@@", F_GetInstance, 1},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -17,6 +17,8 @@ void F_Null(RValue& result, CInstance* self, CInstance* other, int argc, RValue*
 void F_NullObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_InternalTypeof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_New(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_GetInstance(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_InternalInstanceof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Print(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Fail(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Internal.h"
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ScriptRef.h"
 #include "engine/Files/Code/Code_ValueText.h"
@@ -249,6 +250,46 @@ TEST_F(InternalFunctions, NativeFunctionObjectsRunThroughTheGate) {
     CallMethodValue(caller, caller, result.out(), 2, method.raw(), args);
     EXPECT_EQ(result.raw().real, 7);
     EXPECT_EQ(g_gate_self, caller);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InternalFunctions, NewThroughConstructHooks) {
+    ZBObjectBase* ctor = MakeNativeFunctionObject(F_Null, 0, true);
+    ZBObjectBase* plain = MakeNativeFunctionObject(F_Null, 0, false);
+    const auto as_value = [](ZBObjectBase* obj) {
+        Value v;
+        RValue* held = v.out();
+        held->obj = obj;
+        held->kind = VALUE_OBJECT;
+        return v;
+    };
+    const Value made = call_builtin(F_New, std::vector<Value>{as_value(ctor)});
+    ASSERT_EQ(KindOf(made.raw()), VALUE_OBJECT);
+    EXPECT_NE(made.raw().obj, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<Value> args;
+        const char* raised;
+    };
+    const std::vector<Case> cases = {
+        {"no construct hook", {as_value(plain)}, "Trying to construct something that does not have a constructor"},
+        {"a struct", {new_struct()}, "Trying to construct something that isn't a function"},
+        {"unset", {Value::unset()}, "Trying to find a constructor which does not exist"},
+        {"a number", {Value::real(3)}, "Trying to construct something which isn't an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(raised_message([&] { call_builtin(F_New, c.args); }), c.raised);
+    }
+    // With no room there is no instance to find; -5 is the global struct.
+    const Value none = call_builtin(F_GetInstance, std::vector<Value>{Value::real(-3)});
+    EXPECT_EQ(KindOf(none.raw()), VALUE_OBJECT);
+    EXPECT_EQ(none.raw().obj, nullptr);
+    const Value global = call_builtin(F_GetInstance, std::vector<Value>{Value::real(-5)});
+    EXPECT_EQ(global.raw().obj, GCGlobalStruct());
 }
 
 }  // namespace
