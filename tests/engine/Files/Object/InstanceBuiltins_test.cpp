@@ -141,3 +141,50 @@ TEST_F(InstanceBuiltins, DeactivatedInstancesAreSkippedUntilActivated) {
 }
 
 }  // namespace
+
+namespace {
+
+// The room variables read and write the current room; backgrounds and
+// views take an index 0..7, any other index meaning 0.
+TEST_F(InstanceBuiltins, RoomBackgroundAndViewVariables) {
+    const auto set = [](const char* name, int32_t index, double v) {
+        RValue value = MakeReal(v);
+        return SetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), index, &value);
+    };
+    const auto get = [](const char* name, int32_t index) {
+        Value v;
+        GetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), index, v.out());
+        return v.raw().real;
+    };
+    struct Case {
+        const char* name;
+        int32_t writeIndex;
+        double written;
+        int32_t readIndex;
+        double read;
+    };
+    const Case cases[] = {
+        {"background_x", 3, 12.5, 3, 12.5},
+        {"background_y", 9, 7, 0, 7},  // outside 0..7: slot 0
+        {"background_visible", 1, 0.6, 1, 1},
+        {"background_index", 2, 2.5, 2, 2},
+        {"view_xview", 8, 100, 0, 100},
+        {"view_xport", 1, 3.5, 1, 4},
+        {"view_visible", 4, 0.4, 4, 0},
+        {"view_camera", 2, 5, 2, 5},
+        {"background_colour", ARRAY_NO_INDEX, 255, ARRAY_NO_INDEX, 255},
+        {"view_enabled", ARRAY_NO_INDEX, 1, ARRAY_NO_INDEX, 1},
+        {"room_width", ARRAY_NO_INDEX, 800.5, ARRAY_NO_INDEX, 800},
+        {"room_persistent", ARRAY_NO_INDEX, 1, ARRAY_NO_INDEX, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(set(c.name, c.writeIndex, c.written));
+        EXPECT_EQ(get(c.name, c.readIndex), c.read);
+    }
+    EXPECT_EQ(get("background_color", ARRAY_NO_INDEX), 255);  // both spellings, one field
+    EXPECT_EQ(CurrentRoom()->views[1].xport, 4);
+    EXPECT_EQ(get("room", ARRAY_NO_INDEX), 0);
+}
+
+}  // namespace
