@@ -8,6 +8,7 @@
 #include "engine/Files/Run/Run_Frame.h"
 #include "host/clock.h"
 
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <limits>
@@ -153,8 +154,9 @@ bool set_alarm(CInstance* self, int32_t index, RValue* value) {
 #define FIELD_SETTER(name, field, bbox)                                     \
     bool set_##name(CInstance* self, int32_t, RValue* value) {              \
         if (self == nullptr) return ReportVariableUnavailable(#name);       \
-        self->field = static_cast<float>(ValueToReal(*value));              \
-        if (bbox) self->flags |= INSTANCE_FLAG_BBOX_DIRTY;                  \
+        const auto next = static_cast<float>(ValueToReal(*value));          \
+        if (bbox && next != self->field) self->flags |= INSTANCE_FLAG_BBOX_DIRTY; \
+        self->field = next;                                                 \
         return true;                                                        \
     }
 
@@ -182,16 +184,31 @@ bool set_image_blend(CInstance* self, int32_t, RValue* value) {
     return true;
 }
 
+// The nonzero test: narrowed to single precision and rounded, so -1 sets
+// the flag too.
+bool nonzero(const RValue& v) {
+    const double d = KindOf(v) == VALUE_REAL ? v.real : ValueToReal(v);
+    return std::nearbyint(static_cast<float>(d)) != 0.0f;
+}
+
 #define FLAG_SETTER(name, bit)                                              \
     bool set_##name(CInstance* self, int32_t, RValue* value) {              \
         if (self == nullptr) return ReportVariableUnavailable(#name);       \
-        set_flag(self, bit, ValueToBool(*value));                           \
+        set_flag(self, bit, nonzero(*value));                               \
         return true;                                                        \
     }
 
-FLAG_SETTER(solid, INSTANCE_FLAG_SOLID)
 FLAG_SETTER(visible, INSTANCE_FLAG_VISIBLE)
 FLAG_SETTER(persistent, INSTANCE_FLAG_PERSISTENT)
+
+// A solid instance needs its box for the collision queries.
+bool set_solid(CInstance* self, int32_t, RValue* value) {
+    if (self == nullptr) return ReportVariableUnavailable("solid");
+    const bool solid = nonzero(*value);
+    set_flag(self, INSTANCE_FLAG_SOLID, solid);
+    if (solid) self->flags |= INSTANCE_FLAG_BBOX_DIRTY;
+    return true;
+}
 
 #undef FLAG_SETTER
 

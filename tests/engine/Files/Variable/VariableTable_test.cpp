@@ -339,3 +339,35 @@ TEST_F(VariableTableTest, GameStateRoomAndErrorVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+// visible, persistent and solid take the nonzero test: -1 sets them, 0.4
+// (rounding to 0) clears them; only a moved x or y marks the box dirty.
+TEST_F(VariableTableTest, FlagsTakeTheNonzeroTestAndOnlyMovesDirtyTheBox) {
+    auto* inst = new CInstance(0, 0, 100001, 0, false);
+    const auto set = [&](const char* name, double v) {
+        RValue value = MakeReal(v);
+        EXPECT_TRUE(SetInstanceMember(inst, index_of(name), ARRAY_NO_INDEX, &value)) << name;
+    };
+    const struct {
+        const char* name;
+        uint32_t bit;
+    } flags[] = {{"visible", INSTANCE_FLAG_VISIBLE}, {"persistent", INSTANCE_FLAG_PERSISTENT}, {"solid", INSTANCE_FLAG_SOLID}};
+    for (const auto& f : flags) {
+        SCOPED_TRACE(f.name);
+        set(f.name, -1);
+        EXPECT_NE(inst->flags & f.bit, 0u);
+        set(f.name, 0.4);
+        EXPECT_EQ(inst->flags & f.bit, 0u);
+        set(f.name, 0.6);
+        EXPECT_NE(inst->flags & f.bit, 0u);
+    }
+    inst->flags &= ~INSTANCE_FLAG_BBOX_DIRTY;
+    set("x", 0);  // no move
+    EXPECT_EQ(inst->flags & INSTANCE_FLAG_BBOX_DIRTY, 0u);
+    set("x", 3);
+    EXPECT_NE(inst->flags & INSTANCE_FLAG_BBOX_DIRTY, 0u);
+}
+
+}  // namespace
