@@ -180,7 +180,9 @@ FIELD_SETTER(image_index, imageIndex, false)
 
 bool set_image_blend(CInstance* self, int32_t, RValue* value) {
     if (self == nullptr) return ReportVariableUnavailable("image_blend");
-    self->imageBlend = static_cast<uint32_t>(ValueToInt32(*value));
+    // As an unsigned 32-bit argument: 0xFFFFFFFF as a number stays white.
+    const RValue args[1] = {*value};
+    self->imageBlend = ArgUInt32(args, 0);
     return true;
 }
 

@@ -368,6 +368,11 @@ TEST_F(VariableTableTest, FlagsTakeTheNonzeroTestAndOnlyMovesDirtyTheBox) {
     EXPECT_EQ(inst->flags & INSTANCE_FLAG_BBOX_DIRTY, 0u);
     set("x", 3);
     EXPECT_NE(inst->flags & INSTANCE_FLAG_BBOX_DIRTY, 0u);
+
+    set("image_blend", 4294967295.0);
+    EXPECT_EQ(inst->imageBlend, 0xFFFFFFFFu);
+    set("image_blend", -1);
+    EXPECT_EQ(inst->imageBlend, 0xFFFFFFFFu);
 }
 
 }  // namespace
