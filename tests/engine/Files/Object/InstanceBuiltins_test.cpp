@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Function/Function_Instance.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Variable/Variable_Accessors.h"
 #include "engine/Files/Variable/Variable_Table.h"
 
 #include "engine/Files/Code/ValueTestSupport.h"
@@ -36,6 +37,8 @@ Value n(double d) { return Value::real(d); }
 VSL_OBJECT_EVENT(obj_ib_base, Create, 0) { note(self, "create"); return result; }
 VSL_OBJECT_EVENT(obj_ib_base, Destroy, 0) { note(self, "destroy"); return result; }
 VSL_OBJECT_EVENT(obj_ib_base, CleanUp, 0) { note(self, "cleanup"); return result; }
+VSL_OBJECT_EVENT(obj_ib_base, Other, 6) { note(self, "no more lives"); return result; }
+VSL_OBJECT_EVENT(obj_ib_base, Other, 9) { note(self, "no more health"); return result; }
 
 namespace {
 
@@ -52,7 +55,9 @@ protected:
         load_objects({{"obj_ib_base", -1, 0,
                        {{0, 0, "vsl_Object_obj_ib_base_Create_0"},
                         {1, 0, "vsl_Object_obj_ib_base_Destroy_0"},
-                        {12, 0, "vsl_Object_obj_ib_base_CleanUp_0"}}},
+                        {12, 0, "vsl_Object_obj_ib_base_CleanUp_0"},
+                        {7, 6, "vsl_Object_obj_ib_base_Other_6"},
+                        {7, 9, "vsl_Object_obj_ib_base_Other_9"}}},
                       {"obj_ib_child", BASE, 0, {}},
                       {"obj_ib_other", -1, 0, {}}});
         SetLastInstanceId(100300);
@@ -185,6 +190,27 @@ TEST_F(InstanceBuiltins, RoomBackgroundAndViewVariables) {
     EXPECT_EQ(get("background_color", ARRAY_NO_INDEX), 255);  // both spellings, one field
     EXPECT_EQ(CurrentRoom()->views[1].xport, 4);
     EXPECT_EQ(get("room", ARRAY_NO_INDEX), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstanceBuiltins, RunningOutOfLivesOrHealthTellsEveryInstanceOnce) {
+    ResetGameStateVariables();
+    const auto set = [](const char* name, double v) {
+        RValue value = MakeReal(v);
+        SetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), ARRAY_NO_INDEX, &value);
+    };
+    set("lives", 1);
+    set("lives", 0);
+    set("lives", -1);  // from 0: nothing more
+    set("health", 0);  // from 100
+    set("health", -5);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"100301 no more lives", "100302 no more lives", "100303 no more lives",
+                                               "100301 no more health", "100302 no more health",
+                                               "100303 no more health"}));
+    ResetGameStateVariables();
 }
 
 }  // namespace
