@@ -111,6 +111,45 @@ void F_New(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     ReportRuntimeErrorText("Trying to construct something which isn't an object");
 }
 
+// [SECTION] Properties and statics
+
+// An accessor object: getter from argument 1, setter from argument 0.
+void F_NewProperty(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    ZBObjectBase* accessor = AllocObject(2, VALUE_UNSET, OBJECT_KIND_ACCESSOR, true);
+    set_object(result, accessor);
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        const int32_t from = slot == 0 ? 1 : 0;
+        RValue& cell = accessor->slots[slot];
+        cell = MakeUnset();
+        if (from >= argc || KindOf(args[from]) != VALUE_OBJECT) continue;
+        cell.obj = args[from].obj;
+        cell.kind = VALUE_ACCESSOR;
+        if (cell.obj != nullptr) GCWriteBarrier(accessor, cell.obj);
+    }
+}
+
+// The identifier a static struct holds once its statics were set up.
+constexpr int32_t STATIC_INIT_MARKER = 99999;
+
+// A function's static variables into self's prototype, once.
+void F_CopyStatic(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+    int32_t function = ValueToInt32(args[0]);
+    if (function < FIRST_SCRIPT_FUNCTION_ID) function += FIRST_SCRIPT_FUNCTION_ID;
+    ZBObjectBase* statics = GetStaticStruct(function);
+    auto* obj = reinterpret_cast<ZBObjectBase*>(self);
+    ZBObjectBase* prototype = obj != nullptr ? obj->prototype : nullptr;
+    if (statics == nullptr || prototype == nullptr || statics->members == nullptr) return;
+    if (prototype->FindMapMember(STATIC_INIT_MARKER) != nullptr) return;
+    std::vector<int32_t> ids;
+    statics->members->ForEach([&](const MemberMap::Entry& e) {
+        if (e.key != STATIC_INIT_MARKER) ids.push_back(e.key);
+    });
+    PushGCRoot(prototype);
+    for (const int32_t id : ids)
+        if (const RValue* value = statics->FindMapMember(id)) AssignValue(prototype->GetOrAddMapMember(id), value);
+    PopGCRoots(1);
+}
+
 // [SECTION] instanceof
 
 void F_InternalInstanceof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -265,6 +304,8 @@ void RegisterInternalFunctions(BuiltinRegistrar reg) {
         {"@@NewObject@@", F_NewObject, 0},
         {"@@new@@", F_New, 1},
         {"@@GetInstance@@", F_GetInstance, 1},
+        {"@@NewProperty@@", F_NewProperty, 0},
+        {"@@CopyStatic@@", F_CopyStatic, 1},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -19,6 +19,8 @@ void F_InternalTypeof(RValue& result, CInstance* self, CInstance* other, int arg
 void F_NewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_New(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_GetInstance(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_NewProperty(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CopyStatic(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_InternalInstanceof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Print(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Fail(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

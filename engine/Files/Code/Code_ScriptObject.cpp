@@ -99,12 +99,15 @@ void read_member(ZBObjectBase* obj, const char* name, Value& out) {
         return;
     }
     ZBObjectBase* accessor = member->obj;
-    const RValue* getter = accessor->slots != nullptr && accessor->slotCount > 0 ? &accessor->slots[0] : nullptr;
-    if (getter == nullptr || !JS_IsCallable(*getter)) {
+    const RValue* slot = accessor->slots != nullptr && accessor->slotCount > 0 ? &accessor->slots[0] : nullptr;
+    // The getter is held as an accessor-kind value of the function object.
+    RValue getter = slot != nullptr ? *slot : MakeUnset();
+    if (KindOf(getter) == VALUE_ACCESSOR) getter.kind = VALUE_OBJECT;
+    if (!JS_IsCallable(getter)) {
         out = Value();
         return;
     }
-    const Value method = Value::copy_of(*getter);
+    const Value method = Value::copy_of(getter);
     Value result;
     auto* self = reinterpret_cast<CInstance*>(obj);
     CallMethodIfAny(self, self, method.raw(), 0, nullptr, result.out());

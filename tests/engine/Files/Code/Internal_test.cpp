@@ -293,3 +293,45 @@ TEST_F(InternalFunctions, NewThroughConstructHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InternalFunctions, PropertiesHoldTheirGetterAndSetterAndStaticsCopyOnce) {
+    ZBObjectBase* getter = MakeNativeFunctionObject(F_Null, 0, false);
+    ZBObjectBase* setter = MakeNativeFunctionObject(F_Null, 1, false);
+    RValue args[2] = {MakeUndefined(), MakeUndefined()};
+    args[0].obj = setter;
+    args[0].kind = VALUE_OBJECT;
+    args[1].obj = getter;
+    args[1].kind = VALUE_OBJECT;
+    RValue property = MakeUndefined();
+    F_NewProperty(property, nullptr, nullptr, 2, args);
+    ASSERT_EQ(KindOf(property), VALUE_OBJECT);
+    ZBObjectBase* accessor = property.obj;
+    EXPECT_EQ(accessor->objectKind, OBJECT_KIND_ACCESSOR);
+    EXPECT_EQ(KindOf(accessor->slots[0]), VALUE_ACCESSOR);
+    EXPECT_EQ(accessor->slots[0].obj, getter);
+    EXPECT_EQ(accessor->slots[1].obj, setter);
+
+    FakeScriptTable scripts({{"scr_counter", script_body}});
+    ZBObjectBase* statics = GetStaticStruct(100000);
+    ASSERT_NE(statics, nullptr);
+    ObjectSetMemberReal(statics, "count", 3, 7);
+    const Value self = new_struct();
+    const Value prototype = new_struct();
+    SetObjectPrototype(self.raw().obj, prototype.raw().obj);
+    RValue f = MakeReal(0);  // the script index without the offset
+    RValue ignored = MakeUndefined();
+    F_CopyStatic(ignored, reinterpret_cast<CInstance*>(self.raw().obj), nullptr, 1, &f);
+    const RValue* copied = ObjectFindMember(prototype.raw().obj, "count");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->real, 3);
+
+    // Once the statics are marked as set up, nothing is copied again.
+    ObjectSetMemberReal(statics, "count", 9, 7);
+    *prototype.raw().obj->GetOrAddMapMember(99999) = MakeReal(1);
+    F_CopyStatic(ignored, reinterpret_cast<CInstance*>(self.raw().obj), nullptr, 1, &f);
+    EXPECT_EQ(ObjectFindMember(prototype.raw().obj, "count")->real, 3);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Internal.h"
 #include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/Files/Function/Function_Math.h"
@@ -317,6 +318,22 @@ TEST_F(ScriptObjectTest, FunctionObjectsRunWithTheirBoundSelf) {
     EXPECT_EQ(CallMethodIfAny(caller_self, other, Value::real(3).raw(), 0, nullptr, result.out()),
               SCRIPT_STATUS_FAILED);
     EXPECT_EQ(g_seen.argc, -1);
+}
+
+void gives_value_of(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    NewScriptRefValue(&result);
+    static_cast<CScriptRef*>(result.obj)->builtin = value_of;
+}
+
+// A valueOf held as an accessor property is read through its getter first.
+TEST_F(ScriptObjectTest, AccessorMembersAreReadThroughTheirGetter) {
+    const Value s = new_struct();
+    const Value getter = builtin_method(gives_value_of);
+    RValue args[2] = {MakeUndefined(), getter.raw()};
+    Value property;
+    F_NewProperty(*property.out(), nullptr, nullptr, 2, args);
+    ObjectSetMemberValue(s.raw().obj, "valueOf", &property.raw(), 7);
+    EXPECT_EQ(ToNumber(s.raw()), 12.0);
 }
 
 // Built-ins that take numbers read a digit-first text as its number.
