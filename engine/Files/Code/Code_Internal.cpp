@@ -10,11 +10,13 @@
 #include "engine/Files/Code/Code_Targets.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Function/Function_Type.h"
 #include "engine/Files/Object/Object_Iterator.h"
 #include "engine/Services/Services_Script.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,77 @@ void F_New(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     if (argc > 0 && KindOf(args[0]) == VALUE_UNSET)
         return ReportRuntimeErrorText("Trying to find a constructor which does not exist");
     ReportRuntimeErrorText("Trying to construct something which isn't an object");
+}
+
+// [SECTION] Construction with new
+
+namespace {
+
+constexpr size_t SCRIPT_PREFIX_LENGTH = 11;  // "vsl_Script_"
+
+// The script a method object runs, -1 when none.
+int32_t script_of(const CScriptRef* function) {
+    if (function->scriptIndex >= 0) return function->scriptIndex;
+    const ScriptTableView* scripts = GetScriptTableView();
+    if (scripts == nullptr || function->function == nullptr) return -1;
+    for (int32_t n = 0; n < scripts->count(); ++n)
+        if (scripts->exists(n) && scripts->compiledFunction(n) == function->function) return n;
+    return -1;
+}
+
+// The constructor a script number names: the global of the script's name,
+// made as an unbound method value of the script when there is none yet.
+void constructor_of_script(int32_t n, RValue* out) {
+    const ScriptTableView* scripts = GetScriptTableView();
+    if (scripts == nullptr || !scripts->exists(n)) return;
+    const char* name = scripts->name(n);
+    const char* global_name = std::strlen(name) > SCRIPT_PREFIX_LENGTH ? name + SCRIPT_PREFIX_LENGTH : name;
+    ZBObjectBase* global = GCGlobalStruct();
+    if (global != nullptr) {
+        if (const RValue* existing = ObjectFindMember(global, global_name); existing != nullptr &&
+                                                                            KindOf(*existing) != VALUE_UNSET) {
+            CopyValue(out, existing);
+            return;
+        }
+    }
+    RValue methodArgs[2] = {MakeUndefined(), MakeReal(FIRST_SCRIPT_FUNCTION_ID + n)};
+    F_method(*out, nullptr, nullptr, 2, methodArgs);
+    if (global != nullptr) ObjectSetMemberValue(global, global_name, out, 0);
+}
+
+}  // namespace
+
+void F_NewVSLObject(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+    ZBObjectBase* obj = SetStructValue(&result);
+    Value constructor;
+    if (argc > 0 && KindOf(args[0]) == VALUE_OBJECT) {
+        CopyValue(constructor.out(), &args[0]);
+    } else if (argc > 0 && KindOf(args[0]) == VALUE_UNSET) {
+        return ReportRuntimeErrorText("Trying to find a constructor which does not exist");
+    } else if (argc > 0) {
+        const int32_t index = ValueToInt32(args[0]);
+        if (index >= FIRST_SCRIPT_FUNCTION_ID)
+            constructor_of_script(index - FIRST_SCRIPT_FUNCTION_ID, constructor.out());
+        else
+            *constructor.out() = MakeReal(index);
+    }
+    const RValue& c = constructor.raw();
+    if (KindOf(c) != VALUE_OBJECT || c.obj == nullptr || c.obj->objectKind != OBJECT_KIND_METHOD)
+        return ReportRuntimeErrorText("Trying to construct something that isn't a function");
+    auto* function = static_cast<CScriptRef*>(c.obj);
+    if (function->staticStruct != nullptr) SetObjectPrototype(obj, function->staticStruct);
+    PushGCRoot(obj);
+    struct PopRoot {
+        ~PopRoot() { PopGCRoots(1); }
+    } popRoot;
+    function->boundSelf.obj = obj;
+    if (const int32_t script = script_of(function); script >= 0) obj->className = GetScriptTableView()->name(script);
+    if (!function->IsConstructor()) return ReportRuntimeErrorText("target function for 'new' must be a constructor");
+    std::vector<RValue*> pointers;
+    for (int32_t i = 1; i < argc; ++i) pointers.push_back(&args[i]);
+    Value ignored;
+    CallMethodValue(reinterpret_cast<CInstance*>(obj), self, ignored.out(), static_cast<int32_t>(pointers.size()), c,
+                    pointers.data());
 }
 
 // [SECTION] Properties and statics
@@ -286,6 +359,7 @@ void AddDefaultStructText(ZBObjectBase* obj) {
 
 void RegisterInternalFunctions(BuiltinRegistrar reg) {
     static const BuiltinRow ROWS[] = {
+        {"@@NewVSLObject@@", F_NewVSLObject, 0},
         {"@@NewVSLArray@@", F_NewVSLArray, 0},
         {"@@This@@", F_This, 0},
         {"@@Global@@", F_Global, 0},

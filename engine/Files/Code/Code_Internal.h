@@ -9,6 +9,7 @@
 
 void RegisterInternalFunctions(BuiltinRegistrar reg);
 
+void F_NewVSLObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NewVSLArray(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_This(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Other(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -335,3 +335,46 @@ TEST_F(InternalFunctions, PropertiesHoldTheirGetterAndSetterAndStaticsCopyOnce) 
 }
 
 }  // namespace
+
+namespace {
+
+RValue& ctor_body(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
+    ObjectSetMemberReal(reinterpret_cast<ZBObjectBase*>(self), "made", argc > 0 ? args[0]->real : -1, 7);
+    return result;
+}
+
+TEST_F(InternalFunctions, NewVSLObjectRunsTheConstructorOnAFreshStruct) {
+    FakeScriptTable scripts({{"vsl_Script_ctor", ctor_body, 0x80000000u}, {"vsl_Script_plain", ctor_body, 0}});
+    ZBObjectBase* global = NewStructObject();
+    GCAttachGlobals(global);
+    const Value caller = new_struct();
+    const Value made = call_builtin(F_NewVSLObject, std::vector<Value>{Value::real(100000), Value::real(5)});
+    ASSERT_EQ(KindOf(made.raw()), VALUE_OBJECT);
+    ZBObjectBase* obj = made.raw().obj;
+    ASSERT_NE(ObjectFindMember(obj, "made"), nullptr);
+    EXPECT_EQ(ObjectFindMember(obj, "made")->real, 5);
+    EXPECT_STREQ(obj->className, "vsl_Script_ctor");
+    EXPECT_EQ(obj->prototype, GetStaticStruct(100000));
+    // The script's global now holds the constructor's method value.
+    const RValue* ctor = ObjectFindMember(global, "ctor");
+    ASSERT_NE(ctor, nullptr);
+    EXPECT_TRUE(JS_IsCallable(*ctor));
+
+    struct Case {
+        const char* name;
+        Value arg;
+        const char* raised;
+    };
+    const std::vector<Case> cases = {
+        {"not a constructor", Value::real(100001), "target function for 'new' must be a constructor"},
+        {"a built-in number", Value::real(3), "Trying to construct something that isn't a function"},
+        {"unset", Value::unset(), "Trying to find a constructor which does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(raised_message([&] { call_builtin(F_NewVSLObject, std::vector<Value>{c.arg}); }), c.raised);
+    }
+    GCDetachGlobals();
+}
+
+}  // namespace
