@@ -9,6 +9,9 @@
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Room/Room_Room.h"
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 constexpr double NO_INSTANCE = TARGET_NOONE;
@@ -175,17 +178,92 @@ void F_instance_activate_object(RValue&, CInstance* self, CInstance* other, int,
         if (!inst->IsGone() && (inst->flags & INSTANCE_FLAG_DEACTIVATED) != 0) inst->Activate();
 }
 
+namespace {
+
+// Instances that queries see; deactivated ones when asked for.
+std::vector<CInstance*> active_snapshot() {
+    std::vector<CInstance*> out;
+    if (!HasCurrentRoom()) return out;
+    for (CInstance* inst : GetInstanceWorld().active)
+        if (!inst->IsExcluded()) out.push_back(inst);
+    return out;
+}
+
+std::vector<CInstance*> deactivated_snapshot() {
+    std::vector<CInstance*> out;
+    if (!HasCurrentRoom()) return out;
+    const InstanceWorld& world = GetInstanceWorld();
+    for (const std::vector<CInstance*>* list : {&world.active, &world.inactive})
+        for (CInstance* inst : *list)
+            if (!inst->IsGone() && (inst->flags & INSTANCE_FLAG_DEACTIVATED) != 0) out.push_back(inst);
+    return out;
+}
+
+// Squared distance to each instance's position, in single precision; the
+// first strictly better one wins.
+double pick_by_distance(CInstance* self, CInstance* other, const RValue* args, bool nearest) {
+    const float x = ArgFloat(args, 0);
+    const float y = ArgFloat(args, 1);
+    const int32_t target = ArgInt32(args, 2);
+    if (target >= 100000 || !HasCurrentRoom()) return NO_INSTANCE;
+    float best = nearest ? std::numeric_limits<float>::max() : -1.0f;
+    const CInstance* found = nullptr;
+    const auto consider = [&](const CInstance* inst) {
+        if (inst->IsExcluded()) return;
+        const float dx = inst->x - x;
+        const float dy = inst->y - y;
+        const float d = dx * dx + dy * dy;
+        if (nearest ? d < best : d > best) {
+            best = d;
+            found = inst;
+        }
+    };
+    if (target == TARGET_ALL) {
+        for (const CInstance* inst : GetInstanceWorld().active) consider(inst);
+    } else {
+        InstanceIterator it;
+        InstanceIteratorInit(&it, target, self, other, false);
+        for (CInstance* inst; (inst = InstanceIteratorCurrent(&it)) != nullptr; InstanceIteratorNext(&it))
+            consider(inst);
+    }
+    return found != nullptr ? found->id : NO_INSTANCE;
+}
+
+}  // namespace
+
+void F_instance_nearest(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+    set_real(result, pick_by_distance(self, other, args, true));
+}
+
+void F_instance_furthest(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+    set_real(result, pick_by_distance(self, other, args, false));
+}
+
+void F_instance_deactivate_all(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+    const bool notMe = ArgBool(args, 0);
+    for (CInstance* inst : active_snapshot()) inst->Deactivate();
+    if (notMe && self != nullptr && !self->IsGone()) self->Activate();
+}
+
+void F_instance_activate_all(RValue&, CInstance*, CInstance*, int, RValue*) {
+    for (CInstance* inst : deactivated_snapshot()) inst->Activate();
+}
+
 void RegisterInstanceBuiltins(BuiltinRegistrar reg) {
     static const BuiltinRow ROWS[] = {
         {"instance_find", F_instance_find, 2},
         {"instance_exists", F_instance_exists, 1},
         {"instance_number", F_instance_number, 1},
+        {"instance_nearest", F_instance_nearest, 3},
+        {"instance_furthest", F_instance_furthest, 3},
         {"instance_create_depth", F_instance_create_depth, 4},
         {"instance_create_layer", F_instance_create_layer, 4},
         {"instance_change", F_instance_change, 2},
         {"instance_destroy", F_instance_destroy, -1},
         {"instance_id_get", F_instance_id_get, 1},
+        {"instance_deactivate_all", F_instance_deactivate_all, 1},
         {"instance_deactivate_object", F_instance_deactivate_object, 1},
+        {"instance_activate_all", F_instance_activate_all, 0},
         {"instance_activate_object", F_instance_activate_object, 1},
     };
     RegisterBuiltinRows(ROWS, reg, false);

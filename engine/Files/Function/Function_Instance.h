@@ -20,6 +20,10 @@ INSTANCE_BUILTIN(instance_destroy);
 INSTANCE_BUILTIN(instance_id_get);
 INSTANCE_BUILTIN(instance_deactivate_object);
 INSTANCE_BUILTIN(instance_activate_object);
+INSTANCE_BUILTIN(instance_nearest);
+INSTANCE_BUILTIN(instance_furthest);
+INSTANCE_BUILTIN(instance_deactivate_all);
+INSTANCE_BUILTIN(instance_activate_all);
 #undef INSTANCE_BUILTIN
 
 // instance_destroy with its arguments read by the general conversions.

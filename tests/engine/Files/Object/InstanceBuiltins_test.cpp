@@ -214,3 +214,30 @@ TEST_F(InstanceBuiltins, RunningOutOfLivesOrHealthTellsEveryInstanceOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstanceBuiltins, NearestFurthestAndWholeRoomActivation) {
+    // Placed at x 0, 10 and 20 on y 0.
+    struct Case {
+        TRoutine fn;
+        double x;
+        int32_t target;
+        double want;
+    };
+    for (const Case c : {Case{F_instance_nearest, 9, BASE, 100302}, Case{F_instance_nearest, 0, BASE, 100301},
+                         Case{F_instance_furthest, 0, BASE, 100303}, Case{F_instance_furthest, 30, -3, 100301},
+                         Case{F_instance_nearest, 0, CHILD, 100303}, Case{F_instance_nearest, 0, 100302, -4},
+                         Case{F_instance_nearest, 0, OTHER_OBJECT, -4}}) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.target));
+        EXPECT_EQ(call_as(first(), c.fn, {n(c.x), n(0), n(c.target)}), c.want);
+    }
+
+    call_as(first(), F_instance_deactivate_all, {Value::boolean(true)});
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(-3)}), 1);  // only self stays
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(100301)}), 1);
+    call_as(first(), F_instance_activate_all, {});
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(-3)}), 3);
+}
+
+}  // namespace
