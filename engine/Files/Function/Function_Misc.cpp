@@ -1,15 +1,23 @@
 #include "engine/Files/Function/Function_Misc.h"
 
+#include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
-#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_GCThread.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Run/Run_Pacing.h"
+#include "engine/Files/Support/Support_DsCommon.h"
+#include "engine/Files/Support/Support_DsTables.h"
+#include "engine/Platform/MemoryManager.h"
+
+#include <cstring>
 
 // [SECTION] Collector
 
@@ -55,6 +63,85 @@ void F_gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
     ObjectSetMemberValue(obj, "num_objects_in_generation", &counts, ALL_ATTRIBUTES);
     FreeValue(&counts);
     PopGCRoots(1);
+}
+
+// [SECTION] Debug events
+
+namespace {
+
+constexpr uint32_t ALL_FLAGS = VALUE_FLAG_ENUMERABLE | VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE;
+
+void set_int64_member(ZBObjectBase* obj, const char* name, int64_t value) {
+    ObjectSetMemberInt64(obj, name, value, ALL_FLAGS);
+}
+
+void dump_memory(ZBObjectBase* obj) {
+    const int64_t total = MemReportUsage(nullptr, nullptr);
+    set_int64_member(obj, "totalUsed", total);
+}
+
+// Counts of what scripts hold, to the debug console and into the struct.
+void resource_counts(ZBObjectBase* obj) {
+    g_DebugConsole->Output("Resource Counts\n");
+    const struct {
+        int32_t kind;
+        const char* line;
+        const char* count;
+        const char* maxIndex;
+    } kinds[] = {
+        {DS_KIND_LIST, "DS Lists: %d\n", "listCount", "listMaxIndex"},
+        {DS_KIND_MAP, "DS Maps: %d\n", "mapCount", "mapMaxIndex"},
+        {DS_KIND_QUEUE, "DS Queues: %d\n", "queueCount", "queueMaxIndex"},
+        {DS_KIND_GRID, "DS Grids: %d\n", "gridCount", "gridMaxIndex"},
+        {DS_KIND_PRIORITY, "DS Priority: %d\n", "priorityCount", "priorityMaxIndex"},
+        {DS_KIND_STACK, "DS Stacks: %d\n", "stackCount", "stackMaxIndex"},
+    };
+    for (const auto& k : kinds) {
+        int32_t count = 0;
+        int32_t length = 0;
+        DsResourceCount(k.kind, &count, &length);
+        g_DebugConsole->Output(k.line, count);
+        ObjectSetMemberReal(obj, k.count, count, ALL_FLAGS);
+        ObjectSetMemberReal(obj, k.maxIndex, length, ALL_FLAGS);
+    }
+    // Motion grids are not kept by this engine.
+    g_DebugConsole->Output("MP Grids: %d\n", 0);
+    ObjectSetMemberReal(obj, "mpGridCount", 0, ALL_FLAGS);
+    ObjectSetMemberReal(obj, "mpGridMaxIndex", 0, ALL_FLAGS);
+    if (HasCurrentRoom())
+        g_DebugConsole->Output("Instances: %d\n", static_cast<int32_t>(GetInstanceWorld().active.size()));
+    int32_t bufferCapacity = 0;
+    const int32_t buffers = CountBuffers(&bufferCapacity);
+    g_DebugConsole->Output("Buffers: %d\n", buffers);
+    ObjectSetMemberReal(obj, "bufferCount", buffers, ALL_FLAGS);
+    ObjectSetMemberReal(obj, "bufferMaxIndex", bufferCapacity, ALL_FLAGS);
+}
+
+}  // namespace
+
+// Keywords match as prefixes over the given number of characters; the first
+// match acts. The VM trace, bad-reference and break-on-error switches have
+// nothing to act on in compiled code.
+void F_debug_event(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    const char* text = ArgString(args, 0);
+    ZBObjectBase* obj = SetStructValue(&result);
+    const auto is = [text](const char* keyword, size_t n) { return std::strncmp(text, keyword, n) == 0; };
+    if (is("DumpMemory", 6))
+        dump_memory(obj);
+    else if (is("VMTraceOn", 9) || is("VMTraceOff", 10) || is("VMBadRefsIgnore", 15) || is("VMBadRefsCrash", 14))
+        return;
+    else if (is("MultithreadGCOn", 15))
+        GCSetThreadRequested(true);
+    else if (is("MultithreadGCOff", 15))
+        GCSetThreadRequested(false);
+    else if (is("OutputDebugOn", 13))
+        GetConsoleSettings().outputDebugString = true;
+    else if (is("OutputDebugOff", 14))
+        GetConsoleSettings().outputDebugString = false;
+    else if (is("BreakOnError", 12))
+        return;
+    else if (is("ResourceCounts", 14))
+        resource_counts(obj);
 }
 
 // [SECTION] Release mode and posted events
@@ -152,6 +239,7 @@ void RegisterMiscBuiltins(BuiltinRegistrar reg) {
         {"gc_target_frame_time", F_gc_target_frame_time, 1},
         {"gc_get_target_frame_time", F_gc_get_target_frame_time, 1},
         {"vsl_release_mode", F_vsl_release_mode, 1},
+        {"debug_event", F_debug_event, 1},
         {"game_set_speed", F_game_set_speed, 2},
         {"game_get_speed", F_game_get_speed, 2},
     };

@@ -4,6 +4,7 @@
 
 #include "engine/Files/Buffer/BufferTestSupport.h"
 #include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_GCThread.h"
 #include "engine/Files/Support/Support_DsCommon.h"
 
 #include <cstring>
@@ -95,6 +96,36 @@ TEST_F(MiscBuiltins, PostedEventsCarryTheirMapAndSubtype) {
     EXPECT_EQ(fired[0].subtype, 75);
     EXPECT_EQ(fired[0].entries.at("tag").as_string(), "from a script");
     EXPECT_EQ(DsMapAt(map), nullptr);  // the event took the map with it
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MiscBuiltins, DebugEventsMatchTheirKeywordsAsPrefixes) {
+    const Value memory = call(F_debug_event, {str("DumpMeXYZ")});  // six characters decide
+    ASSERT_EQ(KindOf(memory.raw()), VALUE_OBJECT);
+    const RValue* total = ObjectFindMember(memory.raw().obj, "totalUsed");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(KindOf(*total), VALUE_INT64);
+    EXPECT_GT(total->i64, 0);
+
+    const bool threaded = GCThreadRequested();
+    call(F_debug_event, {str("MultithreadGCOff")});
+    EXPECT_FALSE(GCThreadRequested());
+    call(F_debug_event, {str("MultithreadGCOn")});
+    EXPECT_TRUE(GCThreadRequested());
+    GCSetThreadRequested(threaded);
+
+    DsListCreateDirect();
+    debug.text.clear();
+    const Value counts = call(F_debug_event, {str("ResourceCounts")});
+    EXPECT_EQ(debug.text.rfind("Resource Counts\nDS Lists: 1\nDS Maps: 0\n", 0), 0u) << debug.text;
+    EXPECT_EQ(ObjectFindMember(counts.raw().obj, "listCount")->real, 1);
+
+    const Value nothing = call(F_debug_event, {str("no such keyword")});
+    ASSERT_EQ(KindOf(nothing.raw()), VALUE_OBJECT);
+    EXPECT_TRUE(nothing.raw().obj->members == nullptr || nothing.raw().obj->members->Used() == 0);
 }
 
 }  // namespace
