@@ -9,7 +9,9 @@
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
+#include "engine/Files/Diredi/Diredi_OptionsFile.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Run/Run_Pacing.h"
@@ -18,6 +20,7 @@
 #include "engine/Platform/MemoryManager.h"
 
 #include <cstring>
+#include <string>
 
 // [SECTION] Collector
 
@@ -144,6 +147,24 @@ void F_debug_event(RValue& result, CInstance*, CInstance*, int, RValue* args) {
         resource_counts(obj);
 }
 
+// [SECTION] Extension options
+
+// The text of a key in the extension's section of the game's options file.
+void F_extension_get_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc != 2) return ReportRuntimeErrorText("extension_get_string() - should be passed two parameters");
+    const std::string extension = ArgString(args, 0);
+    const std::string option = ArgString(args, 1);
+    const OptionsFile* options = GetOptionsIni();
+    bool listed = false;
+    if (options != nullptr)
+        for (const OptionsFile::Section& section : options->Sections()) listed = listed || section.name == extension;
+    if (!listed)
+        return ReportRuntimeErrorText(
+            "extension_get_string() - Extension not found, extension name not listed with options");
+    const std::string* value = options->Find(extension, option);
+    SetStringValue(&result, value != nullptr ? value->c_str() : "<none>");
+}
+
 // [SECTION] Release mode and posted events
 
 // Arguments of 0.5 or more switch the error checks off.
@@ -240,6 +261,7 @@ void RegisterMiscBuiltins(BuiltinRegistrar reg) {
         {"gc_get_target_frame_time", F_gc_get_target_frame_time, 1},
         {"vsl_release_mode", F_vsl_release_mode, 1},
         {"debug_event", F_debug_event, 1},
+        {"extension_get_string", F_extension_get_string, 2},
         {"game_set_speed", F_game_set_speed, 2},
         {"game_get_speed", F_game_get_speed, 2},
     };

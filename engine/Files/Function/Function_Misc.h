@@ -14,6 +14,7 @@ void F_gc_target_frame_time(RValue& result, CInstance* self, CInstance* other, i
 void F_gc_get_target_frame_time(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_vsl_release_mode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_debug_event(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_extension_get_string(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_event_perform_async(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_event_user(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_event_perform(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

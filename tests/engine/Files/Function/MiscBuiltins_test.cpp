@@ -129,3 +129,15 @@ TEST_F(MiscBuiltins, DebugEventsMatchTheirKeywordsAsPrefixes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without an options file no extension is listed; the call needs exactly
+// the extension and the option.
+TEST_F(MiscBuiltins, ExtensionStringsNeedAListedExtension) {
+    EXPECT_EQ(raised(F_extension_get_string, {str("ext")}), "extension_get_string() - should be passed two parameters");
+    EXPECT_EQ(raised(F_extension_get_string, {str("ext"), str("key")}),
+              "extension_get_string() - Extension not found, extension name not listed with options");
+}
+
+}  // namespace
