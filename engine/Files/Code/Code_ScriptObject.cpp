@@ -196,7 +196,8 @@ int32_t ToPrimitive(RValue* result, const RValue& value, int32_t hint) {
         CopyValue(result, &value);
         return SCRIPT_STATUS_DONE;
     }
-    if (kind == VALUE_OBJECT && value.obj != nullptr) return default_value(result, value.obj, hint);
+    // An object value holding no object has no member to give a primitive.
+    if (kind == VALUE_OBJECT) return value.obj != nullptr ? default_value(result, value.obj, hint) : SCRIPT_STATUS_FAILED;
     ReportRuntimeError("unhandled type for F_JS_ToPrimitive (%d)", static_cast<int>(kind));
     return SCRIPT_STATUS_FAILED;
 }

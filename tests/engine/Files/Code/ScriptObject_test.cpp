@@ -86,8 +86,12 @@ TEST_F(ScriptObjectTest, ValuesToNumbers) {
     EXPECT_EQ(ToNumber(Value().raw()), 0.0);
     EXPECT_EQ(ToNumber(Value::boolean(true).raw()), 1.0);
     EXPECT_EQ(ToNumber(Value::string("3.5").raw()), 3.5);
-    // A struct without valueOf or toString has no primitive value.
+    // A struct without valueOf or toString has no primitive value, nor has
+    // an object value holding no object; neither raises.
     EXPECT_TRUE(std::isnan(ToNumber(new_struct().raw())));
+    RValue no_object = MakeUndefined();
+    no_object.kind = VALUE_OBJECT;
+    EXPECT_EQ(raised_message([&] { EXPECT_TRUE(std::isnan(ToNumber(no_object))); }), "");
     SetErrorReportsSuppressed(true);
     RValue out = MakeUndefined();
     EXPECT_EQ(ToPrimitive(&out, array_of({}).raw(), PRIMITIVE_HINT_NUMBER), SCRIPT_STATUS_FAILED);
