@@ -1,8 +1,13 @@
 #pragma once
-// The object layer's conversions: the primitive value of an object and the
-// number of any value, with the white space that number texts may carry.
-// Each reports a status: done, failed after a runtime error, or a script
-// exception pending.
+// The object layer: the primitive value of an object, conversions to
+// number, text, truth and 32-bit integers, its equality and ordering, and
+// the calling of function objects. Each reports a status: done, failed
+// after a runtime error, or a script exception pending.
+//
+// [SECTION] Primitives and numbers
+// [SECTION] Texts, truth values and 32-bit integers
+// [SECTION] Equality and ordering
+// [SECTION] Calling function objects
 
 #include "engine/Files/Code/Code_Value.h"
 
@@ -19,7 +24,8 @@ enum ScriptStatus : int32_t {
 constexpr int32_t PRIMITIVE_HINT_NUMBER = 0;
 constexpr int32_t PRIMITIVE_HINT_STRING = 1;
 
-// result must hold no reference: it is overwritten.
+// [SECTION] Primitives and numbers
+// Every result below must hold no reference: it is overwritten.
 int32_t ToPrimitive(RValue* result, const RValue& value, int32_t hint);
 // With wantInt64, every hexadecimal text gives an int64; without it only
 // those beyond the 32-bit range do.
@@ -32,6 +38,7 @@ bool IsNumberSpace(uint32_t cp);
 // An infinity or NaN: every exponent bit set.
 bool IsNonFinite(double d);
 
+// [SECTION] Texts, truth values and 32-bit integers
 // The shortest decimal text that reads back as d (finite, not zero), laid
 // out as the layer lays numbers out: plain up to 21 digits, else exponential.
 std::string NumberToText(double d);
@@ -40,6 +47,7 @@ bool ToBoolean(const RValue& value);
 // result is a number: the value modulo 2^32, read signed (ToInt32) or not.
 int32_t ToInt32(RValue* result, const RValue& value);
 int32_t ToUint32(RValue* result, const RValue& value);
+// [SECTION] Equality and ordering
 // The layer's ==: result 1 or 0.
 int32_t AbstractEquals(RValue* result, const RValue& x, const RValue& y);
 // The layer's ===.
@@ -48,6 +56,7 @@ bool StrictEquals(const RValue& x, const RValue& y);
 // leftFirst x is turned into a primitive before y.
 int32_t RelationalCompare(RValue* result, const RValue& x, const RValue& y, bool leftFirst);
 
+// [SECTION] Calling function objects
 class CInstance;
 class ZBObjectBase;
 
