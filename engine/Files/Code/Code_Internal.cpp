@@ -254,9 +254,9 @@ void F_Fail(RValue&, CInstance*, CInstance*, int, RValue* args) { ReportRuntimeE
 
 // [SECTION] Unhandled-exception handler
 
-void F_exception_unhandled_handler(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void F_exception_unhandled_handler(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     RValue handler = MakeUndefined();
-    CopyValue(&handler, &args[0]);
+    if (argc > 0) CopyValue(&handler, &args[0]);
     switch (KindOf(handler)) {
     case VALUE_REAL:
     case VALUE_INT32:
