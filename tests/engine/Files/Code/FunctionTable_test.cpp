@@ -191,7 +191,7 @@ TEST_F(BuiltinGroupsTest, ExistingHandlersAreBoundAndTheRestSayTheyAreNotAvailab
     for (const char* name : {"gc_collect", "gc_enable", "gc_is_enabled", "gc_get_stats", "gc_target_frame_time",
                              "gc_get_target_frame_time", "vsl_release_mode", "event_perform_async", "event_user",
                              "event_perform", "event_perform_object", "event_inherited", "alarm_get", "alarm_set",
-                             "game_set_speed", "game_get_speed"}) {
+                             "game_set_speed", "game_get_speed", "get_timer"}) {
         SCOPED_TRACE(name);
         ASSERT_GE(id_of(name), 0);
         EXPECT_NE(g_BuiltinFunctions[id_of(name)].handler, F_BuiltinNotAvailable);
