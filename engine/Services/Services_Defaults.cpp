@@ -7,19 +7,12 @@
 #include "engine/Services/Services_World.h"
 #include "host/message_queue.h"
 
-#include "engine/Files/Code/Code_Error.h"
-#include "engine/Files/Code/Code_Gate.h"
-#include "engine/Files/Code/Code_Object.h"
-
-#include <cmath>
 #include <cstdio>
-#include <vector>
 
 CurrentEventContext g_EventContext;
 
 namespace {
 bool g_quitPosted = false;
-RValue g_unhandledHandler = MakeUndefined();
 }  // namespace
 
 const char* GetTimeLineName(int32_t) { return "<undefined>"; }
@@ -43,41 +36,4 @@ bool IsDebuggerActive() { return false; }
 void DebuggerQueueConsoleText(const char*) {}
 void DebuggerSetPendingError(const char*) {}
 void DebuggerPausedLoop() {}
-
-double ToNumber(const RValue&) { return std::nan(""); }
-RValue ToNumberValue(const RValue& v) { return MakeReal(ToNumber(v)); }
-bool JS_IsCallable(const RValue& v) {
-    switch (KindOf(v)) {
-    case VALUE_OBJECT:
-        return v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD;
-    case VALUE_REAL:
-    case VALUE_STRING:
-    case VALUE_UNDEFINED:
-    case VALUE_INT32:
-    case VALUE_INT64:
-    case VALUE_NULL:
-    case VALUE_BOOL:
-    case VALUE_UNSET:
-        return false;
-    default:
-        ReportRuntimeError("unhandled type for JS_IsCallable %d", static_cast<int>(KindOf(v)));
-        return false;
-    }
-}
-
-bool CallMethodIfAny(const RValue& method, void* self, RValue* result) {
-    if (!JS_IsCallable(method)) return false;
-    ::CallMethodValue(static_cast<CInstance*>(self), static_cast<CInstance*>(self), result, 0, method, nullptr);
-    return true;
-}
-
-void CallMethodValue(void* self, void* other, RValue* result, int32_t argc, const RValue* args,
-                     const RValue& method) {
-    // The gate takes an array of argument pointers.
-    std::vector<RValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
-    for (int32_t i = 0; i < argc; ++i) pointers[static_cast<size_t>(i)] = const_cast<RValue*>(&args[i]);
-    ::CallMethodValue(static_cast<CInstance*>(self), static_cast<CInstance*>(other), result, argc, method,
-                      pointers.data());
-}
-RValue* UnhandledExceptionHandler() { return &g_unhandledHandler; }
 

@@ -5,16 +5,19 @@
 
 #include "engine/Files/Code/Code_Value.h"
 
+#include <cstdint>
+
+class CInstance;
+
 // The number an object converts to (its primitive value as a number).
 double ToNumber(const RValue& v);
 // Hexadecimal text converts to an int64 here, for the int64 argument check.
 RValue ToNumberValue(const RValue& v);
 bool JS_IsCallable(const RValue& v);
-// Calls v (a method value) with self and no arguments into result, when
-// callable; false otherwise.
-bool CallMethodIfAny(const RValue& method, void* self, RValue* result);
-// Calls a method value with self/other and arguments.
-void CallMethodValue(void* self, void* other, RValue* result, int32_t argc, const RValue* args,
-                     const RValue& method);
+// Runs callee with self/other and arguments into result when it holds a
+// function object: the status of the call (2 when a script exception is
+// pending). 1 without calling otherwise.
+int32_t CallMethodIfAny(CInstance* self, CInstance* other, const RValue& callee, int32_t argc, RValue* args,
+                        RValue* result);
 // The value registered with exception_unhandled_handler (undefined when none).
 RValue* UnhandledExceptionHandler();

@@ -156,6 +156,12 @@ void IBuffer::StepWrapByte() {
 }
 
 int32_t IBuffer::Seek(int32_t base, int32_t offset) {
+    // A wrap buffer without bytes has no position but the start.
+    if (type == buffer_wrap && size <= 0) {
+        position = 0;
+        wrapBase = 0;
+        return 0;
+    }
     switch (base) {
     case 0:
         position = std::max(offset, 0);

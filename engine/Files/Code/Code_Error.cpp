@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Internal.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
@@ -79,11 +80,13 @@ void NewScriptException(RValue* result, void*, void*, const char* message, const
     RValue exception = MakeUndefined();
     ZBObjectBase* obj = SetStructValue(&exception);
     SetObjectClassName(obj, "ZBVSLException");
-    // TODO(lead): the prototype's native "toString" member needs native function objects.
     ZBObjectBase* prototype = NewStructObject();
     SetObjectClassName(prototype, "[[ZBVSLException]]");
     obj->prototype = prototype;
     GCWriteBarrier(obj, prototype);
+    PushGCRoot(obj);  // the exception lives only in a local until it is copied out
+    AddDefaultStructText(prototype);
+    PopGCRoots(1);
 
     set_string_member(obj, "message", message);
     set_string_member(obj, "longMessage", longMessage);
@@ -254,8 +257,15 @@ bool run_registered_handler(const RValue& exception, int32_t* outCode) {
     if (handler == nullptr || !JS_IsCallable(*handler)) return false;
     RValue result = MakeReal(1);
     try {
-        // TODO(lead): the global struct as self and other, once it exists.
-        CallMethodValue(nullptr, nullptr, &result, 1, &exception, *handler);
+        RValue argument = MakeUndefined();
+        CopyValue(&argument, &exception);
+        struct Release {
+            RValue* v;
+            ~Release() { FreeValue(v); }
+        } release{&argument};
+        // The handler runs in the global scope.
+        auto* global = reinterpret_cast<CInstance*>(GCGlobalStruct());
+        CallMethodIfAny(global, global, *handler, 1, &argument, &result);
     } catch (const ZBVSLException&) {
         FreeValue(&result);
         return false;

@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Internal.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Buffer/Buffer_Builtins.h"
 #include "engine/Files/Function/Function_Array.h"
@@ -12,9 +13,11 @@
 #include "engine/Files/Function/Function_GameEnd.h"
 #include "engine/Files/Function/Function_Graphics.h"
 #include "engine/Files/Function/Function_Ini.h"
+#include "engine/Files/Function/Function_Instance.h"
 #include "engine/Files/Function/Function_Interaction.h"
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_Math.h"
+#include "engine/Files/Function/Function_Misc.h"
 #include "engine/Files/Function/Function_Platform.h"
 #include "engine/Files/Function/Function_Reflection.h"
 #include "engine/Files/Function/Function_String.h"
@@ -187,6 +190,9 @@ void collect_module_handlers() {
     RegisterPlatformBuiltins(provide_handler);
     RegisterInteractionBuiltins(provide_handler);
     RegisterDebugBuiltins(provide_handler);
+    RegisterMiscBuiltins(provide_handler);
+    RegisterInternalFunctions(provide_handler);
+    RegisterInstanceBuiltins(provide_handler);
     RegisterGameEndBuiltins(provide_handler);
     RegisterZipBuiltins(provide_handler);
 }

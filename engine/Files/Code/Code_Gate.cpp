@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Internal.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Platform/MemoryManager.h"
 
@@ -273,9 +274,8 @@ void NewStructValue(RValue* destination) { set_object_value(destination, NewStru
 ZBObjectBase* NewStaticStruct() {
     ZBObjectBase* obj = NewStructObject();
     obj->className = "[[Method]]";
-    // TODO(lead): the default "toString" member and the get-property hook
-    // come with native function objects.
     GCContainerAdd(obj);  // the script table holds it where the collector cannot see
+    AddDefaultStructText(obj);
     return obj;
 }
 

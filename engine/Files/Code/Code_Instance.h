@@ -78,6 +78,21 @@ public:
     // Made on first use by any path or time-line setter.
     PathAndTimeLine* PathRecord();
 
+    // Motion: the component speeds and the direction/speed pair follow each
+    // other; values within 0.0001 of a whole number snap to it.
+    void SetHSpeed(float v);
+    void SetVSpeed(float v);
+    // Normalised into 0..360.
+    void SetDirection(float d);
+    void SetSpeed(float s);
+    void UpdateDirectionSpeed();
+    void UpdateHVSpeed();
+    // On a change: stored and the bounding box marked dirty.
+    void SetMaskIndex(int32_t index);
+    // Clamped to 0..1; the path record is made when missing.
+    void SetPathPosition(float position);
+    void SetPathPositionPrevious(float position);
+
     bool IsExcluded() const { return (flags & INSTANCE_EXCLUDED_FLAGS) != 0; }
     bool IsGone() const { return (flags & INSTANCE_GONE_FLAGS) != 0; }
 

@@ -231,7 +231,8 @@ void render_object(const TextOut& out, const RValue* v) {
     // A copy: the method may overwrite its own member while it runs.
     const Value method = Value::copy_of(*member);
     Value result;
-    if (CallMethodIfAny(method.raw(), obj, result.out()) && result.is_string()) {
+    auto* self = reinterpret_cast<CInstance*>(obj);
+    if (CallMethodIfAny(self, self, method.raw(), 0, nullptr, result.out()) == 0 && result.is_string()) {
         const std::string_view text = result.as_string();
         append(out, text.data(), text.size());
     }

@@ -76,6 +76,8 @@ public:
         FreeValue(&m_v);
         return &m_v;
     }
+    // The value itself, for operators that change it in place.
+    RValue* in_out() { return &m_v; }
     // Hands the reference to the caller; this Value becomes undefined.
     RValue release() {
         RValue v = m_v;

@@ -12,6 +12,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 
+#include <climits>
 #include <cmath>
 #include <locale.h>
 
@@ -56,6 +57,15 @@ int64_t seconds_into_year(const std::tm& tm) {
 
 void set_real(RValue& result, double d) { result = MakeReal(d); }
 
+// field + amount when it fits a calendar field; false when the sum cannot be
+// held, so the fields do not compose.
+bool add_to_field(int& field, int64_t amount) {
+    const int64_t sum = static_cast<int64_t>(field) + amount;
+    if (sum < INT_MIN || sum > INT_MAX) return false;
+    field = static_cast<int>(sum);
+    return true;
+}
+
 }  // namespace
 
 double DateSecondsToValue(int64_t s) { return (static_cast<double>(s) + 0.5) / 86400.0 + EPOCH_DAYS; }
@@ -84,16 +94,17 @@ void F_date_current_datetime(RValue& result, CInstance*, CInstance*, int, RValue
 
 void F_date_create_datetime(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     std::tm fields{};
-    const int32_t year = ArgInt32(args, 0);
-    fields.tm_year = year - 1900 < 0 ? 0 : year - 1900;
-    fields.tm_mon = ArgInt32(args, 1) - 1;
+    const int64_t years = static_cast<int64_t>(ArgInt32(args, 0)) - 1900;
+    fields.tm_year = years < 0 ? 0 : static_cast<int>(years);
+    fields.tm_mon = ArgInt32(args, 1);
+    const bool fits = add_to_field(fields.tm_mon, -1);
     fields.tm_mday = ArgInt32(args, 2);
     fields.tm_hour = ArgInt32(args, 3);
     fields.tm_min = ArgInt32(args, 4);
     fields.tm_sec = ArgInt32(args, 5);
     fields.tm_isdst = -1;  // the platform decides daylight saving
     int64_t s = 0;
-    if (!compose(&fields, DateZoneIsLocal, &s))
+    if (!fits || !compose(&fields, DateZoneIsLocal, &s))
         return ReportRuntimeErrorText("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
     set_real(result, DateSecondsToValue(s));
 }
@@ -235,8 +246,7 @@ void increment(RValue& result, const RValue* args, Change change) {
     int64_t s = 0;
     const int32_t n = ArgInt32(args, 1);
     if (!take_apart(ArgReal(args, 0), false, &tm)) return set_real(result, -1.0);
-    change(tm, n);
-    set_real(result, compose(&tm, false, &s) ? DateSecondsToValue(s) : -1.0);
+    set_real(result, change(tm, n) && compose(&tm, false, &s) ? DateSecondsToValue(s) : -1.0);
 }
 
 void span(RValue& result, const RValue* args, double scale) {
@@ -252,25 +262,25 @@ double compare_reals(double a, double b) {
 }  // namespace
 
 void F_date_inc_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-    increment(r, a, [](std::tm& t, int32_t n) { t.tm_year += n; });
+    increment(r, a, [](std::tm& t, int32_t n) { return add_to_field(t.tm_year, n); });
 }
 void F_date_inc_month(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-    increment(r, a, [](std::tm& t, int32_t n) { t.tm_mon += n; });
+    increment(r, a, [](std::tm& t, int32_t n) { return add_to_field(t.tm_mon, n); });
 }
 void F_date_inc_week(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-    increment(r, a, [](std::tm& t, int32_t n) { t.tm_mday += 7 * n; });
+    increment(r, a, [](std::tm& t, int32_t n) { return add_to_field(t.tm_mday, int64_t{7} * n); });
 }
 void F_date_inc_day(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-    increment(r, a, [](std::tm& t, int32_t n) { t.tm_mday += n; });
+    increment(r, a, [](std::tm& t, int32_t n) { return add_to_field(t.tm_mday, n); });
 }
 void F_date_inc_hour(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-    increment(r, a, [](std::tm& t, int32_t n) { t.tm_hour += n; });
+    increment(r, a, [](std::tm& t, int32_t n) { return add_to_field(t.tm_hour, n); });
 }
 void F_date_inc_minute(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-    increment(r, a, [](std::tm& t, int32_t n) { t.tm_min += n; });
+    increment(r, a, [](std::tm& t, int32_t n) { return add_to_field(t.tm_min, n); });
 }
 void F_date_inc_second(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-    increment(r, a, [](std::tm& t, int32_t n) { t.tm_sec += n; });
+    increment(r, a, [](std::tm& t, int32_t n) { return add_to_field(t.tm_sec, n); });
 }
 
 void F_date_year_span(RValue& r, CInstance*, CInstance*, int, RValue* a) { span(r, a, 0.0027378507871321013); }

@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Support/Support_Sandbox.h"
+#include "host/clock.h"
 #include "host/desktop.h"
 
 #include <cctype>
@@ -12,6 +13,11 @@
 // [SECTION] Language table
 // [SECTION] Opening addresses
 // [SECTION] Built-ins
+// The engine clock in microseconds, the time base of scripts' busy waits.
+void F_get_timer(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = MakeReal(static_cast<double>(host::clock().now_us()));
+}
+
 // [SECTION] Registration
 
 // [SECTION] Language table
@@ -196,7 +202,8 @@ void RegisterPlatformBuiltins(void (*reg)(const char* name, TRoutine fn, int arg
         {"Zubo_OpenURL_full", F_url_open_full, 3}, {"url_open", F_url_open, 1},
         {"url_open_ext", F_url_open_ext, 2},       {"url_open_full", F_url_open_full, 3},
         {"url_get_domain", F_url_get_domain, 1},   {"os_get_language", F_os_get_language, 0},
-        {"os_get_region", F_os_get_region, 0},
+        {"os_get_region", F_os_get_region, 0},     {"Zubo_GetTimer", F_get_timer, 0},
+        {"get_timer", F_get_timer, 0},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -29,6 +29,7 @@ double OpenURL(std::string_view url);
 
 PLATFORM_BUILTIN(os_get_language);
 PLATFORM_BUILTIN(os_get_region);
+PLATFORM_BUILTIN(get_timer);
 PLATFORM_BUILTIN(url_open);
 PLATFORM_BUILTIN(url_open_ext);
 PLATFORM_BUILTIN(url_open_full);

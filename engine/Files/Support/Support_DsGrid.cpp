@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -167,6 +168,20 @@ void GridCellOp(DsProxyHolder* holder, int32_t op, RValue* cell, const RValue* v
 
 // [SECTION] Shape
 
+namespace {
+
+// A product that does not fit asks for SIZE_MAX, which the memory manager
+// refuses with its out-of-memory error instead of handing out a small block.
+size_t grid_bytes(int32_t width, int32_t height) {
+    size_t bytes = 0;
+    if (__builtin_mul_overflow(sizeof(RValue), static_cast<size_t>(width), &bytes) ||
+        __builtin_mul_overflow(bytes, static_cast<size_t>(height), &bytes))
+        return SIZE_MAX;
+    return bytes;
+}
+
+}  // namespace
+
 CDS_Grid::~CDS_Grid() { Free(); }
 
 void CDS_Grid::Make(int32_t width, int32_t height) {
@@ -181,15 +196,13 @@ void CDS_Grid::Make(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return;
     // Fresh zeroed memory: every cell the real 0. A size the memory manager
     // refuses leaves a grid without cells.
-    m_cells = static_cast<RValue*>(
-        MEM_ALLOC_ZERO(sizeof(RValue) * static_cast<size_t>(width) * static_cast<size_t>(height)));
+    m_cells = static_cast<RValue*>(MEM_ALLOC_ZERO(grid_bytes(width, height)));
 }
 
 void CDS_Grid::Resize(int32_t width, int32_t height) {
     RValue* fresh = nullptr;
     if (width > 0 && height > 0)
-        fresh = static_cast<RValue*>(
-            MEM_ALLOC_ZERO(sizeof(RValue) * static_cast<size_t>(width) * static_cast<size_t>(height)));
+        fresh = static_cast<RValue*>(MEM_ALLOC_ZERO(grid_bytes(width, height)));
     if (m_cells != nullptr) {
         for (int32_t y = 0; y < m_height; ++y) {
             for (int32_t x = 0; x < m_width; ++x) {

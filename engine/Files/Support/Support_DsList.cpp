@@ -6,9 +6,13 @@
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/MemoryManager.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
+
+// Cells SetAt adds beyond the position it writes.
+constexpr int32_t SET_GROWTH = 16;
 
 // Growth of Add: an eighth of the capacity, at least 16 cells.
 int32_t add_increment(int32_t capacity) {
@@ -50,8 +54,14 @@ void CDS_List::SetAt(int32_t index, const RValue* value, RValue* outPrevious) {
         ReportRuntimeError("DS_LIST index is negative (%d)\n", index);
         return;
     }
+    // Past here the grown count would not fit in 32 bits: no list can hold it.
+    if (index > INT32_MAX - 1 - SET_GROWTH) {
+        const auto bytes = (static_cast<unsigned long long>(index) + 1 + SET_GROWTH) * sizeof(RValue);
+        ReportRuntimeError("Memory allocation failed: Attempting to allocate %llu bytes\n", bytes);
+        return;
+    }
     if (index >= m_count) m_count = index + 1;
-    if (m_count >= m_capacity) Reserve(m_count + 16);
+    if (m_count >= m_capacity) Reserve(m_count + SET_GROWTH);
     RValue* cell = &m_elements[index];
     if (outPrevious != nullptr) CopyValue(outPrevious, cell);
     // An owned child the old cell marked stays alive.

@@ -3,9 +3,14 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Function/Function_Date.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
+#include "engine/Files/Run/Run_Frame.h"
+#include "host/clock.h"
 
+#include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -149,8 +154,9 @@ bool set_alarm(CInstance* self, int32_t index, RValue* value) {
 #define FIELD_SETTER(name, field, bbox)                                     \
     bool set_##name(CInstance* self, int32_t, RValue* value) {              \
         if (self == nullptr) return ReportVariableUnavailable(#name);       \
-        self->field = static_cast<float>(ValueToReal(*value));              \
-        if (bbox) self->flags |= INSTANCE_FLAG_BBOX_DIRTY;                  \
+        const auto next = static_cast<float>(ValueToReal(*value));          \
+        if (bbox && next != self->field) self->flags |= INSTANCE_FLAG_BBOX_DIRTY; \
+        self->field = next;                                                 \
         return true;                                                        \
     }
 
@@ -174,19 +180,60 @@ FIELD_SETTER(image_index, imageIndex, false)
 
 bool set_image_blend(CInstance* self, int32_t, RValue* value) {
     if (self == nullptr) return ReportVariableUnavailable("image_blend");
-    self->imageBlend = static_cast<uint32_t>(ValueToInt32(*value));
+    // As an unsigned 32-bit argument: 0xFFFFFFFF as a number stays white.
+    const RValue args[1] = {*value};
+    self->imageBlend = ArgUInt32(args, 0);
     return true;
+}
+
+// The nonzero test: narrowed to single precision and rounded, so -1 sets
+// the flag too.
+bool nonzero(const RValue& v) {
+    const double d = KindOf(v) == VALUE_REAL ? v.real : ValueToReal(v);
+    return std::nearbyint(static_cast<float>(d)) != 0.0f;
 }
 
 #define FLAG_SETTER(name, bit)                                              \
     bool set_##name(CInstance* self, int32_t, RValue* value) {              \
         if (self == nullptr) return ReportVariableUnavailable(#name);       \
-        set_flag(self, bit, ValueToBool(*value));                           \
+        set_flag(self, bit, nonzero(*value));                               \
         return true;                                                        \
     }
 
-FLAG_SETTER(solid, INSTANCE_FLAG_SOLID)
 FLAG_SETTER(visible, INSTANCE_FLAG_VISIBLE)
 FLAG_SETTER(persistent, INSTANCE_FLAG_PERSISTENT)
 
+// A solid instance needs its box for the collision queries.
+bool set_solid(CInstance* self, int32_t, RValue* value) {
+    if (self == nullptr) return ReportVariableUnavailable("solid");
+    const bool solid = nonzero(*value);
+    set_flag(self, INSTANCE_FLAG_SOLID, solid);
+    if (solid) self->flags |= INSTANCE_FLAG_BBOX_DIRTY;
+    return true;
+}
+
 #undef FLAG_SETTER
+
+// [SECTION] Timing and date
+// Each date part is read from its own look at the clock, in the zone the
+// date built-ins use.
+
+bool get_fps(CInstance*, int32_t, RValue* result) { return put_real(result, FramesPerSecond); }
+bool get_current_time(CInstance*, int32_t, RValue* result) {
+    return put_real(result, static_cast<double>(host::clock().now_us() / 1000));
+}
+
+#define DATE_PART_GETTER(name, expr)                             \
+    bool get_##name(CInstance*, int32_t, RValue* result) {       \
+        std::tm t{};                                             \
+        GetCurrentDateTm(&t);                                    \
+        return put_real(result, static_cast<double>(expr));      \
+    }
+
+DATE_PART_GETTER(current_year, t.tm_year + 1900)
+DATE_PART_GETTER(current_month, t.tm_mon + 1)
+DATE_PART_GETTER(current_day, t.tm_mday)
+DATE_PART_GETTER(current_weekday, t.tm_wday)
+DATE_PART_GETTER(current_hour, t.tm_hour)
+DATE_PART_GETTER(current_minute, t.tm_min)
+DATE_PART_GETTER(current_second, t.tm_sec)

@@ -5,6 +5,8 @@
 
 #include "engine/Files/Code/Code_VariableNames.h"
 
+#include <string>
+
 bool get_alarm(CInstance* self, int32_t index, RValue* result);
 bool get_bbox_bottom(CInstance* self, int32_t index, RValue* result);
 bool get_bbox_left(CInstance* self, int32_t index, RValue* result);
@@ -64,6 +66,36 @@ bool get_yprevious(CInstance* self, int32_t index, RValue* result);
 bool get_ystart(CInstance* self, int32_t index, RValue* result);
 bool get_zero(CInstance* self, int32_t index, RValue* result);
 bool get_os_type(CInstance* self, int32_t index, RValue* result);
+// Frames of the previous whole second, the engine clock in milliseconds and
+// the parts of the present date.
+bool get_fps(CInstance* self, int32_t index, RValue* result);
+bool get_current_time(CInstance* self, int32_t index, RValue* result);
+bool get_current_year(CInstance* self, int32_t index, RValue* result);
+bool get_current_month(CInstance* self, int32_t index, RValue* result);
+bool get_current_day(CInstance* self, int32_t index, RValue* result);
+bool get_current_weekday(CInstance* self, int32_t index, RValue* result);
+bool get_current_hour(CInstance* self, int32_t index, RValue* result);
+bool get_current_minute(CInstance* self, int32_t index, RValue* result);
+bool get_current_second(CInstance* self, int32_t index, RValue* result);
+// The event being performed: type, number, object and action.
+bool get_event_type(CInstance* self, int32_t index, RValue* result);
+bool get_event_number(CInstance* self, int32_t index, RValue* result);
+bool get_event_object(CInstance* self, int32_t index, RValue* result);
+bool get_event_action(CInstance* self, int32_t index, RValue* result);
+// The current room, -1 without one; the first and last of the room order.
+bool get_room(CInstance* self, int32_t index, RValue* result);
+bool get_room_first(CInstance* self, int32_t index, RValue* result);
+bool get_room_last(CInstance* self, int32_t index, RValue* result);
+// Active instances of the current room: their count, and the id at index.
+bool get_instance_count(CInstance* self, int32_t index, RValue* result);
+bool get_instance_id(CInstance* self, int32_t index, RValue* result);
+// Folders, each ending in a separator.
+bool get_program_directory(CInstance* self, int32_t index, RValue* result);
+bool get_working_directory(CInstance* self, int32_t index, RValue* result);
+bool get_temp_directory(CInstance* self, int32_t index, RValue* result);
+// Makes value a string of path ending in a separator (one is added when the
+// last character is neither '/' nor a backslash); an empty path gives "./".
+void SetDirectoryStringValue(RValue* value, const std::string& path);
 
 bool set_alarm(CInstance* self, int32_t index, RValue* value);
 bool set_friction(CInstance* self, int32_t index, RValue* value);
@@ -85,6 +117,133 @@ bool set_xstart(CInstance* self, int32_t index, RValue* value);
 bool set_y(CInstance* self, int32_t index, RValue* value);
 bool set_yprevious(CInstance* self, int32_t index, RValue* value);
 bool set_ystart(CInstance* self, int32_t index, RValue* value);
+
+// Motion, depth, mask, single image and the path and time-line record.
+bool set_hspeed(CInstance* self, int32_t index, RValue* value);
+bool set_vspeed(CInstance* self, int32_t index, RValue* value);
+bool set_direction(CInstance* self, int32_t index, RValue* value);
+bool set_speed(CInstance* self, int32_t index, RValue* value);
+bool set_depth(CInstance* self, int32_t index, RValue* value);
+bool set_image_single(CInstance* self, int32_t index, RValue* value);
+bool set_mask_index(CInstance* self, int32_t index, RValue* value);
+bool set_path_position(CInstance* self, int32_t index, RValue* value);
+bool set_path_positionprevious(CInstance* self, int32_t index, RValue* value);
+bool set_path_speed(CInstance* self, int32_t index, RValue* value);
+bool set_path_scale(CInstance* self, int32_t index, RValue* value);
+bool set_path_orientation(CInstance* self, int32_t index, RValue* value);
+bool set_path_endaction(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_index(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_position(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_speed(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_running(CInstance* self, int32_t index, RValue* value);
+bool set_timeline_loop(CInstance* self, int32_t index, RValue* value);
+bool get_image_single(CInstance* self, int32_t index, RValue* result);
+
+// The classic game state, the current room, transitions and errors.
+bool set_transition_kind(CInstance* self, int32_t index, RValue* value);
+bool set_transition_steps(CInstance* self, int32_t index, RValue* value);
+bool get_score(CInstance* self, int32_t index, RValue* result);
+bool set_score(CInstance* self, int32_t index, RValue* value);
+bool get_lives(CInstance* self, int32_t index, RValue* result);
+bool set_lives(CInstance* self, int32_t index, RValue* value);
+bool get_health(CInstance* self, int32_t index, RValue* result);
+bool set_health(CInstance* self, int32_t index, RValue* value);
+bool get_room_width(CInstance* self, int32_t index, RValue* result);
+bool set_room_width(CInstance* self, int32_t index, RValue* value);
+bool get_room_height(CInstance* self, int32_t index, RValue* result);
+bool set_room_height(CInstance* self, int32_t index, RValue* value);
+bool get_room_caption(CInstance* self, int32_t index, RValue* result);
+bool set_room_caption(CInstance* self, int32_t index, RValue* value);
+bool get_room_speed(CInstance* self, int32_t index, RValue* result);
+bool set_room_speed(CInstance* self, int32_t index, RValue* value);
+bool get_room_persistent(CInstance* self, int32_t index, RValue* result);
+bool set_room_persistent(CInstance* self, int32_t index, RValue* value);
+bool get_show_score(CInstance* self, int32_t index, RValue* result);
+bool set_show_score(CInstance* self, int32_t index, RValue* value);
+bool get_show_lives(CInstance* self, int32_t index, RValue* result);
+bool set_show_lives(CInstance* self, int32_t index, RValue* value);
+bool get_show_health(CInstance* self, int32_t index, RValue* result);
+bool set_show_health(CInstance* self, int32_t index, RValue* value);
+bool get_caption_score(CInstance* self, int32_t index, RValue* result);
+bool set_caption_score(CInstance* self, int32_t index, RValue* value);
+bool get_caption_lives(CInstance* self, int32_t index, RValue* result);
+bool set_caption_lives(CInstance* self, int32_t index, RValue* value);
+bool get_caption_health(CInstance* self, int32_t index, RValue* result);
+bool set_caption_health(CInstance* self, int32_t index, RValue* value);
+bool get_error_occurred(CInstance* self, int32_t index, RValue* result);
+bool set_error_occurred(CInstance* self, int32_t index, RValue* value);
+bool get_error_last(CInstance* self, int32_t index, RValue* result);
+bool get_game_display_name(CInstance* self, int32_t index, RValue* result);
+// The game state back to its start values (start of a run, tests).
+void ResetGameStateVariables();
+
+// The current room's backgrounds and views (index 0..7, else 0).
+bool get_background_visible(CInstance* self, int32_t index, RValue* result);
+bool set_background_visible(CInstance* self, int32_t index, RValue* value);
+bool get_background_foreground(CInstance* self, int32_t index, RValue* result);
+bool set_background_foreground(CInstance* self, int32_t index, RValue* value);
+bool get_background_htiled(CInstance* self, int32_t index, RValue* result);
+bool set_background_htiled(CInstance* self, int32_t index, RValue* value);
+bool get_background_vtiled(CInstance* self, int32_t index, RValue* result);
+bool set_background_vtiled(CInstance* self, int32_t index, RValue* value);
+bool get_background_index(CInstance* self, int32_t index, RValue* result);
+bool set_background_index(CInstance* self, int32_t index, RValue* value);
+bool get_background_blend(CInstance* self, int32_t index, RValue* result);
+bool set_background_blend(CInstance* self, int32_t index, RValue* value);
+bool get_background_x(CInstance* self, int32_t index, RValue* result);
+bool set_background_x(CInstance* self, int32_t index, RValue* value);
+bool get_background_y(CInstance* self, int32_t index, RValue* result);
+bool set_background_y(CInstance* self, int32_t index, RValue* value);
+bool get_background_xscale(CInstance* self, int32_t index, RValue* result);
+bool set_background_xscale(CInstance* self, int32_t index, RValue* value);
+bool get_background_yscale(CInstance* self, int32_t index, RValue* result);
+bool set_background_yscale(CInstance* self, int32_t index, RValue* value);
+bool get_background_hspeed(CInstance* self, int32_t index, RValue* result);
+bool set_background_hspeed(CInstance* self, int32_t index, RValue* value);
+bool get_background_vspeed(CInstance* self, int32_t index, RValue* result);
+bool set_background_vspeed(CInstance* self, int32_t index, RValue* value);
+bool get_background_alpha(CInstance* self, int32_t index, RValue* result);
+bool set_background_alpha(CInstance* self, int32_t index, RValue* value);
+bool get_view_visible(CInstance* self, int32_t index, RValue* result);
+bool set_view_visible(CInstance* self, int32_t index, RValue* value);
+bool get_view_xview(CInstance* self, int32_t index, RValue* result);
+bool set_view_xview(CInstance* self, int32_t index, RValue* value);
+bool get_view_yview(CInstance* self, int32_t index, RValue* result);
+bool set_view_yview(CInstance* self, int32_t index, RValue* value);
+bool get_view_wview(CInstance* self, int32_t index, RValue* result);
+bool set_view_wview(CInstance* self, int32_t index, RValue* value);
+bool get_view_hview(CInstance* self, int32_t index, RValue* result);
+bool set_view_hview(CInstance* self, int32_t index, RValue* value);
+bool get_view_angle(CInstance* self, int32_t index, RValue* result);
+bool set_view_angle(CInstance* self, int32_t index, RValue* value);
+bool get_view_xport(CInstance* self, int32_t index, RValue* result);
+bool set_view_xport(CInstance* self, int32_t index, RValue* value);
+bool get_view_yport(CInstance* self, int32_t index, RValue* result);
+bool set_view_yport(CInstance* self, int32_t index, RValue* value);
+bool get_view_wport(CInstance* self, int32_t index, RValue* result);
+bool set_view_wport(CInstance* self, int32_t index, RValue* value);
+bool get_view_hport(CInstance* self, int32_t index, RValue* result);
+bool set_view_hport(CInstance* self, int32_t index, RValue* value);
+bool get_view_hborder(CInstance* self, int32_t index, RValue* result);
+bool set_view_hborder(CInstance* self, int32_t index, RValue* value);
+bool get_view_vborder(CInstance* self, int32_t index, RValue* result);
+bool set_view_vborder(CInstance* self, int32_t index, RValue* value);
+bool get_view_hspeed(CInstance* self, int32_t index, RValue* result);
+bool set_view_hspeed(CInstance* self, int32_t index, RValue* value);
+bool get_view_vspeed(CInstance* self, int32_t index, RValue* result);
+bool set_view_vspeed(CInstance* self, int32_t index, RValue* value);
+bool get_view_object(CInstance* self, int32_t index, RValue* result);
+bool set_view_object(CInstance* self, int32_t index, RValue* value);
+bool get_view_surface_id(CInstance* self, int32_t index, RValue* result);
+bool set_view_surface_id(CInstance* self, int32_t index, RValue* value);
+bool get_view_camera(CInstance* self, int32_t index, RValue* result);
+bool set_view_camera(CInstance* self, int32_t index, RValue* value);
+bool get_background_color(CInstance* self, int32_t index, RValue* result);
+bool set_background_color(CInstance* self, int32_t index, RValue* value);
+bool get_background_showcolor(CInstance* self, int32_t index, RValue* result);
+bool set_background_showcolor(CInstance* self, int32_t index, RValue* value);
+bool get_view_enabled(CInstance* self, int32_t index, RValue* result);
+bool set_view_enabled(CInstance* self, int32_t index, RValue* value);
 
 // Reports "<name> is not available yet" and answers false.
 bool ReportVariableUnavailable(const char* name);

@@ -148,8 +148,14 @@ TEST_F(BufferEnds, AZeroSizedWrapBufferActsAsAnEmptyFixedOne) {
     EXPECT_EQ(b->Write(BUFFER_U8, real(1).raw()), BUFFER_NO_ROOM);
     Value v;
     EXPECT_EQ(b->Read(BUFFER_U8, v.out()), BUFFER_ERROR);
-    EXPECT_EQ(b->Seek(1, 5), 5);
+    for (const int32_t base : {0, 1, 2}) {
+        SCOPED_TRACE(base);
+        EXPECT_EQ(b->Seek(base, 5), 0);
+        EXPECT_EQ(b->position, 0);
+    }
     EXPECT_EQ(b->ReadBytes(&v, 1, 4), 0);
+    EXPECT_EQ(b->WriteBytes(&v, 1, 4), 0);
+    EXPECT_EQ(b->position, 0);
     Value crc;
     b->CRC32(crc.out(), 0, -1);
     EXPECT_EQ(crc.as_real(), 4294967295.0);

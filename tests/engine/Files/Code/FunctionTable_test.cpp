@@ -188,6 +188,14 @@ TEST_F(BuiltinGroupsTest, ExistingHandlersAreBoundAndTheRestSayTheyAreNotAvailab
     ASSERT_GE(id_of("ds_map_find_value"), 0);
     EXPECT_NE(g_BuiltinFunctions[id_of("ds_map_find_value")].handler, F_BuiltinNotAvailable);
     EXPECT_LT(id_of("ds_map_find_value"), id_of("MCI_command"));  // "DS.." comes before "Sound.."
+    for (const char* name : {"gc_collect", "gc_enable", "gc_is_enabled", "gc_get_stats", "gc_target_frame_time",
+                             "gc_get_target_frame_time", "vsl_release_mode", "event_perform_async", "event_user",
+                             "event_perform", "event_perform_object", "event_inherited", "alarm_get", "alarm_set",
+                             "game_set_speed", "game_get_speed", "get_timer"}) {
+        SCOPED_TRACE(name);
+        ASSERT_GE(id_of(name), 0);
+        EXPECT_NE(g_BuiltinFunctions[id_of(name)].handler, F_BuiltinNotAvailable);
+    }
 
     RValue result = MakeUndefined();
     const std::string message = value_test::raised_message(

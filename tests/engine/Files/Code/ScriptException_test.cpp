@@ -5,7 +5,10 @@
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_GC.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Internal.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_ScriptRef.h"
 #include "engine/Services/Services_Shell.h"
 #include "engine/Services/Services_World.h"
 
@@ -256,6 +259,37 @@ TEST_F(ScriptErrorTest, UncaughtScriptErrorShowsLongMessageAndTrace) {
     EXPECT_EQ(run_uncaught(caught), 1);
     EXPECT_EQ(LastErrorText(), want);
     FreeValue(&caught);
+}
+
+}  // namespace
+
+namespace {
+
+CInstance* g_handler_self = nullptr;
+void exit_code_three(RValue& result, CInstance* self, CInstance*, int, RValue*) {
+    g_handler_self = self;
+    result = MakeReal(3);
+}
+
+TEST_F(ScriptErrorTest, RegisteredHandlerRunsInTheGlobalScopeAndGivesTheExitCode) {
+    ZBObjectBase* global = NewStructObject();
+    GCAttachGlobals(global);
+    RValue handler = MakeUndefined();
+    NewScriptRefValue(&handler);
+    static_cast<CScriptRef*>(handler.obj)->builtin = exit_code_three;
+    RValue previous = MakeUndefined();
+    F_exception_unhandled_handler(previous, nullptr, nullptr, 1, &handler);
+    reset();
+    RValue text = MakeUndefined();
+    SetStringValue(&text, "boom");
+    EXPECT_EQ(run_uncaught(text), 3);
+    EXPECT_EQ(g_handler_self, reinterpret_cast<CInstance*>(global));
+    FreeValue(&text);
+    RValue none = MakeUndefined();
+    RValue old = MakeUndefined();
+    F_exception_unhandled_handler(old, nullptr, nullptr, 1, &none);
+    FreeValue(&old);
+    reset();
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Function/Function_Misc.h"
 #include "engine/vsl/vsl_register.h"
 #include "host/file.h"
 
 #include "engine/Files/Diredi/DataFileTestSupport.h"
+#include "support/builtin_call.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,20 @@ TEST_F(RunnerLoadGameTest, ReadsTheGameAndItsOptionsFile) {
     EXPECT_TRUE(GetGameDataRecords().header);
     ASSERT_NE(GetOptionsIni(), nullptr);
     EXPECT_EQ(SleepMargin, 7u);
+}
+
+TEST_F(RunnerLoadGameTest, ExtensionStringsComeFromTheOptionsFile) {
+    write_game(test_image());
+    ASSERT_FALSE(host::write_file_atomic(dir / "options.ini", "[kovla_ext]\nport = \"4455\"\n").is_error());
+    GameDataPath() = dir / "data.win";
+    RunnerLoadGame();
+    const auto get = [](const char* extension, const char* option) {
+        return std::string(
+            call_builtin(F_extension_get_string, std::vector<Value>{Value::string(extension), Value::string(option)})
+                .as_string());
+    };
+    EXPECT_EQ(get("kovla_ext", "port"), "4455");
+    EXPECT_EQ(get("kovla_ext", "host"), "<none>");
 }
 
 TEST_F(RunnerLoadGameTest, AnUnresolvedLinkStopsStartUpNamingIt) {

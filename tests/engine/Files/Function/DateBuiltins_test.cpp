@@ -190,6 +190,34 @@ TEST_F(DateBuiltins, IncrementsWorkOnUtcFields) {
     EXPECT_EQ(call(F_date_get_hour, {num(next)}).as_real(), 13.0);
 }
 
+// Amounts that push a field past what it can hold do not compose: the
+// increments give -1 and creation raises its error.
+TEST_F(DateBuiltins, ExtremeAmountsDoNotCompose) {
+    use_utc(true);
+    const double noon = 25569.5;
+    struct Case {
+        const char* name;
+        TRoutine fn;
+        double n;
+    };
+    const Case cases[] = {
+        {"years up", F_date_inc_year, 2147483647},      {"years down", F_date_inc_year, -2147483648.0},
+        {"months up", F_date_inc_month, 2147483647},    {"weeks up", F_date_inc_week, 2147483647},
+        {"weeks down", F_date_inc_week, -2147483648.0}, {"days up", F_date_inc_day, 2147483647},
+        {"hours up", F_date_inc_hour, 2147483647},      {"minutes up", F_date_inc_minute, 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(call(c.fn, {num(noon), num(c.n)}).as_real(), -1.0);
+    }
+    const char* const refused = "invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect";
+    EXPECT_EQ(error_of(F_date_create_datetime, {num(2000), num(-2147483648.0), num(1), num(0), num(0), num(0)}),
+              refused);
+    EXPECT_EQ(error_of(F_date_create_datetime, {num(2147483647), num(1), num(1), num(0), num(0), num(0)}), refused);
+    EXPECT_EQ(error_of(F_date_create_datetime, {num(-2147483648.0), num(1), num(1), num(0), num(0), num(0)}),
+              refused);
+}
+
 TEST_F(DateBuiltins, Validity) {
     struct Case {
         int y, mo, d, h, mi, s;

@@ -6,6 +6,7 @@
 #include "engine/Files/Function/Function_Interaction.h"
 #include "engine/Files/Function/Function_Platform.h"
 #include "engine/Services/Services_Run.h"
+#include "host/clock.h"
 #include "host/desktop.h"
 
 #include "engine/Files/Support/SandboxTestSupport.h"
@@ -252,4 +253,14 @@ TEST_F(PlatformBuiltins, GameEndStoresTheCodeAndRequestsTheEnd) {
     EXPECT_EQ(ProcessExitCode, 3);
     EXPECT_EQ(NewRoom, ROOM_END_GAME);
     EXPECT_EQ(output.text, "###game_end###3\n###game_end###3\n");
+}
+
+// get_timer follows the engine clock, so scripts' busy waits end.
+TEST_F(PlatformBuiltins, TimerReadsTheEngineClockInMicroseconds) {
+    host::FakeClock fake(2'000'123);
+    host::set_clock(&fake);
+    EXPECT_EQ(call(F_get_timer, {}).as_real(), 2000123.0);
+    fake.advance_us(500);
+    EXPECT_EQ(call(F_get_timer, {}).as_real(), 2000623.0);
+    host::set_clock(nullptr);
 }

@@ -228,3 +228,37 @@ TEST_F(DsGrid, ShuffleAndCopyKeepEveryCell) {
     copy.CopyFrom(&copy);
     EXPECT_EQ(copy.RegionSum(0, 0, 3, 3), 120);
 }
+
+// Sizes whose byte count does not fit in 64 bits are refused with the memory
+// manager's error and leave a grid without cells, never a wrapped small one.
+TEST_F(DsGrid, SizesBeyondMemoryAreRefusedNotWrapped) {
+    std::string refused;
+    static std::string* s_refused = nullptr;
+    s_refused = &refused;
+    MemSetOutOfMemoryHandler([](const char* text) { *s_refused = text; });
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {"product wraps to a small size", 1073774592, 1073709057},
+        {"largest sides", INT32_MAX, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refused.clear();
+        const Value g = call(F_ds_grid_create, {real(c.width), real(c.height)});
+        EXPECT_EQ(refused, "Memory allocation failed: Attempting to allocate 18446744073709551615 bytes\n");
+        call(F_ds_grid_set, {g, real(0), real(1), real(1)});
+        EXPECT_EQ(KindOf(call(F_ds_grid_get, {g, real(0), real(1)}).raw()), VALUE_UNDEFINED);
+
+        refused.clear();
+        const Value small = call(F_ds_grid_create, {real(2), real(2)});
+        call(F_ds_grid_resize, {small, real(c.width), real(c.height)});
+        EXPECT_FALSE(refused.empty());
+        call(F_ds_grid_set, {small, real(0), real(1), real(1)});
+        EXPECT_EQ(KindOf(call(F_ds_grid_get, {small, real(0), real(1)}).raw()), VALUE_UNDEFINED);
+    }
+    MemSetOutOfMemoryHandler(nullptr);
+}

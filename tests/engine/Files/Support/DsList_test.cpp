@@ -67,6 +67,20 @@ TEST_F(DsList, NegativeSetAtRaisesAndChangesNothing) {
     EXPECT_EQ(contents(list), std::vector<std::string>{"1"});
 }
 
+// A position whose list size would not fit in 32 bits is refused as memory
+// that cannot be had, and the list stays as it was.
+TEST_F(DsList, SetAtPastTheLargestCountIsRefused) {
+    for (const int32_t index : {INT32_MAX, INT32_MAX - 16}) {
+        SCOPED_TRACE(index);
+        CDS_List list;
+        add(list, real(1));
+        const std::string want = "Memory allocation failed: Attempting to allocate " +
+                                 std::to_string((static_cast<unsigned long long>(index) + 17) * 16) + " bytes\n";
+        EXPECT_EQ(value_test::raised_message([&] { list.SetAt(index, &real(5).raw(), nullptr); }), want);
+        EXPECT_EQ(contents(list), std::vector<std::string>{"1"});
+    }
+}
+
 TEST_F(DsList, InsertReplaceAndDeleteActOnlyInsideTheirBounds) {
     struct Case {
         const char* name;

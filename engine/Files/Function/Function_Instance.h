@@ -1,0 +1,38 @@
+#pragma once
+// The instance built-ins: creating, destroying, counting, finding and
+// (de)activating instances of the current room (handlers named
+// F_<built-in name>), with the direct entries compiled code calls.
+
+#include "engine/Files/Code/Code_Builtin.h"
+
+#include <cstdint>
+
+void RegisterInstanceBuiltins(BuiltinRegistrar reg);
+
+#define INSTANCE_BUILTIN(name) void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+INSTANCE_BUILTIN(instance_find);
+INSTANCE_BUILTIN(instance_exists);
+INSTANCE_BUILTIN(instance_number);
+INSTANCE_BUILTIN(instance_create_depth);
+INSTANCE_BUILTIN(instance_create_layer);
+INSTANCE_BUILTIN(instance_change);
+INSTANCE_BUILTIN(instance_destroy);
+INSTANCE_BUILTIN(instance_id_get);
+INSTANCE_BUILTIN(instance_deactivate_object);
+INSTANCE_BUILTIN(instance_activate_object);
+INSTANCE_BUILTIN(instance_nearest);
+INSTANCE_BUILTIN(instance_furthest);
+INSTANCE_BUILTIN(instance_deactivate_all);
+INSTANCE_BUILTIN(instance_activate_all);
+#undef INSTANCE_BUILTIN
+
+// instance_destroy with its arguments read by the general conversions.
+void InstanceDestroyDirect(CInstance* self, CInstance* other, int32_t argc, const RValue* args);
+bool InstanceExistsDirect(CInstance* self, CInstance* other, int32_t target);
+// Destroys each instance of target (skipping those destroyed or
+// deactivated), with Destroy and Clean Up events or Clean Up alone.
+void DestroyInstances(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent);
+// Non-excluded instances of the current room's active list; the id of the
+// i-th, -4 outside 0..count-1.
+int32_t ActiveInstanceCount();
+int32_t ActiveInstanceId(int32_t i);

@@ -1,0 +1,243 @@
+// The instance built-ins over a small room: creation with and without a
+// variables struct, counting and finding through parents, destruction with
+// and without events, activation, and the instance variables.
+#include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Function/Function_Instance.h"
+#include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Variable/Variable_Accessors.h"
+#include "engine/Files/Variable/Variable_Table.h"
+
+#include "engine/Files/Code/ValueTestSupport.h"
+#include "engine/Files/Object/ObjectWorldTestSupport.h"
+#include "engine/vsl/vsl_register.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+void note(CInstance* self, const char* what) { g_log.push_back(std::to_string(self->id) + " " + what); }
+
+double call_as(CInstance* self, TRoutine fn, std::vector<Value> args) {
+    std::vector<RValue> raw;
+    for (const Value& a : args) raw.push_back(a.raw());
+    Value result;
+    fn(*result.out(), self, self, static_cast<int>(raw.size()), raw.data());
+    return KindOf(result.raw()) == VALUE_REAL ? result.raw().real : -999;
+}
+
+Value n(double d) { return Value::real(d); }
+
+}  // namespace
+
+VSL_OBJECT_EVENT(obj_ib_base, Create, 0) { note(self, "create"); return result; }
+VSL_OBJECT_EVENT(obj_ib_base, Destroy, 0) { note(self, "destroy"); return result; }
+VSL_OBJECT_EVENT(obj_ib_base, CleanUp, 0) { note(self, "cleanup"); return result; }
+VSL_OBJECT_EVENT(obj_ib_base, Other, 6) { note(self, "no more lives"); return result; }
+VSL_OBJECT_EVENT(obj_ib_base, Other, 9) { note(self, "no more health"); return result; }
+
+namespace {
+
+constexpr int32_t BASE = 0;
+constexpr int32_t CHILD = 1;
+constexpr int32_t OTHER_OBJECT = 2;
+
+class InstanceBuiltins : public ObjectWorldTest {
+protected:
+    void SetUp() override {
+        ObjectWorldTest::SetUp();
+        InitBuiltinVariables();
+        g_log.clear();
+        load_objects({{"obj_ib_base", -1, 0,
+                       {{0, 0, "vsl_Object_obj_ib_base_Create_0"},
+                        {1, 0, "vsl_Object_obj_ib_base_Destroy_0"},
+                        {12, 0, "vsl_Object_obj_ib_base_CleanUp_0"},
+                        {7, 6, "vsl_Object_obj_ib_base_Other_6"},
+                        {7, 9, "vsl_Object_obj_ib_base_Other_9"}}},
+                      {"obj_ib_child", BASE, 0, {}},
+                      {"obj_ib_other", -1, 0, {}}});
+        SetLastInstanceId(100300);
+        start_room({{0, 0, BASE, 100301}, {10, 0, BASE, 100302}, {20, 0, CHILD, 100303}});
+        SetLastInstanceId(100303);  // placements carry their own ids
+        g_log.clear();
+    }
+    void TearDown() override {
+        ClearBuiltinVariables();
+        ObjectWorldTest::TearDown();
+    }
+    static CInstance* first() { return GetInstanceWorld().active.front(); }
+};
+
+TEST_F(InstanceBuiltins, CountAndFindThroughParents) {
+    struct Case {
+        int32_t target;
+        double number;
+        double exists;
+    };
+    for (const Case c : {Case{BASE, 3, 1}, Case{CHILD, 1, 1}, Case{OTHER_OBJECT, 0, 0}, Case{-3, 3, 1},
+                         Case{-1, 1, 1}, Case{-4, 0, 0}, Case{100302, 1, 1}, Case{100399, 0, 0}}) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(call_as(first(), F_instance_number, {n(c.target)}), c.number);
+        EXPECT_EQ(call_as(first(), F_instance_exists, {n(c.target)}), c.exists);
+    }
+    EXPECT_EQ(call_as(first(), F_instance_find, {n(BASE), n(2)}), 100303);
+    EXPECT_EQ(call_as(first(), F_instance_find, {n(BASE), n(3)}), -4);
+    EXPECT_EQ(call_as(first(), F_instance_id_get, {n(1)}), 100302);
+    EXPECT_EQ(call_as(first(), F_instance_id_get, {n(3)}), -4);
+
+    const auto read = [](const char* name, int32_t index) {
+        Value v;
+        GetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), index, v.out());
+        return v.raw().real;
+    };
+    EXPECT_EQ(read("instance_count", ARRAY_NO_INDEX), 3);
+    EXPECT_EQ(read("instance_id", 2), 100303);
+    EXPECT_EQ(read("instance_id", 3), -4);
+}
+
+TEST_F(InstanceBuiltins, CreationRunsCreateAndTakesTheVariablesStruct) {
+    const double id = call_as(first(), F_instance_create_depth, {n(5), n(6), n(-10), n(BASE)});
+    EXPECT_EQ(id, 100304);
+    EXPECT_EQ(g_log, std::vector<std::string>{"100304 create"});
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(BASE)}), 4);
+
+    const Value vars = value_test::new_struct();
+    ObjectSetMemberReal(vars.raw().obj, "speed_hint", 3, 7);
+    const double withVars = call_as(first(), F_instance_create_depth, {n(0), n(0), n(0), n(CHILD), vars});
+    CInstance* made = GetInstanceById(static_cast<int32_t>(withVars));
+    ASSERT_NE(made, nullptr);
+    const RValue* member = ObjectFindMember(made, "speed_hint");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->real, 3);
+
+    EXPECT_EQ(value_test::raised_message([] {
+                  call_as(first(), F_instance_create_depth, {n(0), n(0), n(0), n(BASE), n(1)});
+              }),
+              "argument 5 needs to be a struct");
+    EXPECT_EQ(value_test::raised_message([] { call_as(first(), F_instance_create_depth, {n(0), n(0), n(0), n(9)}); }),
+              "Creating instance for non-existing object: 9");
+}
+
+TEST_F(InstanceBuiltins, DestroyWithAndWithoutEvents) {
+    call_as(first(), F_instance_destroy, {n(100302), Value::boolean(false)});
+    EXPECT_EQ(g_log, std::vector<std::string>{"100302 cleanup"});
+    call_as(first(), F_instance_destroy, {});
+    EXPECT_EQ(g_log, (std::vector<std::string>{"100302 cleanup", "100301 destroy", "100301 cleanup"}));
+    call_as(first(), F_instance_destroy, {n(100301)});  // already gone: nothing more
+    EXPECT_EQ(g_log.size(), 3u);
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(BASE)}), 1);
+
+    const RValue target = MakeReal(100303);
+    EXPECT_TRUE(InstanceExistsDirect(first(), first(), 100303));
+    InstanceDestroyDirect(first(), first(), 1, &target);
+    EXPECT_FALSE(InstanceExistsDirect(first(), first(), 100303));
+}
+
+TEST_F(InstanceBuiltins, DeactivatedInstancesAreSkippedUntilActivated) {
+    call_as(first(), F_instance_deactivate_object, {n(CHILD)});
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(CHILD)}), 0);
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(BASE)}), 2);
+    call_as(first(), F_instance_activate_object, {n(CHILD)});
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(CHILD)}), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The room variables read and write the current room; backgrounds and
+// views take an index 0..7, any other index meaning 0.
+TEST_F(InstanceBuiltins, RoomBackgroundAndViewVariables) {
+    const auto set = [](const char* name, int32_t index, double v) {
+        RValue value = MakeReal(v);
+        return SetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), index, &value);
+    };
+    const auto get = [](const char* name, int32_t index) {
+        Value v;
+        GetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), index, v.out());
+        return v.raw().real;
+    };
+    struct Case {
+        const char* name;
+        int32_t writeIndex;
+        double written;
+        int32_t readIndex;
+        double read;
+    };
+    const Case cases[] = {
+        {"background_x", 3, 12.5, 3, 12.5},
+        {"background_y", 9, 7, 0, 7},  // outside 0..7: slot 0
+        {"background_visible", 1, 0.6, 1, 1},
+        {"background_index", 2, 2.5, 2, 2},
+        {"view_xview", 8, 100, 0, 100},
+        {"view_xport", 1, 3.5, 1, 4},
+        {"view_visible", 4, 0.4, 4, 0},
+        {"view_camera", 2, 5, 2, 5},
+        {"background_colour", ARRAY_NO_INDEX, 255, ARRAY_NO_INDEX, 255},
+        {"view_enabled", ARRAY_NO_INDEX, 1, ARRAY_NO_INDEX, 1},
+        {"room_width", ARRAY_NO_INDEX, 800.5, ARRAY_NO_INDEX, 800},
+        {"room_persistent", ARRAY_NO_INDEX, 1, ARRAY_NO_INDEX, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(set(c.name, c.writeIndex, c.written));
+        EXPECT_EQ(get(c.name, c.readIndex), c.read);
+    }
+    EXPECT_EQ(get("background_color", ARRAY_NO_INDEX), 255);  // both spellings, one field
+    EXPECT_EQ(CurrentRoom()->views[1].xport, 4);
+    EXPECT_EQ(get("room", ARRAY_NO_INDEX), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstanceBuiltins, RunningOutOfLivesOrHealthTellsEveryInstanceOnce) {
+    ResetGameStateVariables();
+    const auto set = [](const char* name, double v) {
+        RValue value = MakeReal(v);
+        SetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), ARRAY_NO_INDEX, &value);
+    };
+    set("lives", 1);
+    set("lives", 0);
+    set("lives", -1);  // from 0: nothing more
+    set("health", 0);  // from 100
+    set("health", -5);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"100301 no more lives", "100302 no more lives", "100303 no more lives",
+                                               "100301 no more health", "100302 no more health",
+                                               "100303 no more health"}));
+    ResetGameStateVariables();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstanceBuiltins, NearestFurthestAndWholeRoomActivation) {
+    // Placed at x 0, 10 and 20 on y 0.
+    struct Case {
+        TRoutine fn;
+        double x;
+        int32_t target;
+        double want;
+    };
+    for (const Case c : {Case{F_instance_nearest, 9, BASE, 100302}, Case{F_instance_nearest, 0, BASE, 100301},
+                         Case{F_instance_furthest, 0, BASE, 100303}, Case{F_instance_furthest, 30, -3, 100301},
+                         Case{F_instance_nearest, 0, CHILD, 100303}, Case{F_instance_nearest, 0, 100302, -4},
+                         Case{F_instance_nearest, 0, OTHER_OBJECT, -4}}) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.target));
+        EXPECT_EQ(call_as(first(), c.fn, {n(c.x), n(0), n(c.target)}), c.want);
+    }
+
+    call_as(first(), F_instance_deactivate_all, {Value::boolean(true)});
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(-3)}), 1);  // only self stays
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(100301)}), 1);
+    call_as(first(), F_instance_activate_all, {});
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(-3)}), 3);
+}
+
+}  // namespace
