@@ -35,7 +35,7 @@ protected:
         GCAttachGlobals(m_globals.raw().obj);
         vsl::run_script(vsl_Script_src_lan_default);  // the built-in English texts, as at start-up
         SandboxPlaces places;
-        places.workingFolder = places.gameDataFolder = places.gameFolder = places.saveArea = folder.path();
+        places.workingFolder = places.gameDataFolder = places.gameFolder = places.saveArea = places.programFolder = folder.path();
         places.sandboxOff = true;
         SetSandboxPlaces(places);
         InstallSandboxForBuffers();

@@ -34,6 +34,7 @@ struct SandboxPlaces {
     std::string saveArea;             // empty: relative to the working folder
     std::string parentWorkingFolder;  // empty: none
     std::optional<bool> sandboxOff;   // unset: the game option decides
+    std::string programFolder;        // empty: the executable's folder
 };
 
 // Replaces the places (start-up and tests).

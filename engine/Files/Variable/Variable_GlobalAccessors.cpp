@@ -54,6 +54,11 @@ void SetDirectoryStringValue(RValue* value, const std::string& path) {
 }
 
 bool get_program_directory(CInstance*, int32_t, RValue* result) {
+    const std::string given = CurrentSandboxPlaces().programFolder;
+    if (!given.empty()) {
+        SetDirectoryStringValue(result, given);
+        return true;
+    }
     const auto folder = host::executable_dir();
     SetDirectoryStringValue(result, folder.is_error() ? std::string() : folder.value());
     return true;
