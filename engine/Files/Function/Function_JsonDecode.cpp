@@ -25,6 +25,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -132,7 +133,7 @@ public:
         const size_t end = m_members.size();
         for (size_t k = base; k < end; ++k) {
             const uint32_t member = m_members[k];
-            const Value key = Value::string(key_of(m_doc, member));
+            const Value& key = key_text(key_of(m_doc, member));
             const Value cell = make_cell(member, false);
             if (!map->Add(&key.raw(), &cell.raw()) && (cell.raw().kind & DS_MARKS) != 0)
                 DsDestroyOwnedChild(&cell.raw());
@@ -141,6 +142,14 @@ public:
     }
 
 private:
+    // Objects of one document repeat their member names: each name is made
+    // once and shared by every map that has it.
+    const Value& key_text(std::string_view name) {
+        auto [at, added] = m_keys.try_emplace(name);
+        if (added) at->second = Value::string(name);
+        return at->second;
+    }
+
     int32_t new_list(uint32_t array) {
         const int32_t index = DsListCreateDirect();
         CDS_List* list = DsListAt(index);
@@ -166,6 +175,7 @@ private:
 
     const Document& m_doc;
     std::vector<uint32_t> m_members;  // member lists of the objects being filled
+    std::unordered_map<std::string_view, Value> m_keys;  // names in the document's pool
 };
 
 // [SECTION] Structs and arrays
