@@ -73,7 +73,7 @@ private:
         }
         switch (KindOf(v)) {
         case VALUE_REAL: json_text::write_double(m_out, v.real); return;
-        case VALUE_STRING: json_text::write_string(m_out, StringValueText(v)); return;
+        case VALUE_STRING: json_text::write_c_string(m_out, StringValueText(v)); return;
         case VALUE_ARRAY:
             if (v.arr == nullptr || VisitedSetContains(v.arr)) break;
             open(FrameKind::Array, v.arr);
@@ -162,10 +162,12 @@ private:
             const DsMapNode* node = f.node;
             if (node == nullptr) return nullptr;
             f.node = static_cast<const CDS_Map*>(f.address)->NextNode(node);
+            // The next entry is fetched while this one is written.
+            if (f.node != nullptr) __builtin_prefetch(f.node);
             const bool first = f.first;
             f.first = false;
             if (KindOf(node->key) == VALUE_STRING)
-                json_text::member_key(m_out, first, StringValueText(node->key));
+                json_text::member_c_key(m_out, first, StringValueText(node->key));
             else
                 json_text::member_key(m_out, first, ValueToStdString(node->key));
             return &node->value;
@@ -202,7 +204,7 @@ private:
             if (cell == nullptr || KindOf(*cell) == VALUE_UNSET || is_method(*cell)) continue;
             const char* name = GetVariableName(entry->key);
             if (name == nullptr) continue;
-            json_text::member_key(m_out, f.first, name);
+            json_text::member_c_key(m_out, f.first, name);
             f.first = false;
             return cell;
         }

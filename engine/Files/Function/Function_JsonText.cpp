@@ -2,6 +2,7 @@
 
 #include "engine/Files/Function/Function_StringUtf8.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -332,23 +333,35 @@ bool read_string_body(std::string_view body, std::string& out) {
 
 // [SECTION] Writing
 
-void write_string(std::string& out, std::string_view text) {
+namespace {
+
+// Bytes the printed form escapes: controls, the quote, the backslash and '/'.
+constexpr auto ESCAPED = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = true;
+    table['"'] = table['\\'] = table['/'] = true;
+    return table;
+}();
+
+// The escaped text from p up to end, or up to its zero byte when stopAtZero.
+void append_escaped(std::string& out, const char* p, const char* end, bool stopAtZero) {
     static constexpr char HEX[] = "0123456789abcdef";
-    out.push_back('"');
-    size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\' && c != '/') continue;
-        out.append(text.data() + run, i - run);
-        run = i + 1;
+    const char* run = p;
+    for (;; ++p) {
+        while (p != end && !ESCAPED[static_cast<unsigned char>(*p)]) ++p;
+        out.append(run, static_cast<size_t>(p - run));
+        if (p == end) return;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == 0 && stopAtZero) return;
+        run = p + 1;
         switch (c) {
-        case '\b': out.append("\\b"); break;
-        case '\t': out.append("\\t"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '"': out.append("\\\""); break;
-        case '/': out.append("\\/"); break;
-        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '"': out.append("\\\"", 2); break;
+        case '/': out.append("\\/", 2); break;
+        case '\\': out.append("\\\\", 2); break;
         default: {
             const char esc[6] = {'\\', 'u', '0', '0', HEX[c >> 4], HEX[c & 15]};
             out.append(esc, 6);
@@ -356,14 +369,32 @@ void write_string(std::string& out, std::string_view text) {
         }
         }
     }
-    out.append(text.data() + run, text.size() - run);
+}
+
+}  // namespace
+
+void write_string(std::string& out, std::string_view text) {
+    out.push_back('"');
+    append_escaped(out, text.data(), text.data() + text.size(), false);
+    out.push_back('"');
+}
+
+void write_c_string(std::string& out, const char* text) {
+    out.push_back('"');
+    append_escaped(out, text, nullptr, true);
     out.push_back('"');
 }
 
 void member_key(std::string& out, bool first, std::string_view key) {
     item_separator(out, first);
     write_string(out, key);
-    out.append(": ");
+    out.append(": ", 2);
+}
+
+void member_c_key(std::string& out, bool first, const char* key) {
+    item_separator(out, first);
+    write_c_string(out, key);
+    out.append(": ", 2);
 }
 
 void write_null(std::string& out) { out.append("null"); }
@@ -383,6 +414,15 @@ void write_double(std::string& out, double d) {
     }
     if (std::isinf(d)) {
         out.append(d < 0 ? "\"-infinity\"" : "\"infinity\"");
+        return;
+    }
+    // Whole numbers print all their digits under "%.32g"; the integer
+    // conversion gives the same bytes much faster.
+    if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0 && !(d == 0.0 && std::signbit(d))) {
+        char digits[24];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(d));
+        out.append(digits, r.ptr);
+        out.append(".0", 2);
         return;
     }
     // to_chars is printf's "%.32g" in the C locale, whatever locale the user has.

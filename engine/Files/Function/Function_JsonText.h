@@ -99,8 +99,11 @@ inline void close_array(std::string& out) { out.append(" ]"); }
 // Before the first item " ", before the others ", ".
 inline void item_separator(std::string& out, bool first) { out.append(first ? " " : ", ", first ? 1 : 2); }
 void write_string(std::string& out, std::string_view text);
+// The same for a C text: it ends at its zero byte.
+void write_c_string(std::string& out, const char* text);
 // Separator, the quoted key, then ": ".
 void member_key(std::string& out, bool first, std::string_view key);
+void member_c_key(std::string& out, bool first, const char* key);
 
 void write_null(std::string& out);
 void write_bool(std::string& out, bool b);
