@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,16 @@ TEST(JsonPrintedForm, DoublesMatchThirtyTwoDigitFormat) {
         if (expected.find('.') == std::string::npos) expected += ".0";
         ASSERT_EQ(double_text(d), expected) << "bits " << std::hex << bits;
     }
+    // Whole numbers up to and past 2^53, the range printed as integers.
+    constexpr int64_t LIMIT = int64_t{1} << 53;
+    std::vector<double> wholes = {0.0, 9.0, 10.0, -1.0, double(LIMIT - 1), double(-(LIMIT - 1)), double(LIMIT),
+                                  double(LIMIT + 2), 1e16, -4503599627370496.0};
+    for (int i = 0; i < 2000; ++i) wholes.push_back(double(static_cast<int64_t>(rng() % (2 * LIMIT)) - LIMIT));
+    for (double d : wholes) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%.32g.0", d);
+        ASSERT_EQ(double_text(d), want) << d;
+    }
 }
 
 TEST(JsonPrintedForm, NumbersIgnoreTheProcessLocale) {
@@ -105,6 +116,12 @@ TEST(JsonPrintedForm, StringEscapes) {
         std::string out;
         json_text::write_string(out, c.in);
         EXPECT_EQ(out, c.want);
+        // A C text ends at its zero byte.
+        std::string c_text;
+        json_text::write_c_string(c_text, c.in.c_str());
+        std::string up_to_zero;
+        json_text::write_string(up_to_zero, std::string_view(c.in.c_str()));
+        EXPECT_EQ(c_text, up_to_zero);
     }
 }
 
