@@ -125,6 +125,48 @@ TEST(JsonPrintedForm, StringEscapes) {
     }
 }
 
+// Every byte value at every place of a text long enough for the scan that
+// skips plain bytes eight at a time, against a byte-by-byte reference.
+TEST(JsonPrintedForm, EscapesAnyByteAtAnyPlace) {
+    const auto reference = [](std::string_view in) {
+        std::string out = "\"";
+        for (const char ch : in) {
+            const auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '/': out += "\\/"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 0x20) {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                    out += esc;
+                } else {
+                    out += ch;
+                }
+            }
+        }
+        return out + "\"";
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        for (size_t at = 0; at < 20; ++at) {
+            std::string in(20, 'x');
+            in[at] = static_cast<char>(byte);
+            std::string out;
+            json_text::write_string(out, in);
+            ASSERT_EQ(out, reference(in)) << "byte " << byte << " at " << at;
+            // Bounded by its length and zero, a C text stops at its first zero.
+            std::string c_text;
+            json_text::write_c_string(c_text, in.c_str(), in.size() + 1);
+            ASSERT_EQ(c_text, reference(std::string_view(in.c_str()))) << "byte " << byte << " at " << at;
+        }
+    }
+}
+
 TEST(JsonPrintedForm, Layout) {
     struct Case {
         const char* in;
@@ -266,3 +308,38 @@ TEST(JsonReader, StringBodies) {
 }
 
 }  // namespace
+
+// The printers' growing text against std::string: single bytes, short and
+// long appends across its blocks, taken whole, then cleared and used again.
+TEST(JsonPrintedForm, OutputKeepsEveryByteAcrossItsBlocks) {
+    json_text::Output out;
+    std::mt19937 rng(3);
+    for (size_t total : {size_t{0}, size_t{100}, size_t{5000}, size_t{3} << 20}) {
+        SCOPED_TRACE(total);
+        out.clear();
+        std::string want;
+        while (want.size() < total) {
+            const size_t n = rng() % 4 == 0 ? rng() % 70000 : rng() % 20;
+            std::string piece(n, '\0');
+            for (char& c : piece) c = static_cast<char>('a' + rng() % 26);
+            if (n == 1)
+                out.push_back(piece[0]);
+            else
+                out.append(piece.data(), n);
+            want += piece;
+        }
+        ASSERT_EQ(out.size(), want.size());
+        std::string copied(want.size(), '\0');
+        out.copy_to(copied.data());
+        EXPECT_TRUE(copied == want);
+        std::string appended = "head:";
+        out.append_to(appended);
+        EXPECT_TRUE(appended == "head:" + want);
+    }
+    out.release();
+    EXPECT_EQ(out.size(), 0u);
+    json_text::write_double(out, 0.5);
+    std::string last;
+    out.append_to(last);
+    EXPECT_EQ(last, "0.5");
+}
