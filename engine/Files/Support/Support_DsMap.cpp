@@ -42,6 +42,13 @@ namespace {
 // hashes, an add walks back from its end to the key's bucket.
 constexpr int32_t SMALL_MAP = 16;
 
+// Keys are usually given as the very string the map holds (a literal, a key
+// a walk handed back): that is equal without reading either text.
+bool same_key(const RValue& held, const RValue& key) {
+    if (KindOf(held) == VALUE_STRING && KindOf(key) == VALUE_STRING && held.str == key.str) return true;
+    return DsCompare(held, key) == 0;
+}
+
 uint32_t bits_for(int32_t count) {
     uint32_t bits = 5;
     while ((int64_t{1} << bits) < count) ++bits;
@@ -82,14 +89,14 @@ CDS_Map::~CDS_Map() {
 DsMapNode* CDS_Map::FindHashed(const RValue* key, uint32_t hash) const {
     if (m_slots == nullptr) {
         for (DsMapNode* n = m_first; n != nullptr; n = n->next)
-            if (n->hash == hash && DsCompare(n->key, *key) == 0) return n;
+            if (n->hash == hash && same_key(n->key, *key)) return n;
         return nullptr;
     }
     // A chain holds nodes of one hash newest first: the last match is the
     // one its bucket met first.
     DsMapNode* match = nullptr;
     for (DsMapNode* n = m_slots[SlotOf(hash)]; n != nullptr; n = n->chain)
-        if (n->hash == hash && DsCompare(n->key, *key) == 0) match = n;
+        if (n->hash == hash && same_key(n->key, *key)) match = n;
     return match;
 }
 
