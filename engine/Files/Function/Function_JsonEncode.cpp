@@ -21,6 +21,7 @@
 #include "engine/Platform/MemoryManager.h"
 
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 // [SECTION] Encoder
@@ -214,8 +215,15 @@ private:
         if (next < count) prefetch_stage(items[next], 2);
     }
 
+    // A member's string record or struct, then its text or member map.
     static void prefetch_referenced(const RValue& v) {
         if (KindOf(v) == VALUE_STRING || KindOf(v) == VALUE_OBJECT) __builtin_prefetch(v.str);
+    }
+    static void prefetch_inside(const RValue& v) {
+        if (KindOf(v) == VALUE_STRING && v.str != nullptr)
+            __builtin_prefetch(v.str->text);
+        else if (KindOf(v) == VALUE_OBJECT && v.obj != nullptr)
+            __builtin_prefetch(v.obj->members);
     }
 
     static void prefetch_stage(const RValue& v, int stage) {
@@ -251,24 +259,50 @@ private:
             if (entry == nullptr) continue;
             const RValue* cell = entry->value;
             if (cell == nullptr || KindOf(*cell) == VALUE_UNSET || is_method(*cell)) continue;
-            const char* name = GetVariableName(entry->key);
-            if (name == nullptr) continue;
-            json_text::member_c_key(m_out, f.first, name);
+            if (!write_member_name(entry->key, f.first)) continue;
             f.first = false;
-            // While this member is written: the cell two members on, and
-            // what the next member's cell (fetched a step ago) points at.
-            int32_t ahead = 0;
-            for (int32_t i = f.index; i < members->Capacity() && ahead < 2; ++i) {
+            // While this member is written, the members after it are fetched
+            // in stages: the cell three on, what the cell two on points at,
+            // and one step further in for the next one.
+            int32_t distance = 0;
+            for (int32_t i = f.index; i < members->Capacity() && distance < 3; ++i) {
                 const MemberMap::Entry* next = members->EntryAt(i);
                 if (next == nullptr || next->value == nullptr) continue;
-                if (ahead++ == 0)
-                    prefetch_referenced(*next->value);
-                else
-                    __builtin_prefetch(next->value);
+                switch (++distance) {
+                case 1: prefetch_inside(*next->value); break;
+                case 2: prefetch_referenced(*next->value); break;
+                default: __builtin_prefetch(next->value); break;
+                }
             }
             return cell;
         }
         return nullptr;
+    }
+
+    // Structs of one text share their member names: each name's printed
+    // form ("name": ) is kept by its id in a small direct-mapped table.
+    // False when the id has no name.
+    bool write_member_name(int32_t id, bool first) {
+        NameSlot& slot = m_names[static_cast<uint32_t>(id) % NAME_SLOTS];
+        if (slot.length == 0 || slot.id != id) {
+            const char* name = GetVariableName(id);
+            if (name == nullptr) return false;
+            json_text::Output printed;
+            json_text::member_c_key(printed, false, name);
+            // ", " came first; the slot keeps what follows it.
+            if (printed.size() - 2 > sizeof slot.text) {
+                json_text::member_c_key(m_out, first, name);
+                return true;
+            }
+            char text[sizeof slot.text + 2];
+            printed.copy_to(text);
+            slot.id = id;
+            slot.length = static_cast<uint8_t>(printed.size() - 2);
+            std::memcpy(slot.text, text + 2, slot.length);
+        }
+        json_text::item_separator(m_out, first);
+        m_out.append(slot.text, slot.length);
+        return true;
     }
 
     void run() {
@@ -281,8 +315,16 @@ private:
         }
     }
 
+    struct NameSlot {
+        int32_t id = 0;
+        uint8_t length = 0;  // 0: empty
+        char text[27];
+    };
+    static constexpr uint32_t NAME_SLOTS = 64;
+
     json_text::Output& m_out;
     std::vector<Frame> m_frames;
+    NameSlot m_names[NAME_SLOTS];
 };
 
 // One text buffer per thread, reused while it stays small; a call made
