@@ -6,6 +6,7 @@
 // rows give the map as many buckets as keys for comparison.
 // Also: a script's walk with ds_map_find_first/ds_map_find_next, creating a
 // map with many containers alive, and the bytes a small map holds.
+#include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsList.h"
@@ -233,6 +234,15 @@ void BM_DsMapTableFill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The memory manager's bytes in use, without its console line.
+int64_t quiet_usage() {
+    tagIConsole* const console = g_MainConsole;
+    g_MainConsole = nullptr;
+    const int64_t used = MemReportUsage(nullptr, nullptr);
+    g_MainConsole = console;
+    return used;
+}
+
 // Bytes the engine holds per map of three keys ("a", "b", "c" -> reals),
 // over 10,000 such maps.
 void BM_DsMapSmallBytes(benchmark::State& state) {
@@ -242,7 +252,7 @@ void BM_DsMapSmallBytes(benchmark::State& state) {
     std::vector<int32_t> maps(MAPS);
     int64_t held = 0;
     for (auto _ : state) {
-        const int64_t before = MemReportUsage(nullptr, nullptr);
+        const int64_t before = quiet_usage();
         for (int32_t& m : maps) {
             m = DsMapCreate(0);
             for (const Value& name : names) {
@@ -250,7 +260,7 @@ void BM_DsMapSmallBytes(benchmark::State& state) {
                 DsMapAt(m)->Add(&name.raw(), &one);
             }
         }
-        held = MemReportUsage(nullptr, nullptr) - before;
+        held = quiet_usage() - before;
         for (int32_t m : maps) DsMapDestroyByIndex(m);
     }
     state.counters["bytes_per_map"] = static_cast<double>(held) / MAPS;
@@ -261,10 +271,10 @@ void BM_DsMapSmallBytes(benchmark::State& state) {
 #define DS_GROWTH ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
 
 BENCHMARK(BM_DsMapInsert) DS_SIZES->Arg(1000000);
-BENCHMARK(BM_DsMapInsertSized) DS_SIZES->Arg(1000000);
+BENCHMARK(BM_DsMapInsertSized) DS_SIZES;
 BENCHMARK(BM_StdMapInsert) DS_SIZES->Arg(1000000);
 BENCHMARK(BM_DsMapFind) DS_SIZES->Arg(1000000);
-BENCHMARK(BM_DsMapFindSized) DS_SIZES->Arg(1000000);
+BENCHMARK(BM_DsMapFindSized) DS_SIZES;
 BENCHMARK(BM_StdMapFind) DS_SIZES->Arg(1000000);
 BENCHMARK(BM_DsMapDelete) DS_SIZES->Arg(1000000);
 BENCHMARK(BM_StdMapDelete) DS_SIZES->Arg(1000000);

@@ -7,6 +7,7 @@
 // Decode also reports the bytes the decoded maps and lists hold.
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_JsonText.h"
+#include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Support/Support_DsTables.h"
@@ -156,12 +157,15 @@ void BM_JsonDecodeHeld_Ours(benchmark::State& state) {
     MemEnablePools();
     const std::string& text = deck_text();
     int64_t held = 0;
+    tagIConsole* const console = g_MainConsole;
+    g_MainConsole = nullptr;  // no totals line on the benchmark's output
     for (auto _ : state) {
         const int64_t before = MemReportUsage(nullptr, nullptr);
         const int32_t map = decode(text);
         held = MemReportUsage(nullptr, nullptr) - before;
         DsMapDestroyByIndex(map);
     }
+    g_MainConsole = console;
     state.counters["held_MB"] = static_cast<double>(held) / (1 << 20);
     state.counters["text_MB"] = static_cast<double>(text.size()) / (1 << 20);
 }

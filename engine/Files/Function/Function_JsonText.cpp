@@ -1,7 +1,6 @@
 #include "engine/Files/Function/Function_JsonText.h"
 
 #include "engine/Files/Function/Function_StringUtf8.h"
-#include "host/verify.h"
 
 #include <algorithm>
 #include <array>
@@ -485,7 +484,7 @@ void Output::next_block(size_t atLeast) {
     size_t capacity = none ? FIRST : std::min(m_last->capacity * 2 + offsetof(Block, bytes), LARGEST);
     if (capacity < atLeast) capacity = atLeast;
     auto* block = static_cast<Block*>(std::malloc(offsetof(Block, bytes) + capacity));
-    VERIFY(block != nullptr);
+    if (block == nullptr) std::abort();  // the C runtime has nothing left; this file stays free of engine code
     block->next = nullptr;
     block->capacity = capacity;
     if (none) {
