@@ -175,6 +175,7 @@ void CDS_Map::LinkInOrder(DsMapNode* node) {
 }
 
 void CDS_Map::Unlink(DsMapNode* node) {
+    if (m_walked == node) m_walked = nullptr;
     const uint32_t bucket = node->hash & m_mask;
     if (m_directory != nullptr && m_directory->tails[bucket] == node) {
         DsMapNode* previous = node->previous;
@@ -258,24 +259,36 @@ void CDS_Map::Delete(const RValue* key) {
     --m_count;
 }
 
-const RValue* CDS_Map::FirstKey() const { return m_first != nullptr ? &m_first->key : nullptr; }
+const RValue* CDS_Map::HandOut(const DsMapNode* node) const {
+    m_walked = node;
+    return node != nullptr ? &node->key : nullptr;
+}
 
-const RValue* CDS_Map::LastKey() const { return m_last != nullptr ? &m_last->key : nullptr; }
+const RValue* CDS_Map::FirstKey() const { return HandOut(m_first); }
+
+const RValue* CDS_Map::LastKey() const { return HandOut(m_last); }
 
 // A walk names its place by the key it was given, so the key's own entry is
-// found by hash first: a map holding both 5 and "5" walks past each once. A
-// key that is not there by hash is looked for by value, as scripts may name
-// a key by any value that compares equal to it.
-const RValue* CDS_Map::NextKey(const RValue* key) const {
+// found: the one the walk handed out last when the key is that very value,
+// else by hash. A map holding both 5 and "5" walks past each once. A key
+// that is not there by hash is looked for by value, as scripts may name a
+// key by any value that compares equal to it.
+const DsMapNode* CDS_Map::WalkPlace(const RValue* key) const {
+    if (m_walked != nullptr && m_walked->key.kind == key->kind && m_walked->key.bits == key->bits &&
+        same_key(m_walked->key, *key))
+        return m_walked;
     const DsMapNode* n = Find(key);
-    if (n == nullptr) n = FindByValue(key);
-    return n != nullptr && n->next != nullptr ? &n->next->key : nullptr;
+    return n != nullptr ? n : FindByValue(key);
+}
+
+const RValue* CDS_Map::NextKey(const RValue* key) const {
+    const DsMapNode* n = WalkPlace(key);
+    return HandOut(n != nullptr ? n->next : nullptr);
 }
 
 const RValue* CDS_Map::PreviousKey(const RValue* key) const {
-    const DsMapNode* n = Find(key);
-    if (n == nullptr) n = FindByValue(key);
-    return n != nullptr && n->previous != nullptr ? &n->previous->key : nullptr;
+    const DsMapNode* n = WalkPlace(key);
+    return HandOut(n != nullptr ? n->previous : nullptr);
 }
 
 void CDS_Map::FreeEntries(bool destroyChildren) {
@@ -290,6 +303,7 @@ void CDS_Map::FreeEntries(bool destroyChildren) {
     }
     m_first = nullptr;
     m_last = nullptr;
+    m_walked = nullptr;
     MemFree(m_slots);
     m_slots = nullptr;
     m_slotBits = 0;

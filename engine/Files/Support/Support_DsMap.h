@@ -80,6 +80,10 @@ private:
     DsMapNode* FindHashed(const RValue* key, uint32_t hash) const;
     // The first entry in iteration order whose key compares equal; null when none.
     const DsMapNode* FindByValue(const RValue* key) const;
+    // The entry a walk step from key starts at; null when none.
+    const DsMapNode* WalkPlace(const RValue* key) const;
+    // Remembers node as the walk's place and gives its key.
+    const RValue* HandOut(const DsMapNode* node) const;
     DsMapNode* Append(const RValue* key, const RValue* value, uint32_t hash);
     // The lookup table and directory an add of one more entry needs.
     void PrepareForAdd();
@@ -94,6 +98,7 @@ private:
     DsMapNode* m_last = nullptr;
     DsMapNode** m_slots = nullptr;    // lookup chains, 2^m_slotBits of them; null while small
     Directory* m_directory = nullptr; // each bucket's last node; null while small
+    mutable const DsMapNode* m_walked = nullptr;  // the node whose key a walk handed out last
     uint32_t m_mask;
     uint32_t m_slotBits = 0;
     int32_t m_count = 0;

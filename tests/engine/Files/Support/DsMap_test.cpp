@@ -368,3 +368,25 @@ TEST_F(DsMap, WalksPassEachKeyOnceWhenKeysCompareEqualAsValues) {
         EXPECT_EQ(walk(F_ds_map_find_last, F_ds_map_find_previous), order);
     }
 }
+
+// A walk that deletes the key it stands on after stepping visits every key
+// once; a step from a key deleted before the step finds nothing to step from.
+TEST_F(DsMap, WalksMeetDeletedKeys) {
+    const Value m = call(F_ds_map_create, {});
+    for (int i = 0; i < 40; ++i) call(F_ds_map_add, {m, str(("k" + std::to_string(i)).c_str()), real(i)});
+    int visited = 0;
+    for (Value k = call(F_ds_map_find_first, {m}); KindOf(k.raw()) != VALUE_UNDEFINED && visited <= 40;) {
+        Value next = call(F_ds_map_find_next, {m, k});
+        call(F_ds_map_delete, {m, k});
+        k = std::move(next);
+        ++visited;
+    }
+    EXPECT_EQ(visited, 40);
+    EXPECT_EQ(num(call(F_ds_map_size, {m})), 0);
+
+    for (int i = 0; i < 3; ++i) call(F_ds_map_add, {m, real(i), real(i)});
+    const Value first = call(F_ds_map_find_first, {m});
+    call(F_ds_map_delete, {m, first});
+    EXPECT_EQ(KindOf(call(F_ds_map_find_next, {m, first}).raw()), VALUE_UNDEFINED);
+    EXPECT_EQ(KindOf(call(F_ds_map_find_previous, {m, first}).raw()), VALUE_UNDEFINED);
+}
