@@ -213,11 +213,12 @@ DsMapNode* CDS_Map::Append(const RValue* key, const RValue* value, uint32_t hash
     return node;
 }
 
-bool CDS_Map::Add(const RValue* key, const RValue* value) {
+bool CDS_Map::Add(const RValue* key, const RValue* value) { return AddEntry(key, value) != nullptr; }
+
+DsMapNode* CDS_Map::AddEntry(const RValue* key, const RValue* value) {
     const uint32_t hash = DsKeyHash(*key);
-    if (FindHashed(key, hash) != nullptr) return false;
-    Append(key, value, hash);
-    return true;
+    if (FindHashed(key, hash) != nullptr) return nullptr;
+    return Append(key, value, hash);
 }
 
 void CDS_Map::AppendUnchecked(const RValue* key, const RValue* value) { Append(key, value, DsKeyHash(*key)); }

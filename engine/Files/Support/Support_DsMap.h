@@ -41,6 +41,10 @@ public:
 
     // False, with nothing changed, when the key is present.
     bool Add(const RValue* key, const RValue* value);
+    // Add giving the new entry; null when the key is present.
+    DsMapNode* AddEntry(const RValue* key, const RValue* value);
+    // Overwrites the value of an entry of this map.
+    void StoreValue(DsMapNode* node, const RValue* value) { DsStore(this, DS_KIND_MAP, &node->value, value); }
     // Add or overwrite (the key cell too). Some key kinds raise an error.
     // outValue receives the previous value, or value when the key was new.
     void Set(const RValue* key, const RValue* value, RValue* outValue);
