@@ -131,6 +131,7 @@ public:
         append_members(m_doc, object, m_members);
         const size_t end = m_members.size();
         const size_t nodes = m_nodes.size();
+        map->Reserve(static_cast<int32_t>(end - base));
         const RValue none = MakeUndefined();
         for (size_t k = base; k < end; ++k) {
             DsMapNode* node = map->AddEntry(&key_text(key_of(m_doc, m_members[k])).raw(), &none);

@@ -111,6 +111,7 @@ private:
             if (child != nullptr && !VisitedSetContains(child)) {
                 open(FrameKind::Map, child);
                 m_frames.back().node = child->FirstNode();
+                prefetch_entries(child);
                 return;
             }
         } else if (CDS_List* child = DsListAt(index); child != nullptr && !VisitedSetContains(child)) {
@@ -213,6 +214,13 @@ private:
         if (next + 2 < count) prefetch_stage(items[next + 2], 0);
         if (next + 1 < count) prefetch_stage(items[next + 1], 1);
         if (next < count) prefetch_stage(items[next], 2);
+    }
+
+    // A map whose entries sit in one block: all of them at once.
+    static void prefetch_entries(const CDS_Map* map) {
+        int32_t count = 0;
+        const DsMapNode* block = map->ReservedBlock(&count);
+        for (int32_t i = 0; i < count; ++i) __builtin_prefetch(block + i);
     }
 
     // A member's string record or struct, then its text or member map.

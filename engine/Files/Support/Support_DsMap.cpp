@@ -203,8 +203,13 @@ void CDS_Map::Unlink(DsMapNode* node) {
 
 DsMapNode* CDS_Map::Append(const RValue* key, const RValue* value, uint32_t hash) {
     PrepareForAdd();
-    auto* node = static_cast<DsMapNode*>(MEM_ALLOC(sizeof(DsMapNode)));
-    VERIFY(node != nullptr);
+    DsMapNode* node = nullptr;
+    if (m_reservedUsed < m_reservedCount) {
+        node = &m_reserved[m_reservedUsed++];
+    } else {
+        node = static_cast<DsMapNode*>(MEM_ALLOC(sizeof(DsMapNode)));
+        VERIFY(node != nullptr);
+    }
     node->hash = hash;
     DsStoreFresh(this, DS_KIND_MAP, &node->key, key);
     DsStoreFresh(this, DS_KIND_MAP, &node->value, value);
@@ -214,6 +219,18 @@ DsMapNode* CDS_Map::Append(const RValue* key, const RValue* value, uint32_t hash
 }
 
 bool CDS_Map::Add(const RValue* key, const RValue* value) { return AddEntry(key, value) != nullptr; }
+
+void CDS_Map::Reserve(int32_t count) {
+    if (m_count != 0 || m_reserved != nullptr || count < 2 || count > SMALL_MAP) return;
+    m_reserved = static_cast<DsMapNode*>(MEM_ALLOC(sizeof(DsMapNode) * static_cast<size_t>(count)));
+    m_reservedCount = m_reserved != nullptr ? count : 0;
+}
+
+// Reserved nodes go with their block when the map is emptied.
+void CDS_Map::FreeNode(DsMapNode* node) {
+    if (node >= m_reserved && node < m_reserved + m_reservedCount) return;
+    MemFree(node);
+}
 
 DsMapNode* CDS_Map::AddEntry(const RValue* key, const RValue* value) {
     const uint32_t hash = DsKeyHash(*key);
@@ -256,7 +273,7 @@ void CDS_Map::Delete(const RValue* key) {
     Unlink(node);
     FreeValue(&node->key);
     FreeValue(&node->value);
-    MemFree(node);
+    FreeNode(node);
     --m_count;
 }
 
@@ -299,9 +316,13 @@ void CDS_Map::FreeEntries(bool destroyChildren) {
         if (destroyChildren && (n->value.kind & DS_MARKS) != 0) DsDestroyOwnedChild(&n->value);
         FreeValue(&n->key);
         FreeValue(&n->value);
-        MemFree(n);
+        FreeNode(n);
         n = next;
     }
+    MemFree(m_reserved);
+    m_reserved = nullptr;
+    m_reservedCount = 0;
+    m_reservedUsed = 0;
     m_first = nullptr;
     m_last = nullptr;
     m_walked = nullptr;

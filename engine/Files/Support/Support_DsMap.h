@@ -41,6 +41,15 @@ public:
 
     // False, with nothing changed, when the key is present.
     bool Add(const RValue* key, const RValue* value);
+    // For a new empty map about to get count entries (a few): they are made
+    // side by side in one block, which the walks that print a map read
+    // quickly. Ignored otherwise.
+    void Reserve(int32_t count);
+    // The block of reserved entries and its length (null, 0 when none).
+    const DsMapNode* ReservedBlock(int32_t* outCount) const {
+        *outCount = m_reservedUsed;
+        return m_reserved;
+    }
     // Add giving the new entry; null when the key is present.
     DsMapNode* AddEntry(const RValue* key, const RValue* value);
     // Overwrites the value of an entry of this map.
@@ -95,6 +104,7 @@ private:
     void LinkInOrder(DsMapNode* node);
     void Unlink(DsMapNode* node);
     uint32_t SlotOf(uint32_t hash) const { return (hash * 0x9E3779B1u) >> (32 - m_slotBits); }
+    void FreeNode(DsMapNode* node);
     // Frees every node; with destroyChildren the owned children go first.
     void FreeEntries(bool destroyChildren);
 
@@ -103,6 +113,9 @@ private:
     DsMapNode** m_slots = nullptr;    // lookup chains, 2^m_slotBits of them; null while small
     Directory* m_directory = nullptr; // each bucket's last node; null while small
     mutable const DsMapNode* m_walked = nullptr;  // the node whose key a walk handed out last
+    DsMapNode* m_reserved = nullptr;  // Reserve's block; its nodes are not freed one by one
+    int32_t m_reservedCount = 0;
+    int32_t m_reservedUsed = 0;
     uint32_t m_mask;
     uint32_t m_slotBits = 0;
     int32_t m_count = 0;
