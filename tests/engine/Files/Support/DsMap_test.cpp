@@ -390,3 +390,22 @@ TEST_F(DsMap, WalksMeetDeletedKeys) {
     EXPECT_EQ(KindOf(call(F_ds_map_find_next, {m, first}).raw()), VALUE_UNDEFINED);
     EXPECT_EQ(KindOf(call(F_ds_map_find_previous, {m, first}).raw()), VALUE_UNDEFINED);
 }
+
+// Entries made in a reserved block live among entries made one by one:
+// deleted, replaced, walked and cleared like any other (ASan sees the frees).
+TEST_F(DsMap, ReservedEntriesBehaveLikeAnyOther) {
+    CDS_Map map(1);  // one bucket: iteration order is insertion order
+    map.Reserve(4);
+    for (const char* k : {"a", "b", "c", "d"}) add(map, str(k), real(0));
+    map.Delete(&str("b").raw());
+    for (const char* k : {"e", "f"}) add(map, str(k), real(1));
+    map.Reserve(8);  // not empty: ignored
+    map.Delete(&str("e").raw());
+    EXPECT_EQ(keys_in_order(map), (std::vector<std::string>{"a", "c", "d", "f"}));
+    EXPECT_EQ(ValueToStdString(*map.NextKey(&str("d").raw())), "f");
+    map.Clear();
+    EXPECT_EQ(map.Size(), 0);
+    map.Reserve(2);
+    for (const char* k : {"x", "y", "z"}) add(map, str(k), real(2));
+    EXPECT_EQ(keys_in_order(map), (std::vector<std::string>{"x", "y", "z"}));
+}
