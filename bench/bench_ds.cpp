@@ -1,11 +1,17 @@
 // Maps and lists against std::unordered_map and std::vector on the same
 // keys and values: map insert, find and delete, list append and iteration,
-// at the sizes of one button (10), one deck (1,000) and a large account
-// catalogue (100,000). Maps use the default 256 buckets, which never grow;
-// the "Sized" rows give the map as many buckets as keys for comparison.
+// at the sizes of one button (10), one deck (1,000), a large account
+// catalogue (100,000) and beyond (1,000,000): items per second should stay
+// level as the size grows. Maps use the default 256 buckets; the "Sized"
+// rows give the map as many buckets as keys for comparison.
+// Also: a script's walk with ds_map_find_first/ds_map_find_next, creating a
+// map with many containers alive, and the bytes a small map holds.
+#include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsList.h"
 #include "engine/Files/Support/Support_DsMap.h"
+#include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/MemoryManager.h"
 
 #include <benchmark/benchmark.h>
@@ -178,16 +184,104 @@ void BM_StdVectorIterate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-#define DS_SIZES ->Arg(10)->Arg(1000)->Arg(100000)
+// A script's walk: ds_map_find_first, then ds_map_find_next until undefined.
+void BM_DsMapWalk(benchmark::State& state) {
+    MemEnablePools();
+    const Keys& k = keys(state.range(0));
+    RValue args[2] = {MakeReal(DsMapCreate(0)), MakeReal(0)};
+    fill(*DsMapAt(static_cast<int32_t>(args[0].real)), k);
+    int64_t steps = 0;
+    for (auto _ : state) {
+        Value key;
+        F_ds_map_find_first(*key.out(), nullptr, nullptr, 1, args);
+        while (KindOf(key.raw()) != VALUE_UNDEFINED) {
+            args[1] = key.raw();
+            Value next;
+            F_ds_map_find_next(*next.out(), nullptr, nullptr, 2, args);
+            key = std::move(next);
+            ++steps;
+        }
+    }
+    DsMapDestroyByIndex(static_cast<int32_t>(args[0].real));
+    state.SetItemsProcessed(steps);
+}
 
-BENCHMARK(BM_DsMapInsert) DS_SIZES;
+// One map created and destroyed while range(0) maps stay alive.
+void BM_DsMapCreateAmongAlive(benchmark::State& state) {
+    MemEnablePools();
+    std::vector<int32_t> alive;
+    for (int64_t i = 0; i < state.range(0); ++i) alive.push_back(DsMapCreate(0));
+    for (auto _ : state) {
+        const int32_t index = DsMapCreate(0);
+        benchmark::DoNotOptimize(index);
+        DsMapDestroyByIndex(index);
+    }
+    for (int32_t index : alive) DsMapDestroyByIndex(index);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// range(0) maps created into an empty table (it grows as they come), then destroyed.
+void BM_DsMapTableFill(benchmark::State& state) {
+    MemEnablePools();
+    std::vector<int32_t> maps(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReleaseDataStructureTables();
+        state.ResumeTiming();
+        for (int32_t& m : maps) m = DsMapCreate(0);
+        for (int32_t m : maps) DsMapDestroyByIndex(m);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The memory manager's bytes in use, without its console line.
+int64_t quiet_usage() {
+    tagIConsole* const console = g_MainConsole;
+    g_MainConsole = nullptr;
+    const int64_t used = MemReportUsage(nullptr, nullptr);
+    g_MainConsole = console;
+    return used;
+}
+
+// Bytes the engine holds per map of three keys ("a", "b", "c" -> reals),
+// over 10,000 such maps.
+void BM_DsMapSmallBytes(benchmark::State& state) {
+    MemEnablePools();
+    constexpr int MAPS = 10000;
+    const Value names[3] = {Value::string("a"), Value::string("b"), Value::string("c")};
+    std::vector<int32_t> maps(MAPS);
+    int64_t held = 0;
+    for (auto _ : state) {
+        const int64_t before = quiet_usage();
+        for (int32_t& m : maps) {
+            m = DsMapCreate(0);
+            for (const Value& name : names) {
+                const RValue one = MakeReal(1.0);
+                DsMapAt(m)->Add(&name.raw(), &one);
+            }
+        }
+        held = quiet_usage() - before;
+        for (int32_t m : maps) DsMapDestroyByIndex(m);
+    }
+    state.counters["bytes_per_map"] = static_cast<double>(held) / MAPS;
+    state.SetItemsProcessed(state.iterations() * MAPS);
+}
+
+#define DS_SIZES ->Arg(10)->Arg(1000)->Arg(100000)
+#define DS_GROWTH ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
+
+BENCHMARK(BM_DsMapInsert) DS_SIZES->Arg(1000000);
 BENCHMARK(BM_DsMapInsertSized) DS_SIZES;
-BENCHMARK(BM_StdMapInsert) DS_SIZES;
-BENCHMARK(BM_DsMapFind) DS_SIZES;
+BENCHMARK(BM_StdMapInsert) DS_SIZES->Arg(1000000);
+BENCHMARK(BM_DsMapFind) DS_SIZES->Arg(1000000);
 BENCHMARK(BM_DsMapFindSized) DS_SIZES;
-BENCHMARK(BM_StdMapFind) DS_SIZES;
-BENCHMARK(BM_DsMapDelete) DS_SIZES;
-BENCHMARK(BM_StdMapDelete) DS_SIZES;
+BENCHMARK(BM_StdMapFind) DS_SIZES->Arg(1000000);
+BENCHMARK(BM_DsMapDelete) DS_SIZES->Arg(1000000);
+BENCHMARK(BM_StdMapDelete) DS_SIZES->Arg(1000000);
+BENCHMARK(BM_DsMapWalk) DS_GROWTH;
+BENCHMARK(BM_DsMapCreateAmongAlive)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_DsMapTableFill)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_DsMapSmallBytes)->Iterations(3);
 BENCHMARK(BM_DsListAppend) DS_SIZES;
 BENCHMARK(BM_StdVectorAppend) DS_SIZES;
 BENCHMARK(BM_DsListIterate) DS_SIZES;

@@ -2,9 +2,13 @@
 // each with its list of commands), ours against json-c on the same text:
 // - Read: text to document (ours) / text to json-c objects;
 // - Decode: json_decode, text to owned maps and lists, as the application loads a deck;
-// - Encode: json_encode of those maps / json-c printing its objects (spaced form).
+// - Encode: json_encode of those maps / json-c printing its objects (spaced form);
+// - Parse and Stringify: json_parse (text to structs and arrays) and json_stringify of them.
+// Decode also reports the bytes the decoded maps and lists hold.
 #include "engine/Files/Function/Function_Json.h"
 #include "engine/Files/Function/Function_JsonText.h"
+#include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/MemoryManager.h"
@@ -149,6 +153,61 @@ void BM_JsonDecode_Ours(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+void BM_JsonDecodeHeld_Ours(benchmark::State& state) {
+    MemEnablePools();
+    const std::string& text = deck_text();
+    int64_t held = 0;
+    tagIConsole* const console = g_MainConsole;
+    g_MainConsole = nullptr;  // no totals line on the benchmark's output
+    for (auto _ : state) {
+        const int64_t before = MemReportUsage(nullptr, nullptr);
+        const int32_t map = decode(text);
+        held = MemReportUsage(nullptr, nullptr) - before;
+        DsMapDestroyByIndex(map);
+    }
+    g_MainConsole = console;
+    state.counters["held_MB"] = static_cast<double>(held) / (1 << 20);
+    state.counters["text_MB"] = static_cast<double>(text.size()) / (1 << 20);
+}
+
+Value parse(const std::string& text) {
+    Value arg = Value::string(text);
+    RValue raw = arg.raw();
+    Value result;
+    F_json_parse(*result.out(), nullptr, nullptr, 1, &raw);
+    return result;
+}
+
+void BM_JsonParse_Ours(benchmark::State& state) {
+    MemEnablePools();
+    const std::string& text = deck_text();
+    for (auto _ : state) {
+        Value value = parse(text);
+        benchmark::DoNotOptimize(value.raw());
+        state.PauseTiming();
+        value = Value();
+        GCFreeAllObjects();  // nothing else lives here; no collector runs in a benchmark
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_JsonStringify_Ours(benchmark::State& state) {
+    MemEnablePools();
+    Value value = parse(deck_text());
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Value out;
+        RValue arg = value.raw();
+        F_json_stringify(*out.out(), nullptr, nullptr, 1, &arg);
+        bytes = out.as_string().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    value = Value();
+    GCFreeAllObjects();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
 void BM_JsonEncode_Ours(benchmark::State& state) {
     MemEnablePools();
     const int32_t map = decode(deck_text());
@@ -184,5 +243,8 @@ void BM_JsonEncode_JsonC(benchmark::State& state) {
 BENCHMARK(BM_JsonRead_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonRead_JsonC)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonDecode_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonDecodeHeld_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JsonParse_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonEncode_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonStringify_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonEncode_JsonC)->Unit(benchmark::kMillisecond);

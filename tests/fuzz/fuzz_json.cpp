@@ -36,5 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json_text::read(quoted, text) || text.at(0).type != json_text::NodeType::String ||
         text.text(text.at(0)) != in)
         __builtin_trap();
+
+    // The printers' own growing text writes the same bytes.
+    json_text::Output out;
+    json_text::write_string(out, in);
+    std::string viaOutput;
+    out.append_to(viaOutput);
+    if (viaOutput != quoted) __builtin_trap();
     return 0;
 }

@@ -163,6 +163,8 @@ public:
 
     // Raw access for walks in entry order (the slot index i of 0..Capacity-1).
     Entry* EntryAt(int32_t i) { return m_entries[i].hash != 0 ? &m_entries[i] : nullptr; }
+    // Where the entries are, without reading them (a walk fetches them ahead).
+    const Entry* EntryStorage() const { return m_entries; }
 
 private:
     Entry* FindEntry(const Key& key) {

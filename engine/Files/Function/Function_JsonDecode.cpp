@@ -21,10 +21,12 @@
 #include "engine/Files/Support/Support_DsList.h"
 #include "engine/Files/Support/Support_DsMap.h"
 #include "engine/Files/Support/Support_DsTables.h"
+#include "host/verify.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -118,9 +120,30 @@ class MapBuilder {
 public:
     explicit MapBuilder(const Document& doc) : m_doc(doc) {}
 
+    // A new map takes every member (their names differ): its entries are
+    // made first, side by side in memory for the walks that print it, then
+    // filled in member order, so nested maps and lists are made in the same
+    // order and take the same indices as when each member is added whole.
     int32_t new_map(uint32_t object) {
         const int32_t index = DsMapCreate(0);
-        fill(DsMapAt(index), object);
+        CDS_Map* map = DsMapAt(index);
+        const size_t base = m_members.size();
+        append_members(m_doc, object, m_members);
+        const size_t end = m_members.size();
+        const size_t nodes = m_nodes.size();
+        map->Reserve(static_cast<int32_t>(end - base));
+        const RValue none = MakeUndefined();
+        for (size_t k = base; k < end; ++k) {
+            DsMapNode* node = map->AddEntry(&key_text(key_of(m_doc, m_members[k])).raw(), &none);
+            VERIFY(node != nullptr);
+            m_nodes.push_back(node);
+        }
+        for (size_t k = base; k < end; ++k) {
+            const Value cell = make_cell(m_members[k], false);
+            map->StoreValue(m_nodes[nodes + (k - base)], &cell.raw());
+        }
+        m_nodes.resize(nodes);
+        m_members.resize(base);
         return index;
     }
 
@@ -132,7 +155,7 @@ public:
         const size_t end = m_members.size();
         for (size_t k = base; k < end; ++k) {
             const uint32_t member = m_members[k];
-            const Value key = Value::string(key_of(m_doc, member));
+            const Value& key = key_text(key_of(m_doc, member));
             const Value cell = make_cell(member, false);
             if (!map->Add(&key.raw(), &cell.raw()) && (cell.raw().kind & DS_MARKS) != 0)
                 DsDestroyOwnedChild(&cell.raw());
@@ -141,6 +164,14 @@ public:
     }
 
 private:
+    // Objects of one document repeat their member names: each name is made
+    // once and shared by every map that has it.
+    const Value& key_text(std::string_view name) {
+        auto [at, added] = m_keys.try_emplace(name);
+        if (added) at->second = Value::string(name);
+        return at->second;
+    }
+
     int32_t new_list(uint32_t array) {
         const int32_t index = DsListCreateDirect();
         CDS_List* list = DsListAt(index);
@@ -166,6 +197,8 @@ private:
 
     const Document& m_doc;
     std::vector<uint32_t> m_members;  // member lists of the objects being filled
+    std::vector<DsMapNode*> m_nodes;  // entries of the new maps being filled
+    std::unordered_map<std::string_view, Value> m_keys;  // names in the document's pool
 };
 
 // [SECTION] Structs and arrays

@@ -10,6 +10,7 @@
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_StringOps.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Code/Code_VariableNames.h"
@@ -17,8 +18,10 @@
 #include "engine/Files/Support/Support_DsList.h"
 #include "engine/Files/Support/Support_DsMap.h"
 #include "engine/Files/Support/Support_DsTables.h"
+#include "engine/Platform/MemoryManager.h"
 
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 // [SECTION] Encoder
@@ -36,13 +39,19 @@ struct Frame {
     const DsMapNode* node; // next map entry
 };
 
+// A string's bytes end at its zero byte, which its length places at the
+// latest: the printer may read that far and no further.
+size_t text_bound(const RValue& v) {
+    return v.str != nullptr && v.str->text != nullptr ? static_cast<size_t>(v.str->length) + 1 : 1;
+}
+
 bool is_method(const RValue& v) {
     return KindOf(v) == VALUE_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD;
 }
 
 class Encoder {
 public:
-    explicit Encoder(std::string& out) : m_out(out) {}
+    explicit Encoder(json_text::Output& out) : m_out(out) {}
     // The visited set is left as found, also when a key's toString throws.
     ~Encoder() {
         while (!m_frames.empty()) {
@@ -73,7 +82,7 @@ private:
         }
         switch (KindOf(v)) {
         case VALUE_REAL: json_text::write_double(m_out, v.real); return;
-        case VALUE_STRING: json_text::write_string(m_out, StringValueText(v)); return;
+        case VALUE_STRING: json_text::write_c_string(m_out, StringValueText(v), text_bound(v)); return;
         case VALUE_ARRAY:
             if (v.arr == nullptr || VisitedSetContains(v.arr)) break;
             open(FrameKind::Array, v.arr);
@@ -102,6 +111,7 @@ private:
             if (child != nullptr && !VisitedSetContains(child)) {
                 open(FrameKind::Map, child);
                 m_frames.back().node = child->FirstNode();
+                prefetch_entries(child);
                 return;
             }
         } else if (CDS_List* child = DsListAt(index); child != nullptr && !VisitedSetContains(child)) {
@@ -162,18 +172,22 @@ private:
             const DsMapNode* node = f.node;
             if (node == nullptr) return nullptr;
             f.node = static_cast<const CDS_Map*>(f.address)->NextNode(node);
+            // The next entry is fetched while this one is written.
+            if (f.node != nullptr) __builtin_prefetch(f.node);
             const bool first = f.first;
             f.first = false;
             if (KindOf(node->key) == VALUE_STRING)
-                json_text::member_key(m_out, first, StringValueText(node->key));
+                json_text::member_c_key(m_out, first, StringValueText(node->key), text_bound(node->key));
             else
                 json_text::member_key(m_out, first, ValueToStdString(node->key));
             return &node->value;
         }
         case FrameKind::List: {
-            const RValue* item = static_cast<const CDS_List*>(f.address)->ItemAt(f.index);
+            const auto* list = static_cast<const CDS_List*>(f.address);
+            const RValue* item = list->ItemAt(f.index);
             if (item == nullptr) return nullptr;
             ++f.index;
+            prefetch_ahead(list->Size() > 0 ? list->ItemAt(0) : nullptr, f.index, list->Size());
             json_text::item_separator(m_out, f.first);
             f.first = false;
             return item;
@@ -183,11 +197,64 @@ private:
             if (f.index >= arr->length) return nullptr;
             json_text::item_separator(m_out, f.first);
             f.first = false;
+            prefetch_ahead(arr->elements, f.index + 1, arr->length);
             return &arr->elements[f.index++];
         }
         case FrameKind::Struct: return next_member(f);
         }
         return nullptr;
+    }
+
+    // Containers sit anywhere in memory. The ones that upcoming items of a
+    // list or array open are fetched in stages while the items before them
+    // are written, each stage one pointer further in: the container three
+    // items ahead, the first entries of the one two ahead, and so on.
+    static void prefetch_ahead(const RValue* items, int32_t next, int32_t count) {
+        if (items == nullptr) return;
+        if (next + 2 < count) prefetch_stage(items[next + 2], 0);
+        if (next + 1 < count) prefetch_stage(items[next + 1], 1);
+        if (next < count) prefetch_stage(items[next], 2);
+    }
+
+    // A map whose entries sit in one block: all of them at once.
+    static void prefetch_entries(const CDS_Map* map) {
+        int32_t count = 0;
+        const DsMapNode* block = map->ReservedBlock(&count);
+        for (int32_t i = 0; i < count; ++i) __builtin_prefetch(block + i);
+    }
+
+    // A member's string record or struct, then its text or member map.
+    static void prefetch_referenced(const RValue& v) {
+        if (KindOf(v) == VALUE_STRING || KindOf(v) == VALUE_OBJECT) __builtin_prefetch(v.str);
+    }
+    static void prefetch_inside(const RValue& v) {
+        if (KindOf(v) == VALUE_STRING && v.str != nullptr)
+            __builtin_prefetch(v.str->text);
+        else if (KindOf(v) == VALUE_OBJECT && v.obj != nullptr)
+            __builtin_prefetch(v.obj->members);
+    }
+
+    static void prefetch_stage(const RValue& v, int stage) {
+        if ((v.kind & DS_MARK_MAP) != 0) {
+            const CDS_Map* child = DsMapAt(ValueToInt32(v));
+            if (child == nullptr) return;
+            if (stage == 0) __builtin_prefetch(child);
+            else if (const DsMapNode* first = child->FirstNode(); first != nullptr && stage == 1) __builtin_prefetch(first);
+            else if (first != nullptr && first->next != nullptr) __builtin_prefetch(first->next);
+        } else if (KindOf(v) == VALUE_OBJECT && v.obj != nullptr) {
+            if (stage == 0) {
+                __builtin_prefetch(v.obj);
+            } else if (const MemberMap* members = v.obj->members; members != nullptr) {
+                if (stage == 1) {
+                    __builtin_prefetch(members);
+                } else {
+                    // A small struct's entries take a few cache lines.
+                    const auto* entries = reinterpret_cast<const char*>(members->EntryStorage());
+                    const size_t bytes = sizeof(MemberMap::Entry) * static_cast<size_t>(members->Capacity());
+                    for (size_t at = 0; at < bytes && at < 256; at += 64) __builtin_prefetch(entries + at);
+                }
+            }
+        }
     }
 
     // Members that are set and are not methods, in member-map order.
@@ -200,13 +267,50 @@ private:
             if (entry == nullptr) continue;
             const RValue* cell = entry->value;
             if (cell == nullptr || KindOf(*cell) == VALUE_UNSET || is_method(*cell)) continue;
-            const char* name = GetVariableName(entry->key);
-            if (name == nullptr) continue;
-            json_text::member_key(m_out, f.first, name);
+            if (!write_member_name(entry->key, f.first)) continue;
             f.first = false;
+            // While this member is written, the members after it are fetched
+            // in stages: the cell three on, what the cell two on points at,
+            // and one step further in for the next one.
+            int32_t distance = 0;
+            for (int32_t i = f.index; i < members->Capacity() && distance < 3; ++i) {
+                const MemberMap::Entry* next = members->EntryAt(i);
+                if (next == nullptr || next->value == nullptr) continue;
+                switch (++distance) {
+                case 1: prefetch_inside(*next->value); break;
+                case 2: prefetch_referenced(*next->value); break;
+                default: __builtin_prefetch(next->value); break;
+                }
+            }
             return cell;
         }
         return nullptr;
+    }
+
+    // Structs of one text share their member names: each name's printed
+    // form ("name": ) is kept by its id in a small direct-mapped table.
+    // False when the id has no name.
+    bool write_member_name(int32_t id, bool first) {
+        NameSlot& slot = m_names[static_cast<uint32_t>(id) % NAME_SLOTS];
+        if (slot.length == 0 || slot.id != id) {
+            const char* name = GetVariableName(id);
+            if (name == nullptr) return false;
+            json_text::Output printed;
+            json_text::member_c_key(printed, false, name);
+            // ", " came first; the slot keeps what follows it.
+            if (printed.size() - 2 > sizeof slot.text) {
+                json_text::member_c_key(m_out, first, name);
+                return true;
+            }
+            char text[sizeof slot.text + 2];
+            printed.copy_to(text);
+            slot.id = id;
+            slot.length = static_cast<uint8_t>(printed.size() - 2);
+            std::memcpy(slot.text, text + 2, slot.length);
+        }
+        json_text::item_separator(m_out, first);
+        m_out.append(slot.text, slot.length);
+        return true;
     }
 
     void run() {
@@ -219,17 +323,68 @@ private:
         }
     }
 
-    std::string& m_out;
+    struct NameSlot {
+        int32_t id = 0;
+        uint8_t length = 0;  // 0: empty
+        char text[27];
+    };
+    static constexpr uint32_t NAME_SLOTS = 64;
+
+    json_text::Output& m_out;
     std::vector<Frame> m_frames;
+    NameSlot m_names[NAME_SLOTS];
 };
+
+// One text buffer per thread, reused while it stays small; a call made
+// while it is in use (a key's toString that prints JSON) takes its own.
+class ScratchOutput {
+public:
+    ScratchOutput() : m_out(t_free != nullptr ? *t_free : m_own) {
+        if (&m_out == t_free) t_free = nullptr;
+        m_out.clear();
+    }
+    // The kept buffer keeps its first block only.
+    ~ScratchOutput() {
+        if (&m_out == &m_own) return;
+        m_out.clear();
+        t_free = &m_out;
+    }
+    ScratchOutput(const ScratchOutput&) = delete;
+    ScratchOutput& operator=(const ScratchOutput&) = delete;
+    json_text::Output& get() { return m_out; }
+
+private:
+    static thread_local json_text::Output t_kept;
+    static thread_local json_text::Output* t_free;
+    json_text::Output m_own;
+    json_text::Output& m_out;
+};
+
+thread_local json_text::Output ScratchOutput::t_kept;
+thread_local json_text::Output* ScratchOutput::t_free = &ScratchOutput::t_kept;
+
+// value (released first) becomes a string of the text, copied once.
+void set_text(RValue* value, const json_text::Output& text) {
+    FreeValue(value);
+    auto* record = static_cast<RefString*>(MEM_ALLOC(sizeof(RefString)));
+    NewRefStringOfLength(record, static_cast<int32_t>(text.size()));
+    text.copy_to(record->text);
+    record->text[text.size()] = '\0';
+    value->str = record;
+    value->kind = VALUE_STRING;
+}
 
 }  // namespace
 
 // [SECTION] Entry points and built-ins
 
 void ValueToJsonText(const RValue& value, std::string& out) {
-    DsLockGuard lock;
-    Encoder(out).value(value);
+    ScratchOutput text;
+    {
+        DsLockGuard lock;
+        Encoder(text.get()).value(value);
+    }
+    text.get().append_to(out);
 }
 
 void MapToJsonText(int32_t mapIndex, RValue* text) {
@@ -239,10 +394,9 @@ void MapToJsonText(int32_t mapIndex, RValue* text) {
         SetStringValue(text, nullptr);
         return;
     }
-    std::string out;
-    out.reserve(256);
-    Encoder(out).map(map);
-    SetStringValueN(text, out.data(), out.size());
+    ScratchOutput out;
+    Encoder(out.get()).map(map);
+    set_text(text, out.get());
 }
 
 void F_json_encode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -254,7 +408,10 @@ void F_json_stringify(RValue& result, CInstance*, CInstance*, int argc, RValue* 
         ReportRuntimeError("json_stringify expects a parameter");
         return;
     }
-    std::string out;
-    ValueToJsonText(args[0], out);
-    SetStringValueN(&result, out.data(), out.size());
+    ScratchOutput out;
+    {
+        DsLockGuard lock;
+        Encoder(out.get()).value(args[0]);
+    }
+    set_text(&result, out.get());
 }

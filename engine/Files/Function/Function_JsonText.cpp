@@ -2,8 +2,11 @@
 
 #include "engine/Files/Function/Function_StringUtf8.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -332,23 +335,53 @@ bool read_string_body(std::string_view body, std::string& out) {
 
 // [SECTION] Writing
 
-void write_string(std::string& out, std::string_view text) {
+namespace {
+
+// Bytes the printed form escapes: controls, the quote, the backslash and '/'.
+constexpr auto ESCAPED = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = true;
+    table['"'] = table['\\'] = table['/'] = true;
+    return table;
+}();
+
+// The escaped text from p up to end, or up to its zero byte when stopAtZero.
+// True when one of the eight bytes may need escaping (a few false alarms
+// after a match are fine: the caller then looks byte by byte).
+inline bool any_escaped(uint64_t x) {
+    constexpr uint64_t ONES = 0x0101010101010101u;
+    constexpr uint64_t HIGH = 0x8080808080808080u;
+    const auto zero_byte = [](uint64_t v) { return (v - ONES) & ~v & HIGH; };
+    return (((x - 0x20 * ONES) & ~x & HIGH) | zero_byte(x ^ ('"' * ONES)) | zero_byte(x ^ ('\\' * ONES)) |
+            zero_byte(x ^ ('/' * ONES))) != 0;
+}
+
+// With an end, plain runs are skipped eight bytes at a time.
+template <class Out>
+void append_escaped(Out& out, const char* p, const char* end, bool stopAtZero) {
     static constexpr char HEX[] = "0123456789abcdef";
-    out.push_back('"');
-    size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\' && c != '/') continue;
-        out.append(text.data() + run, i - run);
-        run = i + 1;
+    const char* run = p;
+    for (;; ++p) {
+        if (end != nullptr) {
+            for (uint64_t x; end - p >= 8; p += 8) {
+                std::memcpy(&x, p, 8);
+                if (any_escaped(x)) break;
+            }
+        }
+        while (p != end && !ESCAPED[static_cast<unsigned char>(*p)]) ++p;
+        out.append(run, static_cast<size_t>(p - run));
+        if (p == end) return;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == 0 && stopAtZero) return;
+        run = p + 1;
         switch (c) {
-        case '\b': out.append("\\b"); break;
-        case '\t': out.append("\\t"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '"': out.append("\\\""); break;
-        case '/': out.append("\\/"); break;
-        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '"': out.append("\\\"", 2); break;
+        case '/': out.append("\\/", 2); break;
+        case '\\': out.append("\\\\", 2); break;
         default: {
             const char esc[6] = {'\\', 'u', '0', '0', HEX[c >> 4], HEX[c & 15]};
             out.append(esc, 6);
@@ -356,41 +389,163 @@ void write_string(std::string& out, std::string_view text) {
         }
         }
     }
-    out.append(text.data() + run, text.size() - run);
+}
+
+}  // namespace
+
+template <class Out>
+void write_string(Out& out, std::string_view text) {
+    out.push_back('"');
+    append_escaped(out, text.data(), text.data() + text.size(), false);
     out.push_back('"');
 }
 
-void member_key(std::string& out, bool first, std::string_view key) {
+template <class Out>
+void write_c_string(Out& out, const char* text, size_t bound) {
+    out.push_back('"');
+    append_escaped(out, text, bound == SIZE_MAX ? nullptr : text + bound, true);
+    out.push_back('"');
+}
+
+template <class Out>
+void member_key(Out& out, bool first, std::string_view key) {
     item_separator(out, first);
     write_string(out, key);
-    out.append(": ");
+    out.append(": ", 2);
 }
 
-void write_null(std::string& out) { out.append("null"); }
+template <class Out>
+void member_c_key(Out& out, bool first, const char* key, size_t bound) {
+    item_separator(out, first);
+    write_c_string(out, key, bound);
+    out.append(": ", 2);
+}
 
-void write_bool(std::string& out, bool b) { out.append(b ? "true" : "false"); }
+template <class Out>
+void write_null(Out& out) { out.append("null", 4); }
 
-void write_int(std::string& out, int32_t i) {
+template <class Out>
+void write_bool(Out& out, bool b) { out.append(b ? "true" : "false", b ? 4 : 5); }
+
+template <class Out>
+void write_int(Out& out, int32_t i) {
     char buffer[16];
     const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, i);
-    out.append(buffer, r.ptr);
+    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
 }
 
-void write_double(std::string& out, double d) {
+template <class Out>
+void write_double(Out& out, double d) {
     if (std::isnan(d)) {
-        out.append("\"nan\"");
+        out.append("\"nan\"", 5);
         return;
     }
     if (std::isinf(d)) {
-        out.append(d < 0 ? "\"-infinity\"" : "\"infinity\"");
+        out.append(d < 0 ? "\"-infinity\"" : "\"infinity\"", d < 0 ? 11 : 10);
+        return;
+    }
+    // Whole numbers print all their digits under "%.32g"; the integer
+    // conversion gives the same bytes much faster.
+    if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0 && !(d == 0.0 && std::signbit(d))) {
+        char digits[24];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(d));
+        out.append(digits, static_cast<size_t>(r.ptr - digits));
+        out.append(".0", 2);
         return;
     }
     // to_chars is printf's "%.32g" in the C locale, whatever locale the user has.
     char buffer[64];
     const std::to_chars_result r =
         std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 32);
-    out.append(buffer, r.ptr);
-    if (std::memchr(buffer, '.', static_cast<size_t>(r.ptr - buffer)) == nullptr) out.append(".0");
+    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
+    if (std::memchr(buffer, '.', static_cast<size_t>(r.ptr - buffer)) == nullptr) out.append(".0", 2);
+}
+
+#define JSON_TEXT_WRITERS(Out)                                               \
+    template void write_string(Out&, std::string_view);                 \
+    template void write_c_string(Out&, const char*, size_t);            \
+    template void member_key(Out&, bool, std::string_view);             \
+    template void member_c_key(Out&, bool, const char*, size_t);       \
+    template void write_null(Out&);                                     \
+    template void write_bool(Out&, bool);                               \
+    template void write_int(Out&, int32_t);                             \
+    template void write_double(Out&, double);
+JSON_TEXT_WRITERS(std::string)
+JSON_TEXT_WRITERS(Output)
+#undef JSON_TEXT_WRITERS
+
+Output::Block Output::s_empty = {nullptr, 0, {0}};
+
+// Called when the last block is full (or there is none yet).
+void Output::next_block(size_t atLeast) {
+    constexpr size_t FIRST = 4096 - offsetof(Block, bytes);
+    constexpr size_t LARGEST = (size_t{1} << 20) - offsetof(Block, bytes);
+    const bool none = m_last == &s_empty;
+    size_t capacity = none ? FIRST : std::min(m_last->capacity * 2 + offsetof(Block, bytes), LARGEST);
+    if (capacity < atLeast) capacity = atLeast;
+    auto* block = static_cast<Block*>(std::malloc(offsetof(Block, bytes) + capacity));
+    if (block == nullptr) std::abort();  // the C runtime has nothing left; this file stays free of engine code
+    block->next = nullptr;
+    block->capacity = capacity;
+    if (none) {
+        m_first = block;
+    } else {
+        m_last->next = block;
+        m_before += m_last->capacity;
+    }
+    m_last = block;
+    m_pos = block->bytes;
+    m_end = block->bytes + capacity;
+}
+
+void Output::append_long(const char* bytes, size_t n) {
+    while (n > 0) {
+        if (m_pos == m_end) next_block(n);
+        const size_t part = std::min(n, static_cast<size_t>(m_end - m_pos));
+        std::memcpy(m_pos, bytes, part);
+        m_pos += part;
+        bytes += part;
+        n -= part;
+    }
+}
+
+void Output::copy_to(char* dest) const {
+    for (const Block* b = m_first; b != m_last; b = b->next) {
+        std::memcpy(dest, b->bytes, b->capacity);
+        dest += b->capacity;
+    }
+    if (m_last != &s_empty) std::memcpy(dest, m_last->bytes, static_cast<size_t>(m_pos - m_last->bytes));
+}
+
+void Output::append_to(std::string& dest) const {
+    const size_t at = dest.size();
+    dest.resize(at + size());
+    copy_to(dest.data() + at);
+}
+
+void Output::clear() {
+    if (m_first == &s_empty) return;
+    for (Block* b = m_first->next; b != nullptr;) {
+        Block* next = b->next;
+        std::free(b);
+        b = next;
+    }
+    m_first->next = nullptr;
+    m_last = m_first;
+    m_pos = m_first->bytes;
+    m_end = m_first->bytes + m_first->capacity;
+    m_before = 0;
+}
+
+void Output::release() {
+    for (Block* b = m_first; b != &s_empty;) {
+        Block* next = b->next;
+        std::free(b);
+        b = next == nullptr ? &s_empty : next;
+    }
+    m_first = m_last = &s_empty;
+    m_pos = m_end = s_empty.bytes;
+    m_before = 0;
 }
 
 void write_document(const Document& doc, std::string& out) {

@@ -8,7 +8,9 @@
 // [SECTION] Reading
 // [SECTION] Writing
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,23 +93,91 @@ bool read(std::string_view input, Document& out);
 bool read_string_body(std::string_view body, std::string& out);
 
 // [SECTION] Writing
-// Structure, as the printed form lays it out.
-inline void open_object(std::string& out) { out.push_back('{'); }
-inline void close_object(std::string& out) { out.append(" }"); }
-inline void open_array(std::string& out) { out.push_back('['); }
-inline void close_array(std::string& out) { out.append(" ]"); }
-// Before the first item " ", before the others ", ".
-inline void item_separator(std::string& out, bool first) { out.append(first ? " " : ", ", first ? 1 : 2); }
-void write_string(std::string& out, std::string_view text);
-// Separator, the quoted key, then ": ".
-void member_key(std::string& out, bool first, std::string_view key);
+// A growing text for the printers, in blocks that are never moved: appends
+// skip the bounds and growth bookkeeping of std::string and a long text is
+// never copied while it grows, only once when it is taken whole.
+class Output {
+public:
+    Output() = default;
+    ~Output() { release(); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
-void write_null(std::string& out);
-void write_bool(std::string& out, bool b);
-void write_int(std::string& out, int32_t i);
+    void push_back(char c) {
+        if (m_pos == m_end) next_block(1);
+        *m_pos++ = c;
+    }
+    void append(const char* bytes, size_t n) {
+        // Most appends are a few bytes: a call to memcpy costs more than the copy.
+        if (n <= 16 && static_cast<size_t>(m_end - m_pos) >= n) {
+            for (size_t i = 0; i < n; ++i) m_pos[i] = bytes[i];
+            m_pos += n;
+            return;
+        }
+        append_long(bytes, n);
+    }
+    void append(const char* text) { append(text, std::strlen(text)); }
+    size_t size() const { return m_before + static_cast<size_t>(m_pos - m_last->bytes); }
+    // Bytes go to dest (size() of them, no terminator).
+    void copy_to(char* dest) const;
+    void append_to(std::string& dest) const;
+    // Empties the text and keeps only its first block.
+    void clear();
+    // Gives every block back to the C runtime.
+    void release();
+
+private:
+    struct Block {
+        Block* next;
+        size_t capacity;
+        char bytes[1];
+    };
+    void next_block(size_t atLeast);
+    void append_long(const char* bytes, size_t n);
+
+    static Block s_empty;
+    Block* m_first = &s_empty;
+    Block* m_last = &s_empty;
+    char* m_pos = s_empty.bytes;
+    char* m_end = s_empty.bytes;
+    size_t m_before = 0;  // bytes in the blocks before m_last
+};
+
+// Structure, as the printed form lays it out. Every writer appends to a
+// std::string or an Output.
+template <class Out>
+inline void open_object(Out& out) { out.push_back('{'); }
+template <class Out>
+inline void close_object(Out& out) { out.append(" }", 2); }
+template <class Out>
+inline void open_array(Out& out) { out.push_back('['); }
+template <class Out>
+inline void close_array(Out& out) { out.append(" ]", 2); }
+// Before the first item " ", before the others ", ".
+template <class Out>
+inline void item_separator(Out& out, bool first) { out.append(first ? " " : ", ", first ? 1 : 2); }
+template <class Out>
+void write_string(Out& out, std::string_view text);
+// The same for a C text: it ends at its zero byte, or after bound bytes
+// when a bound is given (a text whose length is known, plus its zero).
+template <class Out>
+void write_c_string(Out& out, const char* text, size_t bound = SIZE_MAX);
+// Separator, the quoted key, then ": ".
+template <class Out>
+void member_key(Out& out, bool first, std::string_view key);
+template <class Out>
+void member_c_key(Out& out, bool first, const char* key, size_t bound = SIZE_MAX);
+
+template <class Out>
+void write_null(Out& out);
+template <class Out>
+void write_bool(Out& out, bool b);
+template <class Out>
+void write_int(Out& out, int32_t i);
 // "%.32g" plus ".0" when it has no '.'; NaN and infinities as the strings
 // "nan", "infinity" and "-infinity".
-void write_double(std::string& out, double d);
+template <class Out>
+void write_double(Out& out, double d);
 
 // The whole document in the printed form.
 void write_document(const Document& doc, std::string& out);

@@ -7,6 +7,8 @@
 #include "engine/Platform/MemoryManager.h"
 #include "host/verify.h"
 
+#include <new>
+
 uint32_t DsKeyHash(const RValue& key) {
     switch (KindOf(key)) {
     case VALUE_REAL:
@@ -34,6 +36,44 @@ uint32_t DsKeyHash(const RValue& key) {
     }
 }
 
+namespace {
+
+// Up to this many entries a map is one list: a lookup walks it comparing
+// hashes, an add walks back from its end to the key's bucket.
+constexpr int32_t SMALL_MAP = 16;
+
+// Keys are usually given as the very string the map holds (a literal, a key
+// a walk handed back): that is equal without reading either text.
+bool same_key(const RValue& held, const RValue& key) {
+    if (KindOf(held) == VALUE_STRING && KindOf(key) == VALUE_STRING && held.str == key.str) return true;
+    return DsCompare(held, key) == 0;
+}
+
+uint32_t bits_for(int32_t count) {
+    uint32_t bits = 5;
+    while ((int64_t{1} << bits) < count) ++bits;
+    return bits;
+}
+
+}  // namespace
+
+// The last node of each bucket, and which buckets hold one, in one block.
+struct CDS_Map::Directory {
+    DsBitIndex filled;
+    DsMapNode** tails;
+
+    static Directory* Make(uint32_t buckets) {
+        const size_t words = DsBitIndex::WordsFor(buckets);
+        const size_t bytes = sizeof(Directory) + sizeof(DsMapNode*) * buckets + sizeof(uint64_t) * words;
+        auto* block = static_cast<unsigned char*>(MEM_ALLOC_ZERO(bytes));
+        if (block == nullptr) return nullptr;
+        auto* d = new (block) Directory();
+        d->tails = reinterpret_cast<DsMapNode**>(block + sizeof(Directory));
+        d->filled.Attach(reinterpret_cast<uint64_t*>(d->tails + buckets), buckets);
+        return d;
+    }
+};
+
 CDS_Map::CDS_Map(int32_t bucketCount)
     : m_mask(static_cast<uint32_t>(bucketCount >= 1 ? bucketCount : DS_MAP_DEFAULT_BUCKETS) - 1) {
     // Maps are made under DsLock, so the table is built once even when a
@@ -43,54 +83,159 @@ CDS_Map::CDS_Map(int32_t bucketCount)
 
 CDS_Map::~CDS_Map() {
     Clear();
-    MemFree(m_buckets);
-    m_buckets = nullptr;
     DetachProxy();
 }
 
-void CDS_Map::EnsureBuckets() {
-    if (m_buckets != nullptr) return;
-    m_buckets = static_cast<Bucket*>(MEM_ALLOC_ZERO(sizeof(Bucket) * (static_cast<size_t>(m_mask) + 1)));
-    if (m_buckets != nullptr) return;
-    // A bucket count the memory manager refuses leaves a working map of one bucket.
-    m_mask = 0;
-    m_buckets = static_cast<Bucket*>(MEM_ALLOC_ZERO(sizeof(Bucket)));
-    VERIFY(m_buckets != nullptr);
-}
-
 DsMapNode* CDS_Map::FindHashed(const RValue* key, uint32_t hash) const {
-    if (m_buckets == nullptr) return nullptr;
-    for (DsMapNode* n = m_buckets[hash & m_mask].first; n != nullptr; n = n->next)
-        if (n->hash == hash && DsCompare(n->key, *key) == 0) return n;
-    return nullptr;
+    if (m_slots == nullptr) {
+        for (DsMapNode* n = m_first; n != nullptr; n = n->next)
+            if (n->hash == hash && same_key(n->key, *key)) return n;
+        return nullptr;
+    }
+    // A chain holds nodes of one hash newest first: the last match is the
+    // one its bucket met first.
+    DsMapNode* match = nullptr;
+    for (DsMapNode* n = m_slots[SlotOf(hash)]; n != nullptr; n = n->chain)
+        if (n->hash == hash && same_key(n->key, *key)) match = n;
+    return match;
 }
 
 DsMapNode* CDS_Map::Find(const RValue* key) const { return FindHashed(key, DsKeyHash(*key)); }
 
+const DsMapNode* CDS_Map::FindByValue(const RValue* key) const {
+    for (const DsMapNode* n = m_first; n != nullptr; n = n->next)
+        if (DsCompare(*key, n->key) == 0) return n;
+    return nullptr;
+}
+
+void CDS_Map::RebuildSlots(uint32_t bits) {
+    auto* slots = static_cast<DsMapNode**>(MEM_ALLOC_ZERO(sizeof(DsMapNode*) << bits));
+    VERIFY(slots != nullptr);
+    MemFree(m_slots);
+    m_slots = slots;
+    m_slotBits = bits;
+    for (DsMapNode* n = m_first; n != nullptr; n = n->next) {
+        DsMapNode*& head = m_slots[SlotOf(n->hash)];
+        n->chain = head;
+        head = n;
+    }
+}
+
+// Everything allocated before the node is linked, so a refused allocation
+// leaves the map as it was.
+void CDS_Map::PrepareForAdd() {
+    if (m_count < SMALL_MAP) return;
+    if (m_slots == nullptr || (int64_t{m_count} >= (int64_t{1} << m_slotBits) && m_slotBits < 31))
+        RebuildSlots(bits_for(m_count + 1));
+    if (m_directory != nullptr || m_directoryRefused) return;
+    // A bucket count too large to hold a directory for keeps the walk-back
+    // add; the memory manager reports the refusal once, not on every add.
+    m_directoryRefused = true;
+    m_directory = Directory::Make(m_mask + 1);
+    if (m_directory == nullptr) return;
+    m_directoryRefused = false;
+    for (DsMapNode* n = m_first; n != nullptr; n = n->next) {
+        m_directory->tails[n->hash & m_mask] = n;
+        m_directory->filled.Set(n->hash & m_mask);
+    }
+}
+
+void CDS_Map::LinkInOrder(DsMapNode* node) {
+    const uint32_t bucket = node->hash & m_mask;
+    DsMapNode* after = nullptr;
+    if (m_directory != nullptr) {
+        after = m_directory->tails[bucket];
+        if (after == nullptr) {
+            const int64_t lower = m_directory->filled.LastBelow(bucket);
+            if (lower >= 0) after = m_directory->tails[lower];
+            m_directory->filled.Set(bucket);
+        }
+        m_directory->tails[bucket] = node;
+    } else {
+        after = m_last;
+        while (after != nullptr && (after->hash & m_mask) > bucket) after = after->previous;
+    }
+    node->previous = after;
+    node->next = after != nullptr ? after->next : m_first;
+    if (node->next != nullptr)
+        node->next->previous = node;
+    else
+        m_last = node;
+    if (after != nullptr)
+        after->next = node;
+    else
+        m_first = node;
+    if (m_slots != nullptr) {
+        DsMapNode*& head = m_slots[SlotOf(node->hash)];
+        node->chain = head;
+        head = node;
+    } else {
+        node->chain = nullptr;
+    }
+}
+
+void CDS_Map::Unlink(DsMapNode* node) {
+    if (m_walked == node) m_walked = nullptr;
+    const uint32_t bucket = node->hash & m_mask;
+    if (m_directory != nullptr && m_directory->tails[bucket] == node) {
+        DsMapNode* previous = node->previous;
+        if (previous != nullptr && (previous->hash & m_mask) == bucket) {
+            m_directory->tails[bucket] = previous;
+        } else {
+            m_directory->tails[bucket] = nullptr;
+            m_directory->filled.Reset(bucket);
+        }
+    }
+    if (node->previous != nullptr)
+        node->previous->next = node->next;
+    else
+        m_first = node->next;
+    if (node->next != nullptr)
+        node->next->previous = node->previous;
+    else
+        m_last = node->previous;
+    if (m_slots != nullptr) {
+        DsMapNode** link = &m_slots[SlotOf(node->hash)];
+        while (*link != node) link = &(*link)->chain;
+        *link = node->chain;
+    }
+}
+
 DsMapNode* CDS_Map::Append(const RValue* key, const RValue* value, uint32_t hash) {
-    EnsureBuckets();
-    auto* node = static_cast<DsMapNode*>(MEM_ALLOC(sizeof(DsMapNode)));
-    VERIFY(node != nullptr);
+    PrepareForAdd();
+    DsMapNode* node = nullptr;
+    if (m_reservedUsed < m_reservedCount) {
+        node = &m_reserved[m_reservedUsed++];
+    } else {
+        node = static_cast<DsMapNode*>(MEM_ALLOC(sizeof(DsMapNode)));
+        VERIFY(node != nullptr);
+    }
     node->hash = hash;
     DsStoreFresh(this, DS_KIND_MAP, &node->key, key);
     DsStoreFresh(this, DS_KIND_MAP, &node->value, value);
-    Bucket& bucket = m_buckets[hash & m_mask];
-    node->next = nullptr;
-    node->previous = bucket.last;
-    if (bucket.last != nullptr)
-        bucket.last->next = node;
-    else
-        bucket.first = node;
-    bucket.last = node;
+    LinkInOrder(node);
     ++m_count;
     return node;
 }
 
-bool CDS_Map::Add(const RValue* key, const RValue* value) {
+bool CDS_Map::Add(const RValue* key, const RValue* value) { return AddEntry(key, value) != nullptr; }
+
+void CDS_Map::Reserve(int32_t count) {
+    if (m_count != 0 || m_reserved != nullptr || count < 2 || count > SMALL_MAP) return;
+    m_reserved = static_cast<DsMapNode*>(MEM_ALLOC(sizeof(DsMapNode) * static_cast<size_t>(count)));
+    m_reservedCount = m_reserved != nullptr ? count : 0;
+}
+
+// Reserved nodes go with their block when the map is emptied.
+void CDS_Map::FreeNode(DsMapNode* node) {
+    if (node >= m_reserved && node < m_reserved + m_reservedCount) return;
+    MemFree(node);
+}
+
+DsMapNode* CDS_Map::AddEntry(const RValue* key, const RValue* value) {
     const uint32_t hash = DsKeyHash(*key);
-    if (FindHashed(key, hash) != nullptr) return false;
-    Append(key, value, hash);
-    return true;
+    if (FindHashed(key, hash) != nullptr) return nullptr;
+    return Append(key, value, hash);
 }
 
 void CDS_Map::AppendUnchecked(const RValue* key, const RValue* value) { Append(key, value, DsKeyHash(*key)); }
@@ -125,94 +270,67 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
 void CDS_Map::Delete(const RValue* key) {
     DsMapNode* node = Find(key);
     if (node == nullptr) return;
-    Bucket& bucket = m_buckets[node->hash & m_mask];
-    if (node->previous != nullptr)
-        node->previous->next = node->next;
-    else
-        bucket.first = node->next;
-    if (node->next != nullptr)
-        node->next->previous = node->previous;
-    else
-        bucket.last = node->previous;
+    Unlink(node);
     FreeValue(&node->key);
     FreeValue(&node->value);
-    MemFree(node);
+    FreeNode(node);
     --m_count;
 }
 
-DsMapNode* CDS_Map::FirstNode() const {
-    if (m_buckets == nullptr || m_count == 0) return nullptr;
-    for (uint32_t b = 0; b <= m_mask; ++b)
-        if (m_buckets[b].first != nullptr) return m_buckets[b].first;
-    return nullptr;
+const RValue* CDS_Map::HandOut(const DsMapNode* node) const {
+    m_walked = node;
+    return node != nullptr ? &node->key : nullptr;
 }
 
-DsMapNode* CDS_Map::NextNode(const DsMapNode* node) const {
-    if (node->next != nullptr) return node->next;
-    for (uint32_t b = (node->hash & m_mask) + 1; b <= m_mask && b != 0; ++b)
-        if (m_buckets[b].first != nullptr) return m_buckets[b].first;
-    return nullptr;
+const RValue* CDS_Map::FirstKey() const { return HandOut(m_first); }
+
+const RValue* CDS_Map::LastKey() const { return HandOut(m_last); }
+
+// A walk names its place by the key it was given, so the key's own entry is
+// found: the one the walk handed out last when the key is that very value,
+// else by hash. A map holding both 5 and "5" walks past each once. A key
+// that is not there by hash is looked for by value, as scripts may name a
+// key by any value that compares equal to it.
+const DsMapNode* CDS_Map::WalkPlace(const RValue* key) const {
+    if (m_walked != nullptr && m_walked->key.kind == key->kind && m_walked->key.bits == key->bits &&
+        same_key(m_walked->key, *key))
+        return m_walked;
+    const DsMapNode* n = Find(key);
+    return n != nullptr ? n : FindByValue(key);
 }
 
-DsMapNode* CDS_Map::LastNode() const {
-    if (m_buckets == nullptr || m_count == 0) return nullptr;
-    for (uint32_t b = m_mask + 1; b-- > 0;)
-        if (m_buckets[b].last != nullptr) return m_buckets[b].last;
-    return nullptr;
-}
-
-DsMapNode* CDS_Map::PreviousNode(const DsMapNode* node) const {
-    if (node->previous != nullptr) return node->previous;
-    for (uint32_t b = node->hash & m_mask; b-- > 0;)
-        if (m_buckets[b].last != nullptr) return m_buckets[b].last;
-    return nullptr;
-}
-
-const RValue* CDS_Map::FirstKey() const {
-    const DsMapNode* n = FirstNode();
-    return n != nullptr ? &n->key : nullptr;
-}
-
-const RValue* CDS_Map::LastKey() const {
-    const DsMapNode* n = LastNode();
-    return n != nullptr ? &n->key : nullptr;
-}
-
-// Both walk from the start comparing by value, not by hash: scripts may
-// name a key by any value that compares equal to it.
 const RValue* CDS_Map::NextKey(const RValue* key) const {
-    for (const DsMapNode* n = FirstNode(); n != nullptr; n = NextNode(n)) {
-        if (DsCompare(*key, n->key) != 0) continue;
-        const DsMapNode* next = NextNode(n);
-        return next != nullptr ? &next->key : nullptr;
-    }
-    return nullptr;
+    const DsMapNode* n = WalkPlace(key);
+    return HandOut(n != nullptr ? n->next : nullptr);
 }
 
 const RValue* CDS_Map::PreviousKey(const RValue* key) const {
-    for (const DsMapNode* n = FirstNode(); n != nullptr; n = NextNode(n)) {
-        if (DsCompare(*key, n->key) != 0) continue;
-        const DsMapNode* previous = PreviousNode(n);
-        return previous != nullptr ? &previous->key : nullptr;
-    }
-    return nullptr;
+    const DsMapNode* n = WalkPlace(key);
+    return HandOut(n != nullptr ? n->previous : nullptr);
 }
 
 void CDS_Map::FreeEntries(bool destroyChildren) {
-    if (m_buckets == nullptr) return;
-    for (uint32_t b = 0; b <= m_mask; ++b) {
-        DsMapNode* n = m_buckets[b].first;
-        while (n != nullptr) {
-            DsMapNode* next = n->next;
-            if (destroyChildren && (n->value.kind & DS_MARKS) != 0) DsDestroyOwnedChild(&n->value);
-            FreeValue(&n->key);
-            FreeValue(&n->value);
-            MemFree(n);
-            n = next;
-        }
-        m_buckets[b].first = nullptr;
-        m_buckets[b].last = nullptr;
+    DsMapNode* n = m_first;
+    while (n != nullptr) {
+        DsMapNode* next = n->next;
+        if (destroyChildren && (n->value.kind & DS_MARKS) != 0) DsDestroyOwnedChild(&n->value);
+        FreeValue(&n->key);
+        FreeValue(&n->value);
+        FreeNode(n);
+        n = next;
     }
+    MemFree(m_reserved);
+    m_reserved = nullptr;
+    m_reservedCount = 0;
+    m_reservedUsed = 0;
+    m_first = nullptr;
+    m_last = nullptr;
+    m_walked = nullptr;
+    MemFree(m_slots);
+    m_slots = nullptr;
+    m_slotBits = 0;
+    MemFree(m_directory);
+    m_directory = nullptr;
     m_count = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/Files/Support/Support_DsBits.h"
 #include "engine/Files/Support/Support_DsGrid.h"
 #include "engine/Files/Support/Support_DsList.h"
 #include "engine/Files/Support/Support_DsMap.h"
@@ -11,47 +12,83 @@
 #include "engine/Platform/Platform_Lock.h"
 #include "host/verify.h"
 
+#include <climits>
+#include <cstring>
+
 namespace {
 
-// One table per kind: slots in use (empty ones included) and capacity.
+// One table per kind: slots in use (empty ones included) and capacity. The
+// empty slots below the length are kept in a bit index, so the lowest one is
+// found in a few steps however many containers are alive.
 template <class T>
 struct DsTable {
     T** slots = nullptr;
     int32_t length = 0;
     int32_t capacity = 0;
+    int32_t emptyCount = 0;
+    DsBitIndex empty;
 
     T* at(int32_t index) const { return (index >= 0 && index < length) ? slots[index] : nullptr; }
 
-    // The lowest empty slot, else a new one at the end (the array grows by 16).
+    // The lowest empty slot, else a new one at the end. A slot handed out
+    // stays empty until something is stored in it, as a scan would find it.
     int32_t new_slot() {
-        for (int32_t i = 0; i < length; ++i)
-            if (slots[i] == nullptr) return i;
-        if (length >= capacity) {
-            slots = static_cast<T**>(MEM_REALLOC(slots, sizeof(T*) * static_cast<size_t>(length + 16)));
-            VERIFY(slots != nullptr);
-            capacity = length + 16;
-        }
+        const int64_t lowest = empty.First();
+        if (lowest >= 0) return static_cast<int32_t>(lowest);
+        if (length >= capacity) grow();
+        empty.Set(static_cast<uint32_t>(length));
+        ++emptyCount;
         return length++;
     }
 
-    int32_t occupied() const {
-        int32_t n = 0;
-        for (int32_t i = 0; i < length; ++i) n += slots[i] != nullptr ? 1 : 0;
-        return n;
+    void store(int32_t index, T* item) {
+        const bool wasEmpty = slots[index] == nullptr;
+        slots[index] = item;
+        if (wasEmpty == (item == nullptr)) return;
+        if (item == nullptr) {
+            empty.Set(static_cast<uint32_t>(index));
+            ++emptyCount;
+        } else {
+            empty.Reset(static_cast<uint32_t>(index));
+            --emptyCount;
+        }
     }
+
+    int32_t occupied() const { return length - emptyCount; }
 
     T* take(int32_t index) {
         T* item = at(index);
-        if (item != nullptr) slots[index] = nullptr;
+        if (item != nullptr) store(index, nullptr);
         return item;
     }
 
     // Only for empty tables: the slot array goes, the length starts over.
     void release() {
         MemFree(slots);
+        MemFree(empty.Words());
         slots = nullptr;
+        empty = DsBitIndex();
         length = 0;
         capacity = 0;
+        emptyCount = 0;
+    }
+
+private:
+    // Doubling from 16, so a create costs the same at any table size.
+    void grow() {
+        VERIFY(capacity < INT32_MAX);
+        const int32_t grown = capacity == 0 ? 16 : (capacity > INT32_MAX / 2 ? INT32_MAX : capacity * 2);
+        slots = static_cast<T**>(MEM_REALLOC(slots, sizeof(T*) * static_cast<size_t>(grown)));
+        VERIFY(slots != nullptr);
+        std::memset(slots + capacity, 0, sizeof(T*) * static_cast<size_t>(grown - capacity));
+        const auto bound = static_cast<uint32_t>(grown);
+        auto* words = static_cast<uint64_t*>(MEM_ALLOC_ZERO(sizeof(uint64_t) * DsBitIndex::WordsFor(bound)));
+        VERIFY(words != nullptr);
+        MemFree(empty.Words());
+        empty.Attach(words, bound);
+        for (int32_t i = 0; i < length; ++i)
+            if (slots[i] == nullptr) empty.Set(static_cast<uint32_t>(i));
+        capacity = grown;
     }
 };
 
@@ -71,7 +108,7 @@ Mutex* ds_mutex() {
 template <class T>
 int32_t create_in(DsTable<T>& table, T* item) {
     const int32_t index = table.new_slot();
-    table.slots[index] = item;
+    table.store(index, item);
     return index;
 }
 
@@ -80,14 +117,14 @@ void destroy_map_slot(int32_t index) {
     CDS_Map* map = g_maps.at(index);
     if (map == nullptr || map->m_destroyGuard != 0) return;
     // Emptied first, so a cycle back to this index finds nothing.
-    g_maps.slots[index] = nullptr;
+    g_maps.store(index, nullptr);
     delete map;
 }
 
 void destroy_list_slot(int32_t index) {
     CDS_List* list = g_lists.at(index);
     if (list == nullptr || list->m_destroyGuard != 0) return;
-    g_lists.slots[index] = nullptr;
+    g_lists.store(index, nullptr);
     delete list;
 }
 
@@ -107,8 +144,8 @@ int32_t NewMapSlot() {
 
 int32_t NewListSlot() { return g_lists.new_slot(); }
 
-void StoreMapSlot(int32_t index, CDS_Map* map) { g_maps.slots[index] = map; }
-void StoreListSlot(int32_t index, CDS_List* list) { g_lists.slots[index] = list; }
+void StoreMapSlot(int32_t index, CDS_Map* map) { g_maps.store(index, map); }
+void StoreListSlot(int32_t index, CDS_List* list) { g_lists.store(index, list); }
 
 int32_t DsMapCreate(int32_t bucketCount) {
     DsLockGuard lock;

@@ -3,6 +3,7 @@
 // from json_parse, errors, and the entry points of the secure map storage.
 
 #include "engine/Files/Function/Function_Json.h"
+#include "engine/Files/Function/Function_JsonText.h"
 
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_GC.h"
@@ -324,6 +325,28 @@ TEST_F(JsonTest, StringifyStructs) {
     store_element(arr.raw().arr, 0, arr.raw());
     EXPECT_EQ(stringify(arr), "[ null ]");
     EXPECT_EQ(VisitedSetCount(), 0);
+}
+
+// Many structs naming many members, some more than once, names that need
+// escapes and names longer than a short name: each printed as written.
+TEST_F(JsonTest, StringifyNamesMembersOfManyStructs) {
+    const std::string longName(40, 'q');
+    std::vector<std::string> names;
+    for (int i = 0; i < 150; ++i) names.push_back("n" + std::to_string(i * 7));
+    names.push_back("a/\"b");
+    names.push_back(longName);
+    names.push_back("n7");
+    std::string json = "[";
+    std::string want = "[";
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string quoted;
+        json_text::write_string(quoted, names[i]);
+        json += (i == 0 ? "" : ",") + std::string("{") + quoted + ":" + std::to_string(i) + "}";
+        want += (i == 0 ? " " : ", ") + std::string("{ ") + quoted + ": " + std::to_string(i) + ".0 }";
+    }
+    json += "]";
+    want += " ]";
+    EXPECT_EQ(stringify(call(F_json_parse, {str(json.c_str())})), want);
 }
 
 TEST_F(JsonTest, StringifyWithoutArgumentRaises) {

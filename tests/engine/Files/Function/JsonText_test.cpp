@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,16 @@ TEST(JsonPrintedForm, DoublesMatchThirtyTwoDigitFormat) {
         if (expected.find('.') == std::string::npos) expected += ".0";
         ASSERT_EQ(double_text(d), expected) << "bits " << std::hex << bits;
     }
+    // Whole numbers up to and past 2^53, the range printed as integers.
+    constexpr int64_t LIMIT = int64_t{1} << 53;
+    std::vector<double> wholes = {0.0, 9.0, 10.0, -1.0, double(LIMIT - 1), double(-(LIMIT - 1)), double(LIMIT),
+                                  double(LIMIT + 2), 1e16, -4503599627370496.0};
+    for (int i = 0; i < 2000; ++i) wholes.push_back(double(static_cast<int64_t>(rng() % (2 * LIMIT)) - LIMIT));
+    for (double d : wholes) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%.32g.0", d);
+        ASSERT_EQ(double_text(d), want) << d;
+    }
 }
 
 TEST(JsonPrintedForm, NumbersIgnoreTheProcessLocale) {
@@ -105,6 +116,54 @@ TEST(JsonPrintedForm, StringEscapes) {
         std::string out;
         json_text::write_string(out, c.in);
         EXPECT_EQ(out, c.want);
+        // A C text ends at its zero byte.
+        std::string c_text;
+        json_text::write_c_string(c_text, c.in.c_str());
+        std::string up_to_zero;
+        json_text::write_string(up_to_zero, std::string_view(c.in.c_str()));
+        EXPECT_EQ(c_text, up_to_zero);
+    }
+}
+
+// Every byte value at every place of a text long enough for the scan that
+// skips plain bytes eight at a time, against a byte-by-byte reference.
+TEST(JsonPrintedForm, EscapesAnyByteAtAnyPlace) {
+    const auto reference = [](std::string_view in) {
+        std::string out = "\"";
+        for (const char ch : in) {
+            const auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '/': out += "\\/"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 0x20) {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                    out += esc;
+                } else {
+                    out += ch;
+                }
+            }
+        }
+        return out + "\"";
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        for (size_t at = 0; at < 20; ++at) {
+            std::string in(20, 'x');
+            in[at] = static_cast<char>(byte);
+            std::string out;
+            json_text::write_string(out, in);
+            ASSERT_EQ(out, reference(in)) << "byte " << byte << " at " << at;
+            // Bounded by its length and zero, a C text stops at its first zero.
+            std::string c_text;
+            json_text::write_c_string(c_text, in.c_str(), in.size() + 1);
+            ASSERT_EQ(c_text, reference(std::string_view(in.c_str()))) << "byte " << byte << " at " << at;
+        }
     }
 }
 
@@ -249,3 +308,38 @@ TEST(JsonReader, StringBodies) {
 }
 
 }  // namespace
+
+// The printers' growing text against std::string: single bytes, short and
+// long appends across its blocks, taken whole, then cleared and used again.
+TEST(JsonPrintedForm, OutputKeepsEveryByteAcrossItsBlocks) {
+    json_text::Output out;
+    std::mt19937 rng(3);
+    for (size_t total : {size_t{0}, size_t{100}, size_t{5000}, size_t{3} << 20}) {
+        SCOPED_TRACE(total);
+        out.clear();
+        std::string want;
+        while (want.size() < total) {
+            const size_t n = rng() % 4 == 0 ? rng() % 70000 : rng() % 20;
+            std::string piece(n, '\0');
+            for (char& c : piece) c = static_cast<char>('a' + rng() % 26);
+            if (n == 1)
+                out.push_back(piece[0]);
+            else
+                out.append(piece.data(), n);
+            want += piece;
+        }
+        ASSERT_EQ(out.size(), want.size());
+        std::string copied(want.size(), '\0');
+        out.copy_to(copied.data());
+        EXPECT_TRUE(copied == want);
+        std::string appended = "head:";
+        out.append_to(appended);
+        EXPECT_TRUE(appended == "head:" + want);
+    }
+    out.release();
+    EXPECT_EQ(out.size(), 0u);
+    json_text::write_double(out, 0.5);
+    std::string last;
+    out.append_to(last);
+    EXPECT_EQ(last, "0.5");
+}

@@ -73,6 +73,20 @@ TEST_F(DsHandles, SeventeenthCreateGrowsTheTableAndKeepsIndicesDense) {
     EXPECT_EQ(length, 17);  // tables never shrink
 }
 
+// Thousands alive: a new map still takes the lowest free index, found
+// across every level of the free-slot index.
+TEST_F(DsHandles, LowestFreeIndexAmongThousandsAlive) {
+    constexpr int32_t ALIVE = 5000;
+    for (int32_t i = 0; i < ALIVE; ++i) ASSERT_EQ(DsMapCreate(0), i);
+    for (int32_t i : {4100, 70, 3000, 4095}) DsMapDestroyByIndex(i);
+    for (int32_t want : {70, 3000, 4095, 4100, ALIVE}) EXPECT_EQ(DsMapCreate(0), want);
+    int32_t count = 0;
+    int32_t length = 0;
+    ASSERT_TRUE(DsResourceCount(DS_KIND_MAP, &count, &length));
+    EXPECT_EQ(count, ALIVE + 1);
+    EXPECT_EQ(length, ALIVE + 1);
+}
+
 TEST_F(DsHandles, ExistsAnswersPerKindAndIndex) {
     EXPECT_FALSE(exists(0, DS_KIND_MAP));
     call(F_ds_map_create, {});

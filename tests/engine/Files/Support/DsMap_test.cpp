@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <random>
 
 using namespace ds_test;
 
@@ -241,4 +243,169 @@ TEST_F(DsMap, StringKeysAddOnlyWhenAbsent) {
     EXPECT_FALSE(map.AddStringKey("a", 2, "other"));
     EXPECT_EQ(map.Find(&str("a").raw())->value.real, 1);
     EXPECT_EQ(text(Value::copy_of(map.Find(&str("b").raw())->value)), "text");
+}
+
+// Adds, deletes and sets at random against a model of the order (bucket by
+// bucket, insertion order within one), through sizes where a map is one
+// short list and where it has its lookup table and bucket directory.
+TEST_F(DsMap, OrderAndLookupsHoldThroughGrowthDeletesAndClear) {
+    struct Entry {
+        uint32_t bucket;
+        uint64_t added;  // insertion sequence
+        double value;
+    };
+    // Key k: the real k when k is a multiple of 3, else the text "k<k>".
+    const auto key_of = [](uint32_t k) { return k % 3 == 0 ? real(k) : str(("k" + std::to_string(k)).c_str()); };
+    const auto hash_of = [](uint32_t k) {
+        if (k % 3 == 0) {
+            const double d = k;
+            return reference_register(&d, sizeof d);
+        }
+        const std::string t = "k" + std::to_string(k);
+        return reference_register(t.data(), t.size());
+    };
+    for (int32_t buckets : {256, 8, 1, 100, 1 << 16}) {
+        SCOPED_TRACE(buckets);
+        const auto mask = static_cast<uint32_t>(buckets - 1);
+        CDS_Map map(buckets);
+        std::map<uint32_t, Entry> model;
+        uint64_t added = 0;
+        std::mt19937 rng(static_cast<uint32_t>(buckets));
+        const auto check = [&] {
+            std::vector<std::pair<uint32_t, const Entry*>> order;
+            for (const auto& [k, e] : model) order.emplace_back(k, &e);
+            std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+                return a.second->bucket != b.second->bucket ? a.second->bucket < b.second->bucket
+                                                            : a.second->added < b.second->added;
+            });
+            ASSERT_EQ(map.Size(), static_cast<int32_t>(order.size()));
+            const DsMapNode* n = map.FirstNode();
+            const DsMapNode* previous = nullptr;
+            for (const auto& [k, e] : order) {
+                ASSERT_NE(n, nullptr);
+                const Value key = key_of(k);
+                ASSERT_EQ(DsCompare(n->key, key.raw()), 0) << k;
+                ASSERT_EQ(n->value.real, e->value);
+                ASSERT_EQ(map.Find(&key.raw()), n);
+                ASSERT_EQ(map.PreviousNode(n), previous);
+                ASSERT_EQ(map.NextKey(&key.raw()), n->next != nullptr ? &n->next->key : nullptr);
+                previous = n;
+                n = map.NextNode(n);
+            }
+            ASSERT_EQ(n, nullptr);
+            ASSERT_EQ(map.LastNode(), previous);
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (int step = 0; step < 6000; ++step) {
+                const uint32_t k = rng() % 3000;
+                const Value key = key_of(k);
+                const auto at = model.find(k);
+                const double v = step;
+                switch (rng() % 8) {
+                case 0:
+                case 1:
+                    map.Delete(&key.raw());
+                    if (at != model.end()) model.erase(at);
+                    break;
+                case 2:
+                    map.Set(&key.raw(), &real(v).raw(), nullptr);
+                    if (at != model.end())
+                        at->second.value = v;
+                    else
+                        model[k] = {hash_of(k) & mask, added++, v};
+                    break;
+                default:
+                    ASSERT_EQ(map.Add(&key.raw(), &real(v).raw()), at == model.end());
+                    if (at == model.end()) model[k] = {hash_of(k) & mask, added++, v};
+                    break;
+                }
+                if (step % 499 == 0) ASSERT_NO_FATAL_FAILURE(check());
+            }
+            ASSERT_NO_FATAL_FAILURE(check());
+            map.Clear();
+            model.clear();
+            ASSERT_NO_FATAL_FAILURE(check());
+        }
+    }
+}
+
+// A walk names its place by a key. Keys that compare equal as values (a
+// number and its text, two numbers within the precision) are still each
+// passed once, forwards and backwards, so such a walk ends.
+TEST_F(DsMap, WalksPassEachKeyOnceWhenKeysCompareEqualAsValues) {
+    struct Case {
+        const char* name;
+        std::vector<Value> keys;
+    };
+    const Case cases[] = {
+        {"number then its text", {real(5), str("5")}},
+        {"text then its number", {str("5"), real(5)}},
+        {"numbers within the precision and a text", {real(5), real(5.000000001), str("5")}},
+    };
+    const auto describe = [](const Value& key) {
+        if (KindOf(key.raw()) == VALUE_STRING) return "text " + text(key);
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "real %.17g", num(key));
+        return std::string(buffer);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value m = call(F_ds_map_create, {});
+        for (const Value& k : c.keys) ASSERT_EQ(num(call(F_ds_map_add, {m, k, real(1)})), 1);
+        std::vector<std::string> order;
+        const CDS_Map& map = *DsMapAt(static_cast<int32_t>(num(m)));
+        for (const DsMapNode* n = map.FirstNode(); n != nullptr; n = map.NextNode(n))
+            order.push_back(describe(Value::copy_of(n->key)));
+        const auto walk = [&](TRoutine first, TRoutine step) {
+            std::vector<std::string> seen;
+            for (Value k = call(first, {m}); KindOf(k.raw()) != VALUE_UNDEFINED && seen.size() <= c.keys.size();
+                 k = call(step, {m, k}))
+                seen.push_back(describe(k));
+            return seen;
+        };
+        EXPECT_EQ(walk(F_ds_map_find_first, F_ds_map_find_next), order);
+        std::reverse(order.begin(), order.end());
+        EXPECT_EQ(walk(F_ds_map_find_last, F_ds_map_find_previous), order);
+    }
+}
+
+// A walk that deletes the key it stands on after stepping visits every key
+// once; a step from a key deleted before the step finds nothing to step from.
+TEST_F(DsMap, WalksMeetDeletedKeys) {
+    const Value m = call(F_ds_map_create, {});
+    for (int i = 0; i < 40; ++i) call(F_ds_map_add, {m, str(("k" + std::to_string(i)).c_str()), real(i)});
+    int visited = 0;
+    for (Value k = call(F_ds_map_find_first, {m}); KindOf(k.raw()) != VALUE_UNDEFINED && visited <= 40;) {
+        Value next = call(F_ds_map_find_next, {m, k});
+        call(F_ds_map_delete, {m, k});
+        k = std::move(next);
+        ++visited;
+    }
+    EXPECT_EQ(visited, 40);
+    EXPECT_EQ(num(call(F_ds_map_size, {m})), 0);
+
+    for (int i = 0; i < 3; ++i) call(F_ds_map_add, {m, real(i), real(i)});
+    const Value first = call(F_ds_map_find_first, {m});
+    call(F_ds_map_delete, {m, first});
+    EXPECT_EQ(KindOf(call(F_ds_map_find_next, {m, first}).raw()), VALUE_UNDEFINED);
+    EXPECT_EQ(KindOf(call(F_ds_map_find_previous, {m, first}).raw()), VALUE_UNDEFINED);
+}
+
+// Entries made in a reserved block live among entries made one by one:
+// deleted, replaced, walked and cleared like any other (ASan sees the frees).
+TEST_F(DsMap, ReservedEntriesBehaveLikeAnyOther) {
+    CDS_Map map(1);  // one bucket: iteration order is insertion order
+    map.Reserve(4);
+    for (const char* k : {"a", "b", "c", "d"}) add(map, str(k), real(0));
+    map.Delete(&str("b").raw());
+    for (const char* k : {"e", "f"}) add(map, str(k), real(1));
+    map.Reserve(8);  // not empty: ignored
+    map.Delete(&str("e").raw());
+    EXPECT_EQ(keys_in_order(map), (std::vector<std::string>{"a", "c", "d", "f"}));
+    EXPECT_EQ(ValueToStdString(*map.NextKey(&str("d").raw())), "f");
+    map.Clear();
+    EXPECT_EQ(map.Size(), 0);
+    map.Reserve(2);
+    for (const char* k : {"x", "y", "z"}) add(map, str(k), real(2));
+    EXPECT_EQ(keys_in_order(map), (std::vector<std::string>{"x", "y", "z"}));
 }
