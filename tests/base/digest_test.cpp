@@ -2,6 +2,7 @@
 #include "base/base64.h"
 #include "base/crc32.h"
 #include "base/digest.h"
+#include "base/sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,24 @@ TEST(Digest, Crc32MatchesTheBitwiseRegisterAtEveryLengthAndCut) {
         EXPECT_EQ(base::crc32_continue(base::crc32_continue(base::CRC32_START, bytes.data(), cut), bytes.data() + cut, n - cut),
                   bitwise);
     }
+}
+
+TEST(Digest, Sha256AndHmacPublishedVectors) {
+    struct Case {
+        const char* text;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        // 56 bytes: the padding needs a second block.
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(base::sha256_hex(c.text), c.hex);
+    }
+    EXPECT_EQ(base::sha256_hex(base::hmac_sha256_words("Jefe", "what do ya want for nothing?")),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
 }
