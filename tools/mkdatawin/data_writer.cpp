@@ -13,11 +13,6 @@ namespace mkdatawin {
 
 namespace {
 
-constexpr uint32_t OPTIONS_NEW_LAYOUT = 2;
-constexpr int32_t EVENT_TYPE_COUNT = 15;
-constexpr uint16_t ROOM_LEVEL_LAYERS = 2;
-constexpr int32_t LAYER_TYPE_INSTANCES = 2;
-
 // Little-endian bytes with forward references: offsets patched once known,
 // texts pooled into the string table that finish() appends.
 class ImageBuilder {

@@ -33,8 +33,6 @@ constexpr uint32_t ROOM_TILE_SIZE = 48;
 constexpr size_t ROOM_MAX_BACKGROUNDS = 8;
 constexpr size_t ROOM_MAX_VIEWS = 8;
 constexpr uint8_t FORMAT_ROOM_PHYSICS = 6;
-constexpr uint16_t ROOM_LEVEL_LAYERS = 2;
-constexpr uint16_t ROOM_LEVEL_SEQUENCES = 3;
 
 constexpr uint32_t LAYER_FIXED_SIZE = 48;
 constexpr uint32_t LAYER_PROPERTY_SIZE = 12;
