@@ -6,6 +6,7 @@
 
 #include "engine/Files/Object/Object_EventType.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // [SECTION] Chunk tags
@@ -62,10 +63,34 @@ constexpr int OPTION_SANDBOX_OFF = 28;
 constexpr int OPTION_COPY_ON_WRITE = 29;
 constexpr uint64_t OptionBit(int bit) { return uint64_t{1} << bit; }
 
-// [SECTION] Objects and rooms
+// [SECTION] Object and room records
 
 // An object record holds one event list for each of the EVENT_TYPE_COUNT
 // event types (engine/Files/Object/Object_EventType.h).
+// Object physics fields exist from this format version on, friction,
+// awake and kinematic from the next.
+constexpr uint8_t FORMAT_OBJECT_PHYSICS = 6;
+constexpr uint8_t FORMAT_OBJECT_PHYSICS_FULL = 9;
+constexpr uint32_t OBJECT_FIXED_SIZE = 36;
+constexpr uint32_t EVENT_ENTRY_SIZE = 8;  // subtype, action count
+constexpr uint32_t ACTION_RECORD_SIZE = 4;
+constexpr uint32_t SPRITE_MARKER = 0x80000000u;
+constexpr uint32_t SPRITE_MARKER_GUARD = 0x70000000u;
+
+constexpr uint32_t ROOM_ENTRY_SIZE = 96;
+constexpr uint32_t ROOM_BACKGROUND_SIZE = 40;
+constexpr uint32_t ROOM_VIEW_SIZE = 56;
+constexpr uint32_t ROOM_INSTANCE_SIZE = 48;
+constexpr uint32_t ROOM_TILE_SIZE = 48;
+constexpr size_t ROOM_MAX_BACKGROUNDS = 8;
+constexpr size_t ROOM_MAX_VIEWS = 8;
+constexpr uint8_t FORMAT_ROOM_PHYSICS = 6;
+
+constexpr uint32_t LAYER_FIXED_SIZE = 48;
+constexpr uint32_t LAYER_PROPERTY_SIZE = 12;
+constexpr uint32_t ASSET_TILE_SIZE = 48;
+constexpr uint32_t ASSET_SPRITE_SIZE = 44;
+constexpr uint32_t ASSET_SEQUENCE_SIZE = 44;
 
 // Room record levels: from 2 a room lists layers, from 3 sequences too.
 constexpr uint16_t ROOM_LEVEL_LAYERS = 2;
