@@ -5,7 +5,7 @@
 // loop, one reused buffer per connection and one prepared frame: the client
 // costs little next to the server it measures.
 
-#include "host/ws_frame.h"
+#include "base/ws_frame.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -45,11 +45,11 @@ public:
         for (int i = 0; i < m_connections; ++i)
             if (!open_connection(limit)) return fail(result, "connect or upgrade failed");
         const std::string payload(32, 'x');
-        const host::ws::MaskKey key{0x12, 0x34, 0x56, 0x78};
-        host::ws::append_frame(m_frame, host::ws::Opcode::Text, true,
+        const base::ws::MaskKey key{0x12, 0x34, 0x56, 0x78};
+        base::ws::append_frame(m_frame, base::ws::Opcode::Text, true,
                                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()),
                                &key);
-        m_answerSize = host::ws::frame_header_size(payload.size(), false) + payload.size();
+        m_answerSize = base::ws::frame_header_size(payload.size(), false) + payload.size();
 
         const auto start = Clock::now();
         const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_seconds));

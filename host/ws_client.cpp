@@ -2,7 +2,9 @@
 
 #include "host/thread.h"
 #include "host/tls_trust.h"
-#include "host/ws_frame.h"
+
+#include "base/base64.h"
+#include "base/ws_frame.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -38,6 +40,9 @@
 // [SECTION] Client
 
 namespace host::ws {
+
+using namespace base::ws;
+using base::base64_encode;
 
 // [SECTION] Shared state
 

@@ -1,7 +1,8 @@
 // The Bridge's challenge and its expected answer.
 
-#include "app/core/hashing/sha256_core.h"
 #include "app/servers/bridge.h"
+#include "base/base64.h"
+#include "base/sha256.h"
 #include "engine/vsl/vsl_system.h"
 
 #include <cstdint>
@@ -10,24 +11,9 @@ namespace bridge {
 
 namespace {
 
-std::string base64(const uint8_t* bytes, size_t count) {
-    static constexpr char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < count; i += 3) {
-        uint32_t n = uint32_t{bytes[i]} << 16;
-        if (i + 1 < count) n |= uint32_t{bytes[i + 1]} << 8;
-        if (i + 2 < count) n |= bytes[i + 2];
-        out += DIGITS[(n >> 18) & 63];
-        out += DIGITS[(n >> 12) & 63];
-        out += i + 1 < count ? DIGITS[(n >> 6) & 63] : '=';
-        out += i + 2 < count ? DIGITS[n & 63] : '=';
-    }
-    return out;
-}
-
 std::string digest_base64(std::string_view text) {
-    const auto bytes = hashing::sha256_bytes(hashing::sha256_words(text));
-    return base64(bytes.data(), bytes.size());
+    const auto bytes = base::sha256_bytes(base::sha256_words(text));
+    return base::base64_encode(bytes);
 }
 
 }  // namespace

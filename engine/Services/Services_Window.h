@@ -6,6 +6,8 @@
 // owning modules provide the real ones; marked [window] below are the
 // window's own, defined with it.
 
+#include "engine/Files/Diredi/Diredi_Format.h"
+
 #include <cstdint>
 
 // [SECTION] Shared state
@@ -31,13 +33,6 @@ void SetWindowCaption(const char* text, bool force);
 const char* WindowCaption();
 
 // [SECTION] Game header and options
-
-// Header flag bits the window reads (GameDataHeader::flags).
-constexpr uint32_t HEADER_FULLSCREEN = 0x0001;
-constexpr uint32_t HEADER_KEEP_ASPECT = 0x0010;
-constexpr uint32_t HEADER_SHOW_CURSOR = 0x0020;
-constexpr uint32_t HEADER_RESIZABLE = 0x0040;
-constexpr uint32_t HEADER_BORDERLESS = 0x4000;
 
 // The options' show-cursor value (1 shows it).
 int32_t OptionShowCursor();

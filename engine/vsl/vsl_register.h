@@ -23,6 +23,7 @@
 
 #include "engine/Files/Code/Code_CodeEntry.h"
 #include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Object/Object_EventType.h"
 #include "host/result.h"
 
 #include <cstdint>
@@ -50,22 +51,8 @@ void ApplyConstructorPattern(CInstance* self, const char* stackName, int32_t fun
 // [SECTION] Registrations
 enum class CodeKind { SCRIPT, CONSTRUCTOR, GLOBAL_SCRIPT, OBJECT_EVENT };
 
-// Event type numbers of object events.
-enum class EventType : int32_t {
-    Create = 0,
-    Destroy = 1,
-    Alarm = 2,
-    Step = 3,
-    Collision = 4,
-    Keyboard = 5,
-    Mouse = 6,
-    Other = 7,
-    Draw = 8,
-    KeyPress = 9,
-    KeyRelease = 10,
-    CleanUp = 12,
-    PreCreate = 14,
-};
+// Event type numbers of object events: the engine's own enum.
+using EventType = ::EventType;
 
 struct CodeRegistration {
     CodeRegistration(const char* stackName, TCompiledFunction function, CodeKind kind);

@@ -7,16 +7,12 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 
 namespace mkdatawin {
 
 namespace {
-
-constexpr uint32_t OPTIONS_NEW_LAYOUT = 2;
-constexpr int32_t EVENT_TYPE_COUNT = 15;
-constexpr uint16_t ROOM_LEVEL_LAYERS = 2;
-constexpr int32_t LAYER_TYPE_INSTANCES = 2;
 
 // Little-endian bytes with forward references: offsets patched once known,
 // texts pooled into the string table that finish() appends.
@@ -253,6 +249,13 @@ void write_objects(ImageBuilder& out, const GameDescription& game) {
 
 // [SECTION] Rooms
 
+// The fixed part of a record must have the size the loader steps by; a
+// difference is a fault of this tool, found when data.win is built.
+void expect_record_size(const ImageBuilder& out, uint32_t start, uint32_t size, const char* record) {
+    if (out.pos() - start != size)
+        throw std::logic_error(std::string("mkdatawin: the ") + record + " record does not have the loader's size");
+}
+
 void write_empty_list(ImageBuilder& out, uint32_t listAt) {
     out.patch_here(listAt);
     out.u32(0);
@@ -266,6 +269,7 @@ void write_instances(ImageBuilder& out, const RoomDesc& room, uint32_t listAt) {
     for (size_t i = 0; i < room.instances.size(); ++i) {
         const InstanceDesc& in = room.instances[i];
         out.patch_here(slots[i]);
+        const uint32_t start = out.pos();
         out.i32(in.x);
         out.i32(in.y);
         out.i32(in.objectIndex);
@@ -278,6 +282,7 @@ void write_instances(ImageBuilder& out, const RoomDesc& room, uint32_t listAt) {
         out.u32(0xFFFFFFFF);
         out.f32(0.0f);  // angle
         out.i32(-1);    // pre-create code
+        expect_record_size(out, start, ROOM_INSTANCE_SIZE, "instance");
     }
 }
 
@@ -289,6 +294,7 @@ void write_layers(ImageBuilder& out, const RoomDesc& room, uint32_t listAt) {
     for (size_t i = 0; i < room.layers.size(); ++i) {
         const LayerDesc& layer = room.layers[i];
         out.patch_here(slots[i]);
+        const uint32_t start = out.pos();
         out.text(layer.name);
         out.i32(layer.id);
         out.i32(LAYER_TYPE_INSTANCES);
@@ -301,12 +307,14 @@ void write_layers(ImageBuilder& out, const RoomDesc& room, uint32_t listAt) {
         out.u32(0);  // effect off
         out.u32(0);  // no effect type
         out.u32(0);  // no properties
+        expect_record_size(out, start, LAYER_FIXED_SIZE, "layer");
         out.u32(static_cast<uint32_t>(layer.instanceIds.size()));
         for (int32_t id : layer.instanceIds) out.i32(id);
     }
 }
 
 void write_room(ImageBuilder& out, const RoomDesc& room) {
+    const uint32_t start = out.pos();
     out.text(room.name);
     out.u32(0);  // no caption
     out.i32(room.width);
@@ -329,6 +337,7 @@ void write_room(ImageBuilder& out, const RoomDesc& room) {
     out.f32(0.1f);   // pixels to metres
     const uint32_t layers = out.reserve();
     out.u32(0);  // no sequences
+    expect_record_size(out, start, ROOM_ENTRY_SIZE, "room");
     write_empty_list(out, backgrounds);
     write_empty_list(out, views);
     write_instances(out, room, instances);

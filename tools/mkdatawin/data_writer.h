@@ -3,6 +3,7 @@
 // FORM container with GEN8, OPTN, SCPT, GLOB, OBJT, ROOM and STRG, in the
 // layouts the engine's loader reads. Only known chunk tags are written.
 
+#include "engine/Files/Diredi/Diredi_Format.h"
 #include "tools/mkdatawin/graphics_assets.h"
 
 #include <cstdint>
@@ -13,25 +14,8 @@ namespace mkdatawin {
 
 // The header's bytecode (format) version: 15 and above selects the newer
 // code layouts, the full object physics record and the room order at +128.
-constexpr uint8_t BYTECODE_VERSION = 15;
+constexpr uint8_t BYTECODE_VERSION = BYTECODE_NEWER_LAYOUTS;
 constexpr int32_t FIRST_INSTANCE_ID = 100001;
-
-// Header flag bits.
-constexpr uint32_t WINDOW_FULLSCREEN = 0x0001;
-constexpr uint32_t WINDOW_KEEP_ASPECT = 0x0010;
-constexpr uint32_t WINDOW_SHOW_CURSOR = 0x0020;
-constexpr uint32_t WINDOW_RESIZABLE = 0x0040;
-constexpr uint32_t WINDOW_BORDERLESS = 0x4000;
-
-// Option bits of the options chunk's flags word.
-constexpr int OPTION_FULLSCREEN = 0;
-constexpr int OPTION_AUDIO = 2;
-constexpr int OPTION_SHOW_CURSOR = 4;
-constexpr int OPTION_ALT_ENTER_FULLSCREEN = 9;
-constexpr int OPTION_FREEZE_WHEN_INACTIVE = 15;
-constexpr int OPTION_EVERY_ERROR_FATAL = 21;
-constexpr int OPTION_SANDBOX_OFF = 28;
-constexpr int OPTION_COPY_ON_WRITE = 29;
 
 struct EventDesc {
     int32_t type = 0;

@@ -73,11 +73,11 @@ host::Result<void> parse_manifest_line(const std::vector<std::string_view>& w, M
 }
 
 uint32_t window_flag(std::string_view word) {
-    if (word == "fullscreen") return WINDOW_FULLSCREEN;
-    if (word == "keep_aspect") return WINDOW_KEEP_ASPECT;
-    if (word == "cursor") return WINDOW_SHOW_CURSOR;
-    if (word == "resizable") return WINDOW_RESIZABLE;
-    if (word == "borderless") return WINDOW_BORDERLESS;
+    if (word == "fullscreen") return HEADER_FULLSCREEN;
+    if (word == "keep_aspect") return HEADER_KEEP_ASPECT;
+    if (word == "cursor") return HEADER_SHOW_CURSOR;
+    if (word == "resizable") return HEADER_RESIZABLE;
+    if (word == "borderless") return HEADER_BORDERLESS;
     return 0;
 }
 

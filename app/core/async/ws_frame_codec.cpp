@@ -1,47 +1,28 @@
 #include "app/core/async/ws_frame_codec.h"
 
+#include <span>
+
 namespace app::ws {
 
 namespace {
 
-bool is_known(uint8_t opcode) {
-    return opcode == CONTINUATION || opcode == TEXT || opcode == BINARY || opcode == CLOSE || opcode == PING ||
-           opcode == PONG;
+std::span<const uint8_t> bytes_of(std::string_view in) {
+    return {reinterpret_cast<const uint8_t*>(in.data()), in.size()};
 }
-
-uint8_t byte_at(std::string_view in, size_t i) { return static_cast<uint8_t>(in[i]); }
 
 }  // namespace
 
 Parse parse_frame_head(std::string_view in, FrameHead& out) {
     out = FrameHead{};
-    if (in.size() < 2) return Parse::NeedMore;
-    const uint8_t b0 = byte_at(in, 0), b1 = byte_at(in, 1);
-    out.fin = (b0 & 0x80) != 0;
-    out.opcode = b0 & 0x0F;
-    out.masked = (b1 & 0x80) != 0;
-    if ((b0 & 0x70) != 0 || !is_known(out.opcode)) return Parse::Error;
-    const uint8_t code = b1 & 0x7F;
-    size_t at = 2;
-    if (code == 126) {
-        if (in.size() < 4) return Parse::NeedMore;
-        out.length = (uint64_t{byte_at(in, 2)} << 8) | byte_at(in, 3);
-        at = 4;
-    } else if (code == 127) {
-        if (in.size() < 10) return Parse::NeedMore;
-        for (size_t i = 2; i < 10; ++i) out.length = (out.length << 8) | byte_at(in, i);
-        at = 10;
-    } else {
-        out.length = code;
-    }
-    if (out.masked) {
-        if (in.size() < at + 4) return Parse::NeedMore;
-        for (size_t i = 0; i < 4; ++i) out.mask[i] = byte_at(in, at + i);
-        at += 4;
-    }
-    out.header = at;
-    if (out.length > MAX_PAYLOAD) return Parse::Error;
-    if (out.opcode >= CLOSE && (!out.fin || out.length > 125)) return Parse::Error;
+    base::ws::Frame frame;
+    const Parse p = base::ws::parse_frame_head(bytes_of(in), MAX_PAYLOAD, frame);
+    if (p != Parse::Done) return p;
+    out.fin = frame.fin;
+    out.opcode = static_cast<uint8_t>(frame.opcode);
+    out.masked = frame.masked;
+    for (size_t i = 0; i < 4; ++i) out.mask[i] = frame.mask[i];
+    out.length = frame.payload_length;
+    out.header = frame.header_length;
     return Parse::Done;
 }
 
@@ -74,23 +55,14 @@ Parse find_message_end(std::string_view in, size_t& outEnd) {
 }
 
 void apply_mask(char* bytes, size_t count, const uint8_t mask[4], size_t offset) {
-    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(bytes[i] ^ mask[(i + offset) & 3]);
+    base::ws::apply_mask({reinterpret_cast<uint8_t*>(bytes), count}, {mask[0], mask[1], mask[2], mask[3]}, offset);
 }
 
 void append_masked_head(std::string& out, uint8_t opcode, uint64_t length, const uint8_t mask[4]) {
-    out += static_cast<char>(0x80 | opcode);
-    if (length < 126) {
-        out += static_cast<char>(0x80 | length);
-    } else if (length < 65536) {
-        out += static_cast<char>(0xFE);
-        out += static_cast<char>((length >> 8) & 0xFF);
-        out += static_cast<char>(length & 0xFF);
-    } else {
-        out += static_cast<char>(0xFF);
-        out.append(4, '\0');
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((length >> shift) & 0xFF);
-    }
-    out.append(reinterpret_cast<const char*>(mask), 4);
+    const base::ws::MaskKey key{mask[0], mask[1], mask[2], mask[3]};
+    uint8_t head[base::ws::MAX_FRAME_HEADER];
+    const size_t n = base::ws::write_frame_head(head, static_cast<base::ws::Opcode>(opcode), true, length, &key);
+    out.append(reinterpret_cast<const char*>(head), n);
 }
 
 }  // namespace app::ws

@@ -1,6 +1,10 @@
 #pragma once
 // WebSocket frames (client side) as pure functions over bytes: no sockets,
-// no engine buffers, so every split of a stream can be tested.
+// no engine buffers, so every split of a stream can be tested. Frame heads
+// are read and written by the shared codec (base/ws_frame.h) under this
+// client's own cap.
+
+#include "base/ws_frame.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +13,7 @@
 
 namespace app::ws {
 
-enum class Parse { Done, NeedMore, Error };
+using Parse = base::ws::Parse;
 
 enum Opcode : uint8_t { CONTINUATION = 0, TEXT = 1, BINARY = 2, CLOSE = 8, PING = 9, PONG = 10 };
 
@@ -39,7 +43,7 @@ Parse find_message_end(std::string_view in, size_t& outEnd);
 void apply_mask(char* bytes, size_t count, const uint8_t mask[4], size_t offset = 0);
 
 // Appends a final, masked frame head of `opcode` for `length` bytes: 6, 8
-// or 14 bytes, the 64-bit form holding the length in its low four bytes.
+// or 14 bytes.
 void append_masked_head(std::string& out, uint8_t opcode, uint64_t length, const uint8_t mask[4]);
 
 }  // namespace app::ws

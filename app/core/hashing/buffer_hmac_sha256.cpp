@@ -4,7 +4,7 @@
 #include "app/core/hashing/hashing.h"
 
 #include "app/core/script_values.h"
-#include "app/core/hashing/sha256_core.h"
+#include "base/sha256.h"
 #include "engine/vsl/vsl_string.h"
 
 #include <string>
@@ -20,5 +20,5 @@ std::string bytes_of(const Value& v) {
 VSL_SCRIPT(hmac_sha256) {
     const std::string key = bytes_of(app::arg_value(argc, args, 0));
     const std::string message = bytes_of(app::arg_value(argc, args, 1));
-    return app::give(result, Value::string(hashing::sha256_hex(hashing::hmac_sha256_words(key, message))));
+    return app::give(result, Value::string(base::sha256_hex(base::hmac_sha256_words(key, message))));
 }

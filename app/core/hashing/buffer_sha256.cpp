@@ -5,8 +5,8 @@
 #include "app/core/hashing/hashing.h"
 
 #include "app/core/script_values.h"
-#include "app/core/hashing/sha256_core.h"
 #include "app/core/language/language.h"
+#include "base/sha256.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_buffer.h"
@@ -44,8 +44,8 @@ std::vector<uint8_t> read_range(const Value& buffer, int64_t offset, int64_t siz
     return bytes;
 }
 
-Value digest_result(const hashing::Sha256Words& words, bool hex) {
-    if (hex) return Value::string(hashing::sha256_hex(words));
+Value digest_result(const base::Sha256Words& words, bool hex) {
+    if (hex) return Value::string(base::sha256_hex(words));
     Value array = vsl::array_create(8, 0);
     for (size_t i = 0; i < words.size(); ++i)
         vsl::array_set(array, static_cast<double>(i), Value::int64(static_cast<int64_t>(words[i])));
@@ -77,7 +77,7 @@ VSL_SCRIPT(buffer_sha256) {
 
     const std::vector<uint8_t> bytes = read_range(buffer, offset, size);
     if (inPlace) vsl::buffer_delete(buffer);
-    return give(result, digest_result(hashing::sha256_words(bytes), hex));
+    return give(result, digest_result(base::sha256_words(bytes), hex));
 }
 
 VSL_SCRIPT(string_sha256) {
@@ -85,5 +85,5 @@ VSL_SCRIPT(string_sha256) {
     const bool hex = is_missing(argc, args, 1) || app::truthy(arg(argc, args, 1));
     const std::string bytes =
         text.is_string() ? std::string(text.as_string()) : std::string(vsl::string(text).as_string());
-    return give(result, digest_result(hashing::sha256_words(bytes), hex));
+    return give(result, digest_result(base::sha256_words(bytes), hex));
 }

@@ -10,7 +10,7 @@
 #include "app/core/hashing/hashing.h"
 
 #include "app/core/script_values.h"
-#include "app/core/hashing/sha256_core.h"
+#include "base/sha256.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
@@ -64,7 +64,7 @@ std::string key_stream_hex(size_t n) {
     for (;;) {
         stream += h;
         if (stream.size() / 2 > n) return stream;
-        h = hashing::sha256_hex(h);
+        h = base::sha256_hex(h);
     }
 }
 

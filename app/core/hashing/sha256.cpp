@@ -10,8 +10,8 @@
 #include "app/core/hashing/hashing.h"
 
 #include "app/core/script_values.h"
-#include "app/core/hashing/sha256_core.h"
 #include "app/core/utils/utils.h"
+#include "base/sha256.h"
 #include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
@@ -66,8 +66,8 @@ namespace hashing {
 
 std::string text_digest(std::string_view text, bool reinitOn) {
     if (text.empty()) return std::string(EMPTY_DIGEST);
-    if (takes_suffix(text, reinitOn)) return sha256_hex(std::string(text) + std::string(KEY_SUFFIX));
-    return sha256_hex(text);
+    if (takes_suffix(text, reinitOn)) return base::sha256_hex(std::string(text) + std::string(KEY_SUFFIX));
+    return base::sha256_hex(text);
 }
 
 }  // namespace hashing
@@ -120,7 +120,7 @@ VSL_SCRIPT(core_sha256) {
     at(last) = static_cast<uint32_t>(l);
     at(last - 1) = static_cast<uint32_t>(l >> 32);
     words.resize((words.size() + 15) / 16 * 16, 0);
-    const hashing::Sha256Words h = hashing::sha256_word_blocks(words);
+    const base::Sha256Words h = base::sha256_word_blocks(words);
     std::string text;
     text.reserve(64);
     for (uint32_t word : h)

@@ -6,6 +6,8 @@
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Platform/MemoryManager.h"
 
+#include "base/crc32.h"
+
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -144,9 +146,6 @@ const char* ValueKindName(const RValue& v) {
 
 namespace {
 
-uint32_t g_crcTable[256];
-bool g_crcTableReady = false;
-
 int32_t truncate_to_int32(double d) {
     if (std::isnan(d) || d >= 2147483648.0 || d <= -2147483649.0)
         return static_cast<int32_t>(0x80000000u);
@@ -155,22 +154,9 @@ int32_t truncate_to_int32(double d) {
 
 }  // namespace
 
-void Crc32InitTable() {
-    if (g_crcTableReady) return;
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        g_crcTable[n] = c;
-    }
-    g_crcTableReady = true;
-}
-
 uint32_t Crc32Buffer(const void* bytes, size_t count) {
-    Crc32InitTable();
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < count; ++i) crc = g_crcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return crc;  // no final inversion: stored hashes depend on it
+    // No final inversion: stored hashes depend on it.
+    return base::crc32_continue(base::CRC32_START, static_cast<const uint8_t*>(bytes), count);
 }
 
 uint32_t Crc32String(const char* text) { return Crc32Buffer(text, std::strlen(text)); }

@@ -164,6 +164,8 @@ void StringLockLeave();
 const char* ValueKindName(const RValue& v);
 uint32_t ValueHash(const RValue& v);
 
-void Crc32InitTable();
+// The table is a compile-time constant (base/crc32.h); the start-up steps
+// that build it first have nothing left to do.
+inline void Crc32InitTable() {}
 uint32_t Crc32Buffer(const void* bytes, size_t count);
 uint32_t Crc32String(const char* text);

@@ -13,6 +13,7 @@
 // [SECTION] Graphics and the other resource chunks
 // [SECTION] The whole file
 
+#include "engine/Files/Diredi/Diredi_Format.h"
 #include "engine/Files/Diredi/Diredi_Image.h"
 
 #include <array>
@@ -21,10 +22,6 @@
 #include <vector>
 
 // [SECTION] Header and options
-
-// Header flag bits beyond those the window reads.
-constexpr uint32_t HEADER_FLAG_STEAM = 0x1000;
-constexpr uint32_t HEADER_FLAG_ROAMING_SAVES = 0x2000;
 
 struct GameHeaderRecord {
     uint32_t tag = 0;  // "GEN8", "GEN7" or "GENL"
@@ -53,17 +50,6 @@ struct GameHeaderRecord {
     std::vector<int32_t> roomOrder;
 };
 
-// Bits of the options flags word, one boolean option each.
-constexpr int OPTION_FULLSCREEN = 0;
-constexpr int OPTION_AUDIO = 2;
-constexpr int OPTION_SHOW_CURSOR = 4;
-constexpr int OPTION_ALT_ENTER_FULLSCREEN = 9;
-constexpr int OPTION_FREEZE_WHEN_INACTIVE = 15;
-constexpr int OPTION_EVERY_ERROR_FATAL = 21;
-constexpr int OPTION_EXACT_BOX = 27;
-constexpr int OPTION_SANDBOX_OFF = 28;
-constexpr int OPTION_COPY_ON_WRITE = 29;
-constexpr uint64_t OptionBit(int bit) { return uint64_t{1} << bit; }
 // What every option is before the options chunk is read.
 constexpr uint64_t DEFAULT_OPTION_FLAGS =
     OptionBit(OPTION_SHOW_CURSOR) | OptionBit(OPTION_ALT_ENTER_FULLSCREEN) | OptionBit(10) | OptionBit(11) |
@@ -89,9 +75,6 @@ struct GameOptionsRecord {
 
 // [SECTION] Code: strings, scripts, global code and bytecode chunks
 
-// The bytecode version from which the code, function and variable chunks
-// take their newer layouts.
-constexpr uint8_t BYTECODE_NEWER_LAYOUTS = 15;
 // Operand bytes after an instruction word whose top byte has bit 6 set, by
 // the operand type in bits 16..19.
 constexpr uint32_t INSTRUCTION_HAS_OPERAND = 0x40;
@@ -202,12 +185,6 @@ struct LayerPropertyRecord {
     const char* name = nullptr;
     const char* value = nullptr;
 };
-
-constexpr int32_t LAYER_TYPE_BACKGROUND = 1;
-constexpr int32_t LAYER_TYPE_INSTANCES = 2;
-constexpr int32_t LAYER_TYPE_ASSETS = 3;
-constexpr int32_t LAYER_TYPE_TILEMAP = 4;
-constexpr int32_t LAYER_TYPE_EFFECT = 6;
 
 struct RoomLayerRecord {
     uint32_t offset = 0;

@@ -29,22 +29,8 @@ GameDataReader chunk_body(const GameDataReader& image, const ChunkSpan& chunk) {
 
 // [SECTION] Tags
 
-namespace {
-
-constexpr uint32_t KNOWN_TAGS[] = {
-    ChunkTag("GEN8"), ChunkTag("GEN7"), ChunkTag("GENL"), ChunkTag("OPTN"), ChunkTag("LANG"), ChunkTag("EXTN"),
-    ChunkTag("SOND"), ChunkTag("AGRP"), ChunkTag("AUDO"), ChunkTag("SPRT"), ChunkTag("BGND"), ChunkTag("PATH"),
-    ChunkTag("SCPT"), ChunkTag("FONT"), ChunkTag("GLOB"), ChunkTag("VTEN"), ChunkTag("FUNC"), ChunkTag("CODE"),
-    ChunkTag("SHDR"), ChunkTag("TMLN"), ChunkTag("OBJT"), ChunkTag("FEDS"), ChunkTag("ACRV"), ChunkTag("SEQN"),
-    ChunkTag("TAGS"), ChunkTag("ROOM"), ChunkTag("TPAG"), ChunkTag("TXTR"), ChunkTag("EMBI"), ChunkTag("TGIN"),
-    ChunkTag("NINE"), ChunkTag("STRG"), ChunkTag("VARI"), ChunkTag("DAFL"), ChunkTag("HELP"), ChunkTag("RASP"),
-    ChunkTag("PSPS"), ChunkTag("STAT"),
-};
-
-}  // namespace
-
 bool IsKnownChunkTag(uint32_t tag) {
-    return std::find(std::begin(KNOWN_TAGS), std::end(KNOWN_TAGS), tag) != std::end(KNOWN_TAGS);
+    return std::find(std::begin(KNOWN_CHUNK_TAGS), std::end(KNOWN_CHUNK_TAGS), tag) != std::end(KNOWN_CHUNK_TAGS);
 }
 
 bool IsHeaderChunkTag(uint32_t tag) {
@@ -222,7 +208,6 @@ host::Result<GameHeaderRecord> ParseHeaderChunk(const GameDataReader& image, con
 
 namespace {
 
-constexpr uint32_t NEW_OPTIONS_VERSION = 2;
 constexpr int OPTION_BIT_23 = 23;
 
 host::Result<void> read_constants(const GameDataReader& image, const GameDataReader& body, uint32_t at,
@@ -274,7 +259,7 @@ host::Result<void> ParseOptionsChunk(const GameDataReader& image, const ChunkSpa
     const GameDataReader body = chunk_body(image, chunk);
     GameOptionsRecord o;
     if (TRY(body.i32(0)) < 0) {
-        if (TRY(body.u32(4)) != NEW_OPTIONS_VERSION) {
+        if (TRY(body.u32(4)) != OPTIONS_NEW_LAYOUT) {
             records.optionsVersionUnknown = true;
             return {};
         }

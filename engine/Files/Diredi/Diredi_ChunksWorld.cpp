@@ -15,33 +15,6 @@ namespace {
 
 std::string number(int64_t n) { return std::to_string(n); }
 
-// Object physics fields exist from this format version on, friction,
-// awake and kinematic from the next.
-constexpr uint8_t FORMAT_OBJECT_PHYSICS = 6;
-constexpr uint8_t FORMAT_OBJECT_PHYSICS_FULL = 9;
-constexpr uint32_t OBJECT_FIXED_SIZE = 36;
-constexpr uint32_t EVENT_ENTRY_SIZE = 8;  // subtype, action count
-constexpr uint32_t ACTION_RECORD_SIZE = 4;
-constexpr uint32_t SPRITE_MARKER = 0x80000000u;
-constexpr uint32_t SPRITE_MARKER_GUARD = 0x70000000u;
-
-constexpr uint32_t ROOM_ENTRY_SIZE = 96;
-constexpr uint32_t ROOM_BACKGROUND_SIZE = 40;
-constexpr uint32_t ROOM_VIEW_SIZE = 56;
-constexpr uint32_t ROOM_INSTANCE_SIZE = 48;
-constexpr uint32_t ROOM_TILE_SIZE = 48;
-constexpr size_t ROOM_MAX_BACKGROUNDS = 8;
-constexpr size_t ROOM_MAX_VIEWS = 8;
-constexpr uint8_t FORMAT_ROOM_PHYSICS = 6;
-constexpr uint16_t ROOM_LEVEL_LAYERS = 2;
-constexpr uint16_t ROOM_LEVEL_SEQUENCES = 3;
-
-constexpr uint32_t LAYER_FIXED_SIZE = 48;
-constexpr uint32_t LAYER_PROPERTY_SIZE = 12;
-constexpr uint32_t ASSET_TILE_SIZE = 48;
-constexpr uint32_t ASSET_SPRITE_SIZE = 44;
-constexpr uint32_t ASSET_SEQUENCE_SIZE = 44;
-
 }  // namespace
 
 // [SECTION] Objects

@@ -7,18 +7,13 @@
 
 #include "host/result.h"
 
+#include "engine/Files/Diredi/Diredi_Format.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A chunk tag compared as one little-endian word: "GEN8" is 0x384E4547.
-constexpr uint32_t ChunkTag(const char (&text)[5]) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[3])) << 24;
-}
 // The four characters of a tag; bytes that are not printable show as '?'.
 std::string ChunkTagText(uint32_t tag);
 

@@ -5,6 +5,8 @@
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "host/clock.h"
 
+#include "base/crc32.h"
+
 #include <array>
 #include <deque>
 #include <vector>
@@ -115,12 +117,7 @@ bool record_received(int32_t slot, const std::string& address, int32_t port, uin
 }  // namespace
 
 uint32_t ReliableChecksum(std::span<const uint8_t> bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc;
+    return base::crc32_continue(base::CRC32_START, bytes.data(), bytes.size());
 }
 
 int32_t ReliableSend(int32_t slot, const char* address, int32_t port, std::span<const uint8_t> payload) {

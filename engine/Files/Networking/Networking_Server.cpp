@@ -149,9 +149,9 @@ void accept_clients(zbServer& server) {
 
 enum class Step { Keep, Drop, Leave };
 
-void send_frame(ServerClient& client, host::ws::Opcode opcode, std::span<const uint8_t> payload) {
+void send_frame(ServerClient& client, base::ws::Opcode opcode, std::span<const uint8_t> payload) {
     client.frame_out.clear();
-    host::ws::append_frame(client.frame_out, opcode, true, payload);
+    base::ws::append_frame(client.frame_out, opcode, true, payload);
     (void)client.socket->os.send(client.frame_out);
 }
 
@@ -163,7 +163,7 @@ Step handle_login(zbServer& server, ServerClient& client, std::span<const uint8_
         return Step::Drop;
     }
     const auto answer = HandshakeAnswer();
-    if (server.kind == eSocketType_ws) send_frame(client, host::ws::Opcode::Binary, answer);
+    if (server.kind == eSocketType_ws) send_frame(client, base::ws::Opcode::Binary, answer);
     else (void)client.socket->os.send(answer);
     client.state = ClientState::Connected;
     post_server_event(server, client.slot, client.other_port, client.socket->ip, true);
@@ -181,13 +181,13 @@ Step deliver_message(zbServer& server, ServerClient& client, std::span<const uin
 Step handle_upgrade(zbServer& server, ServerClient& client) {
     const std::string_view in(reinterpret_cast<const char*>(client.inbox.data()), client.inbox.size());
     UpgradeRequest request;
-    const host::ws::Parse parsed = parse_upgrade_request(in, request);
-    if (parsed == host::ws::Parse::NeedMore) return Step::Keep;
-    if (parsed == host::ws::Parse::Done && !is_allowed_origin(request)) {
+    const base::ws::Parse parsed = parse_upgrade_request(in, request);
+    if (parsed == base::ws::Parse::NeedMore) return Step::Keep;
+    if (parsed == base::ws::Parse::Done && !is_allowed_origin(request)) {
         request.error = "foreign 'Origin' refused";
         (void)client.socket->os.send(std::string_view("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
     }
-    if (parsed == host::ws::Parse::Error || request.error != nullptr) {
+    if (parsed == base::ws::Parse::Error || request.error != nullptr) {
         print("Socket(%d): WS handshake failed (%s).\n", client.slot, request.error);
         return Step::Drop;
     }
@@ -202,7 +202,7 @@ Step handle_upgrade(zbServer& server, ServerClient& client) {
         post_server_event(server, client.slot, client.other_port, client.socket->ip, true);
     } else {
         client.state = ClientState::AwaitingLogin;
-        send_frame(client, host::ws::Opcode::Binary,
+        send_frame(client, base::ws::Opcode::Binary,
                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(VTS_GREETING), VTS_GREETING_SIZE));
     }
     return Step::Keep;
@@ -213,24 +213,24 @@ Step handle_frames(zbServer& server, ServerClient& client) {
     size_t pos = 0;
     Step step = Step::Keep;
     while (pos < client.inbox.size()) {
-        host::ws::Frame frame;
+        base::ws::Frame frame;
         const std::span<const uint8_t> rest(client.inbox.data() + pos, client.inbox.size() - pos);
-        const host::ws::Parse parsed = host::ws::parse_frame(rest, MAX_WS_CLIENT_MESSAGE, frame);
-        if (parsed == host::ws::Parse::NeedMore) break;
-        if (parsed == host::ws::Parse::Error) {
+        const base::ws::Parse parsed = base::ws::parse_frame(rest, MAX_WS_CLIENT_MESSAGE, frame);
+        if (parsed == base::ws::Parse::NeedMore) break;
+        if (parsed == base::ws::Parse::Error) {
             print("Socket(%d): bad WebSocket frame (%s), disconnecting\n", client.slot, frame.error ? frame.error : "");
             return Step::Leave;
         }
         // Unmasked in place: the inbox is ours and the frame is consumed here.
         std::span<uint8_t> payload(client.inbox.data() + pos + frame.header_length, frame.payload.size());
-        if (frame.masked) host::ws::apply_mask(payload, frame.mask);
+        if (frame.masked) base::ws::apply_mask(payload, frame.mask);
         pos += frame.consumed;
-        using host::ws::Opcode;
+        using base::ws::Opcode;
         if (frame.opcode == Opcode::Ping) { send_frame(client, Opcode::Pong, payload); continue; }
         if (frame.opcode == Opcode::Pong) continue;
         if (frame.opcode == Opcode::Close) {
             // The status code only, as RFC 6455 asks of the answer; a code a peer may not send is a protocol error.
-            send_frame(client, Opcode::Close, host::ws::close_answer(payload).bytes());
+            send_frame(client, Opcode::Close, base::ws::close_answer(payload).bytes());
             step = Step::Leave;
             break;
         }
@@ -407,7 +407,7 @@ int32_t SendToWebSocketClient(zbSocket* socket, std::span<const uint8_t> bytes, 
             message = client.packet_out;
         }
         client.frame_out.clear();
-        host::ws::append_frame(client.frame_out, text ? host::ws::Opcode::Text : host::ws::Opcode::Binary, true, message);
+        base::ws::append_frame(client.frame_out, text ? base::ws::Opcode::Text : base::ws::Opcode::Binary, true, message);
         if (g_sendBatchDepth > 0) {
             if (!client.batched) g_batchedSlots.push_back(client.slot);
             client.batched = true;

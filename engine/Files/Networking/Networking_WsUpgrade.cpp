@@ -27,9 +27,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-host::ws::Parse fail(UpgradeRequest& out, const char* why) {
+base::ws::Parse fail(UpgradeRequest& out, const char* why) {
     out.error = why;
-    return host::ws::Parse::Error;
+    return base::ws::Parse::Error;
 }
 
 // End of the head: just past the blank line, or npos.
@@ -48,7 +48,7 @@ bool is_loopback_host(std::string_view host) {
 
 }  // namespace
 
-host::ws::Parse parse_upgrade_request(std::string_view in, UpgradeRequest& out) {
+base::ws::Parse parse_upgrade_request(std::string_view in, UpgradeRequest& out) {
     out = UpgradeRequest{};
     static constexpr std::string_view GET = "GET ";
     if (in.substr(0, GET.size()) != GET.substr(0, std::min(in.size(), GET.size())))
@@ -56,7 +56,7 @@ host::ws::Parse parse_upgrade_request(std::string_view in, UpgradeRequest& out) 
     const size_t end = head_end(in);
     if (end == std::string_view::npos || end > MAX_UPGRADE_REQUEST) {
         if (in.size() > MAX_UPGRADE_REQUEST) return fail(out, "request too large");
-        return host::ws::Parse::NeedMore;
+        return base::ws::Parse::NeedMore;
     }
     std::string_view rest = in.substr(0, end);
     bool first = true;
@@ -91,7 +91,7 @@ host::ws::Parse parse_upgrade_request(std::string_view in, UpgradeRequest& out) 
     if (!out.has_connection) return fail(out, "'Connection' was not sent");
     if (!out.has_upgrade) return fail(out, "'Upgrade' was not sent");
     out.consumed = end;
-    return host::ws::Parse::Done;
+    return base::ws::Parse::Done;
 }
 
 bool is_allowed_origin(const UpgradeRequest& request) {
@@ -120,5 +120,5 @@ bool is_allowed_origin(const UpgradeRequest& request) {
 
 std::string upgrade_reply(std::string_view key) {
     return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
-           host::ws::accept_key(key) + "\r\n\r\n";
+           base::ws::accept_key(key) + "\r\n\r\n";
 }

@@ -2,7 +2,7 @@
 // The HTTP request that turns a server's client into a WebSocket: a pure
 // parser over the bytes received so far, plus the 101 answer.
 
-#include "host/ws_frame.h"
+#include "base/ws_frame.h"
 
 #include <cstddef>
 #include <string>
@@ -26,7 +26,7 @@ struct UpgradeRequest {
 // Done when the whole head is in, NeedMore while it may still come, Error
 // for a request that is not an upgrade or is over the cap. Header names in
 // any letter case. `out` is reset on entry.
-host::ws::Parse parse_upgrade_request(std::string_view in, UpgradeRequest& out);
+base::ws::Parse parse_upgrade_request(std::string_view in, UpgradeRequest& out);
 
 // No Origin (non-browser apps), "null" (a page opened from a file) and
 // loopback origins pass; any other site is refused.

@@ -2,11 +2,13 @@
 // Per-event object lists (which objects answer an event key) and the set of
 // object pairs joined by collision events.
 
+#include "engine/Files/Object/Object_EventType.h"
+
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
 
-constexpr int32_t EVENT_LIST_TYPES = 15;
+constexpr int32_t EVENT_LIST_TYPES = EVENT_TYPE_COUNT;
 constexpr int32_t EVENT_LIST_SUBTYPES = 256;
 
 // Also rebuilt when an object's events or parent change at run time.

@@ -2,20 +2,12 @@
 // Running object events: the room-change gate, the nesting limit, the
 // current-event record and the names events carry in error texts.
 
+#include "engine/Files/Object/Object_EventType.h"
+
 #include <cstdint>
 
 class CInstance;
 
-constexpr int32_t EVENT_CREATE = 0;
-constexpr int32_t EVENT_DESTROY = 1;
-constexpr int32_t EVENT_ALARM = 2;
-constexpr int32_t EVENT_STEP = 3;
-constexpr int32_t EVENT_COLLISION = 4;
-constexpr int32_t EVENT_OTHER = 7;
-constexpr int32_t EVENT_DRAW = 8;
-constexpr int32_t EVENT_CLEAN_UP = 12;
-constexpr int32_t EVENT_PRE_CREATE = 14;
-constexpr int32_t STEP_NORMAL = 0, STEP_BEGIN = 1, STEP_END = 2;
 constexpr int32_t EVENT_NESTING_LIMIT = 32;
 
 // True while a room is current; events need one. Set by the room code.

@@ -2,6 +2,7 @@
 
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Object/Object_EventType.h"
 #include "engine/Files/Run/Run_Pacing.h"
 #include "engine/Files/Run/Run_Transitions.h"
 #include "engine/Services/Services_Run.h"
@@ -35,10 +36,6 @@ namespace {
 
 constexpr int32_t DEFAULT_FPS = 60;
 constexpr int64_t US_PER_SECOND = 1'000'000;
-constexpr int32_t EVENT_STEP = 3;
-constexpr int32_t STEP_NORMAL = 0;
-constexpr int32_t STEP_BEGIN = 1;
-constexpr int32_t STEP_END = 2;
 constexpr int64_t DEFERRED_DESTROY_FRAMES = 60;
 
 FrameHook g_frameHook = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
+#include "engine/Files/Object/Object_EventType.h"
 #include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Run/Run_Pacing.h"
 #include "engine/Platform/MemoryManager.h"
@@ -18,13 +19,6 @@
 
 namespace {
 
-constexpr int32_t EVENT_CREATE = 0;
-constexpr int32_t EVENT_OTHER = 7;
-constexpr int32_t EVENT_PRECREATE = 14;
-constexpr int32_t OTHER_GAME_START = 2;
-constexpr int32_t OTHER_GAME_END = 3;
-constexpr int32_t OTHER_ROOM_START = 4;
-constexpr int32_t OTHER_ROOM_END = 5;
 constexpr int32_t GC_ALL_GENERATIONS = 4;
 
 // The room-wide events of a room end must not be suppressed by the change
@@ -137,7 +131,7 @@ void run_creation_events(RunServices& services) {
         case CreatedInstanceState::Gone:
             break;
         case CreatedInstanceState::Ready:
-            services.PerformInstanceEvent(id, EVENT_PRECREATE, 0);
+            services.PerformInstanceEvent(id, EVENT_PRE_CREATE, 0);
             services.RunInstancePreCreateCode(id);
             services.PerformInstanceEvent(id, EVENT_CREATE, 0);
             services.RunInstanceCreationCode(id);

@@ -48,7 +48,7 @@ TEST(GameSourcesTest, ManifestAndAssetsDescribeTheGame) {
 
     EXPECT_EQ(g.gameName, "KOVLA Core");
     EXPECT_EQ(g.displayName, "KOVLA Core Display");
-    EXPECT_EQ(g.windowFlags, mkdatawin::WINDOW_SHOW_CURSOR | mkdatawin::WINDOW_RESIZABLE);
+    EXPECT_EQ(g.windowFlags, HEADER_SHOW_CURSOR | HEADER_RESIZABLE);
     EXPECT_EQ(g.gameSpeed, 60u);
     EXPECT_EQ(g.optionFlags, uint64_t{1} << 2 | uint64_t{1} << 28 | uint64_t{1} << 29);
     ASSERT_EQ(g.scripts.size(), 2u);

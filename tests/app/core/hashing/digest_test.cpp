@@ -4,7 +4,7 @@
 
 #include "app/core/hashing/hashing.h"
 
-#include "app/core/hashing/sha256_core.h"
+#include "base/sha256.h"
 #include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_buffer.h"
 

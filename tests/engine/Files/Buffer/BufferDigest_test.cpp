@@ -1,7 +1,6 @@
 // Digests, CRC, base64 and zlib streams over buffer ranges.
 #include "engine/Files/Buffer/BufferTestSupport.h"
 
-#include "engine/Files/Buffer/Buffer_Digest.h"
 #include "engine/Platform/MemoryManager.h"
 
 #include <random>
@@ -69,26 +68,6 @@ TEST_F(BufferDigest, KnownValues) {
         EXPECT_EQ(md5(b, 0, n), c.md5);
         EXPECT_EQ(sha1(b, 0, n), c.sha1);
     }
-}
-
-TEST_F(BufferDigest, PiecesHashAsOneStream) {
-    std::string million(1000000, 'a');
-    Sha1Digest whole;
-    whole.update(reinterpret_cast<const uint8_t*>(million.data()), million.size());
-    char a[41];
-    whole.finish_hex(a);
-    EXPECT_STREQ(a, "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
-    // Uneven pieces across block edges give the same digest.
-    Md5Digest m1, m2;
-    const auto* p = reinterpret_cast<const uint8_t*>(million.data());
-    m1.update(p, 1000);
-    for (size_t at = 0, step = 1; at < 1000; at += step, step = step % 67 + 1)
-        m2.update(p + at, std::min<size_t>(step, 1000 - at));
-    char h1[33], h2[33];
-    m1.finish_hex(h1);
-    m2.finish_hex(h2);
-    EXPECT_STREQ(h1, h2);
-    EXPECT_EQ(Crc32Continue(Crc32Continue(0xFFFFFFFFu, p, 3), p, 6), Crc32Continue(0xFFFFFFFFu, p, 9));
 }
 
 TEST_F(BufferDigest, RangesClipOrRunRoundTheEnd) {

@@ -28,10 +28,10 @@ inline mkdatawin::GameDescription test_game() {
     g.displayName = "KOVLA Core Test";
     g.windowWidth = 1280;
     g.windowHeight = 720;
-    g.windowFlags = WINDOW_SHOW_CURSOR | WINDOW_RESIZABLE;
+    g.windowFlags = HEADER_SHOW_CURSOR | HEADER_RESIZABLE;
     g.gameSpeed = 60;
-    g.optionFlags = uint64_t{1} << mkdatawin::OPTION_AUDIO | uint64_t{1} << mkdatawin::OPTION_SHOW_CURSOR |
-                    uint64_t{1} << mkdatawin::OPTION_SANDBOX_OFF | uint64_t{1} << mkdatawin::OPTION_COPY_ON_WRITE;
+    g.optionFlags = uint64_t{1} << OPTION_AUDIO | uint64_t{1} << OPTION_SHOW_CURSOR |
+                    uint64_t{1} << OPTION_SANDBOX_OFF | uint64_t{1} << OPTION_COPY_ON_WRITE;
     g.constants = {{"@@SleepMargin", "3"}, {"VersionMajor", "4"}};
     g.scripts = {{"vsl_Script_datafile_test_script", test_row("vsl_Script_datafile_test_script"), false},
                  {"vsl_Script_datafile_test_point", test_row("vsl_Script_datafile_test_point"), true}};

@@ -6,7 +6,7 @@
 #include "engine/Files/Networking/Networking_Handshake.h"
 #include "engine/Files/Networking/Networking_Reliable.h"
 #include "host/clock.h"
-#include "host/ws_frame.h"
+#include "base/ws_frame.h"
 #include "peers/echo_driver.h"
 
 #include <cstring>
@@ -222,7 +222,7 @@ TEST_F(EngineNet, WebSocketEngineServerGreetsAfterTheUpgrade) {
     (void)client.send(std::string_view("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"));
     Bytes heard;
-    host::ws::Frame frame;
+    base::ws::Frame frame;
     std::string head;
     // The next server frame, consumed from what the client heard.
     auto next_frame = [&](std::string& payload) {
@@ -235,24 +235,24 @@ TEST_F(EngineNet, WebSocketEngineServerGreetsAfterTheUpgrade) {
                 head = all.substr(0, end + 4);
                 heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(end + 4));
             }
-            return host::ws::parse_frame(heard, 1 << 20, frame) == host::ws::Parse::Done;
+            return base::ws::parse_frame(heard, 1 << 20, frame) == base::ws::Parse::Done;
         });
         if (!got) return false;
         payload.assign(reinterpret_cast<const char*>(frame.payload.data()), frame.payload.size());
         heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(frame.consumed));
         return true;
     };
-    const host::ws::MaskKey key{1, 2, 3, 4};
+    const base::ws::MaskKey key{1, 2, 3, 4};
     auto send_binary = [&](std::span<const uint8_t> payload) {
         Bytes out;
-        host::ws::append_frame(out, host::ws::Opcode::Binary, true, payload, &key);
+        base::ws::append_frame(out, base::ws::Opcode::Binary, true, payload, &key);
         (void)client.send(out);
     };
 
     std::string payload;
     ASSERT_TRUE(next_frame(payload));
     EXPECT_EQ(head.rfind("HTTP/1.1 101", 0), 0u);
-    EXPECT_EQ(frame.opcode, host::ws::Opcode::Binary);
+    EXPECT_EQ(frame.opcode, base::ws::Opcode::Binary);
     EXPECT_EQ(payload, std::string(VTS_GREETING, VTS_GREETING_SIZE));
     EXPECT_EQ(driver.count(1), 0u);  // not before the reply
 

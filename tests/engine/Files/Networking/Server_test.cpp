@@ -5,7 +5,7 @@
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "host/clock.h"
-#include "host/ws_frame.h"
+#include "base/ws_frame.h"
 
 #include <cstring>
 #include <functional>
@@ -31,10 +31,10 @@ const Seen* first_of(const std::vector<Seen>& seen, double type) {
     return nullptr;
 }
 
-std::vector<uint8_t> client_frame(host::ws::Opcode op, bool fin, const std::string& payload) {
+std::vector<uint8_t> client_frame(base::ws::Opcode op, bool fin, const std::string& payload) {
     std::vector<uint8_t> out;
-    const host::ws::MaskKey key{0x11, 0x22, 0x33, 0x44};
-    host::ws::append_frame(out, op, fin, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()), &key);
+    const base::ws::MaskKey key{0x11, 0x22, 0x33, 0x44};
+    base::ws::append_frame(out, op, fin, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()), &key);
     return out;
 }
 
@@ -137,11 +137,11 @@ protected:
         ASSERT_TRUE(until_event(1));
     }
     // The next whole server frame, consumed from what the client read.
-    bool next_frame(host::ws::Frame& frame, std::string& payload) {
+    bool next_frame(base::ws::Frame& frame, std::string& payload) {
         const bool got = until([&] {
             const auto* p = reinterpret_cast<const uint8_t*>(from_server.data());
-            return host::ws::parse_frame(std::span<const uint8_t>(p, from_server.size()), 1 << 20, frame) ==
-                   host::ws::Parse::Done;
+            return base::ws::parse_frame(std::span<const uint8_t>(p, from_server.size()), 1 << 20, frame) ==
+                   base::ws::Parse::Done;
         });
         if (!got) return false;
         payload.assign(reinterpret_cast<const char*>(frame.payload.data()), frame.payload.size());
@@ -193,9 +193,9 @@ TEST_F(Server, FragmentsJoinPingIsAnsweredAndCloseEnds) {
     open_server(6);
     upgrade();
     from_server.clear();
-    std::vector<uint8_t> three = client_frame(host::ws::Opcode::Text, false, "ab");
-    const auto mid = client_frame(host::ws::Opcode::Continuation, false, "cd");
-    const auto last = client_frame(host::ws::Opcode::Continuation, true, "ef");
+    std::vector<uint8_t> three = client_frame(base::ws::Opcode::Text, false, "ab");
+    const auto mid = client_frame(base::ws::Opcode::Continuation, false, "cd");
+    const auto last = client_frame(base::ws::Opcode::Continuation, true, "ef");
     three.insert(three.end(), mid.begin(), mid.end());
     three.insert(three.end(), last.begin(), last.end());
     send(three);
@@ -203,17 +203,17 @@ TEST_F(Server, FragmentsJoinPingIsAnsweredAndCloseEnds) {
     EXPECT_EQ(first_of(seen, 3)->bytes, "abcdef");
     EXPECT_EQ(first_of(seen, 3)->event.number("message_type"), 2);  // text
 
-    send(client_frame(host::ws::Opcode::Ping, true, "hi"));
-    host::ws::Frame frame;
+    send(client_frame(base::ws::Opcode::Ping, true, "hi"));
+    base::ws::Frame frame;
     std::string payload;
     ASSERT_TRUE(next_frame(frame, payload));
-    EXPECT_EQ(frame.opcode, host::ws::Opcode::Pong);
+    EXPECT_EQ(frame.opcode, base::ws::Opcode::Pong);
     EXPECT_FALSE(frame.masked);
     EXPECT_EQ(payload, "hi");
 
-    send(client_frame(host::ws::Opcode::Close, true, std::string("\x03\xe8", 2)));
+    send(client_frame(base::ws::Opcode::Close, true, std::string("\x03\xe8", 2)));
     ASSERT_TRUE(next_frame(frame, payload));
-    EXPECT_EQ(frame.opcode, host::ws::Opcode::Close);
+    EXPECT_EQ(frame.opcode, base::ws::Opcode::Close);
     EXPECT_EQ(payload, std::string("\x03\xe8", 2));
     ASSERT_TRUE(until_event(2));
     EXPECT_TRUE(until([&] { return peer_closed; }));
@@ -224,7 +224,7 @@ TEST_F(Server, SeventyThousandByteFrameIsOneEvent) {
     upgrade();
     std::string big(70000, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
-    send(client_frame(host::ws::Opcode::Binary, true, big));
+    send(client_frame(base::ws::Opcode::Binary, true, big));
     ASSERT_TRUE(until_event(3));
     EXPECT_EQ(first_of(seen, 3)->event.number("size"), 70000);
     EXPECT_EQ(first_of(seen, 3)->event.number("message_type"), 1);  // binary
@@ -323,18 +323,18 @@ TEST_F(Server, SendRawFramesMessagesToWebSocketClients) {
     const int32_t client_slot = static_cast<int32_t>(first_of(seen, 1)->event.number("socket"));
     const int32_t buffer = CreateBuffer(16, 0, 1);
     std::memcpy(GetBuffer(buffer)->data, "hello", 5);
-    struct Case { const char* name; int32_t target; int options; double want; host::ws::Opcode opcode; };
+    struct Case { const char* name; int32_t target; int options; double want; base::ws::Opcode opcode; };
     const Case CASES[] = {
-        {"binary by default", client_slot, 0, 5, host::ws::Opcode::Binary},
-        {"binary option", client_slot, 1, 5, host::ws::Opcode::Binary},
-        {"text option", client_slot, 2, 5, host::ws::Opcode::Text},
-        {"the server's own slot", server, 2, -1, host::ws::Opcode::Text},
+        {"binary by default", client_slot, 0, 5, base::ws::Opcode::Binary},
+        {"binary option", client_slot, 1, 5, base::ws::Opcode::Binary},
+        {"text option", client_slot, 2, 5, base::ws::Opcode::Text},
+        {"the server's own slot", server, 2, -1, base::ws::Opcode::Text},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(num(call(F_NetworkSendRaw, {real(c.target), real(buffer), real(5), real(c.options)})), c.want);
         if (c.want < 0) continue;
-        host::ws::Frame frame;
+        base::ws::Frame frame;
         std::string payload;
         ASSERT_TRUE(next_frame(frame, payload));
         EXPECT_EQ(frame.opcode, c.opcode);
@@ -366,11 +366,11 @@ TEST_F(Server, CloseIsAnsweredWithItsCodeOrAProtocolError) {
         seen.clear();
         upgrade();
         from_server.clear();
-        send(client_frame(host::ws::Opcode::Close, true, c.payload));
-        host::ws::Frame frame;
+        send(client_frame(base::ws::Opcode::Close, true, c.payload));
+        base::ws::Frame frame;
         std::string payload;
         ASSERT_TRUE(next_frame(frame, payload));
-        EXPECT_EQ(frame.opcode, host::ws::Opcode::Close);
+        EXPECT_EQ(frame.opcode, base::ws::Opcode::Close);
         EXPECT_EQ(payload, c.answer);
     }
 }
@@ -383,7 +383,7 @@ TEST_F(Server, PingFloodFromAClientThatDoesNotReadIsCapped) {
     const int32_t slot = static_cast<int32_t>(first_of(seen, 1)->event.number("socket"));
     std::vector<uint8_t> batch;
     for (int i = 0; i < 512; ++i) {
-        const auto ping = client_frame(host::ws::Opcode::Ping, true, std::string(125, 'p'));
+        const auto ping = client_frame(base::ws::Opcode::Ping, true, std::string(125, 'p'));
         batch.insert(batch.end(), ping.begin(), ping.end());
     }
     client.set_queue_limit(SIZE_MAX);  // the test's own side keeps pushing
@@ -504,7 +504,7 @@ TEST_F(Server, MessagesSentDuringOnePumpLeaveInOrder) {
             if (c.destroyInBatch) call(F_NetworkDestroy, {real(clientSlot)});
         }
         for (const char* want : {"one", "two", "three"}) {
-            host::ws::Frame frame;
+            base::ws::Frame frame;
             std::string payload;
             ASSERT_TRUE(next_frame(frame, payload)) << want;
             EXPECT_EQ(payload, want);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-using host::ws::Parse;
+using base::ws::Parse;
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-// WebSocket frames (RFC 6455), shared by the engine's server and the WebSocket client.
-namespace host::ws {
+// WebSocket frames (RFC 6455), shared by the engine's server, the WebSocket client and the
+// application's own client.
+namespace base::ws {
 
 enum class Parse { Done, NeedMore, Error };
 
@@ -37,6 +38,10 @@ struct Frame {
     const char* error = nullptr;  // why, on Parse::Error
 };
 
+// Parses the head of the frame at the start of `in`: Done once the header is in, with
+// `payload` and `consumed` left empty. The checks and the cap are those of parse_frame.
+Parse parse_frame_head(std::span<const uint8_t> in, uint64_t max_payload, Frame& out);
+
 // Parses one frame at the start of `in`. No allocation and no copy. `max_payload` caps the
 // announced length: a larger one is an Error as soon as the length bytes are in, before the
 // payload arrives. Reserved bits, unknown opcodes and fragmented or long control frames are
@@ -52,6 +57,13 @@ void unmask(const Frame& frame, std::span<uint8_t> out);
 
 // Header size for a payload of this length.
 size_t frame_header_size(uint64_t payload_length, bool masked);
+
+// The longest header: two bytes, an 8-byte length and a mask key.
+inline constexpr size_t MAX_FRAME_HEADER = 14;
+
+// Writes the header of a frame into `out`; returns its size (frame_header_size).
+size_t write_frame_head(uint8_t out[MAX_FRAME_HEADER], Opcode opcode, bool fin, uint64_t payload_length,
+                        const MaskKey* mask);
 
 // Appends one frame. A client passes a fresh random key (getrandom); a server passes none.
 void append_frame(std::vector<uint8_t>& out, Opcode opcode, bool fin, std::span<const uint8_t> payload,
@@ -70,8 +82,5 @@ bool is_valid_close_code(uint16_t code);
 
 // Sec-WebSocket-Accept for a client's Sec-WebSocket-Key.
 std::string accept_key(std::string_view client_key);
-
-std::array<uint8_t, 20> sha1(std::span<const uint8_t> bytes);
-std::string base64_encode(std::span<const uint8_t> bytes);
 
 }

@@ -2,8 +2,12 @@
 // MD5 (RFC 1321) and SHA-1 (FIPS 180-1) fed piece by piece, so a range that
 // runs round the end of a wrap buffer is hashed in place.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+namespace base {
 
 class Md5Digest {
 public:
@@ -26,6 +30,8 @@ public:
     void update(const uint8_t* bytes, size_t count);
     // 40 lower-case hexadecimal digits (the five state words in order) and a NUL.
     void finish_hex(char out[41]);
+    // The 20 digest bytes (the five state words, big-endian).
+    std::array<uint8_t, 20> finish();
 
 private:
     void block(const uint8_t* p);
@@ -35,6 +41,6 @@ private:
     size_t m_pendingCount = 0;
 };
 
-// The CRC-32 register carried over pieces: start with 0xFFFFFFFF; the
-// result is not inverted at the end.
-uint32_t Crc32Continue(uint32_t crc, const uint8_t* bytes, size_t count);
+std::array<uint8_t, 20> sha1(std::span<const uint8_t> bytes);
+
+}  // namespace base

@@ -1,5 +1,5 @@
 #pragma once
-// The SHA-256 compression that every digest script of the application runs
+// SHA-256 (FIPS 180-2), which every digest script of the application runs
 // on: plain bytes in, the eight state words or their hexadecimal text out.
 
 #include <array>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace hashing {
+namespace base {
 
 using Sha256Words = std::array<uint32_t, 8>;
 
@@ -29,4 +29,4 @@ std::array<uint8_t, 32> sha256_bytes(const Sha256Words& words);
 // RFC 2104 over SHA-256, block 64 bytes.
 Sha256Words hmac_sha256_words(std::string_view key, std::string_view message);
 
-}  // namespace hashing
+}  // namespace base

@@ -1,14 +1,14 @@
-#include "host/ws_frame.h"
+#include "base/ws_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using host::ws::Frame;
-using host::ws::MaskKey;
-using host::ws::Opcode;
-using host::ws::Parse;
+using base::ws::Frame;
+using base::ws::MaskKey;
+using base::ws::Opcode;
+using base::ws::Parse;
 
 namespace {
 
@@ -17,7 +17,7 @@ std::vector<uint8_t> bytes_of(std::string_view text) { return { text.begin(), te
 std::vector<uint8_t> payload_of(const Frame& frame)
 {
     std::vector<uint8_t> out(frame.payload.size());
-    host::ws::unmask(frame, out);
+    base::ws::unmask(frame, out);
     return out;
 }
 
@@ -30,7 +30,7 @@ void expect_frame(int line, const std::vector<uint8_t>& wire, uint64_t cap, bool
     Frame frame;
     for (size_t n = 0; n < wire.size(); ++n) {
         const std::span<const uint8_t> prefix(wire.data(), n);
-        ASSERT_EQ(host::ws::parse_frame(prefix, cap, frame), Parse::NeedMore) << "prefix " << n;
+        ASSERT_EQ(base::ws::parse_frame(prefix, cap, frame), Parse::NeedMore) << "prefix " << n;
     }
     // Byte at a time: a growing buffer as a reader would keep it.
     std::vector<uint8_t> fed;
@@ -38,7 +38,7 @@ void expect_frame(int line, const std::vector<uint8_t>& wire, uint64_t cap, bool
     for (uint8_t byte : wire) {
         ASSERT_EQ(result, Parse::NeedMore);
         fed.push_back(byte);
-        result = host::ws::parse_frame(fed, cap, frame);
+        result = base::ws::parse_frame(fed, cap, frame);
     }
     ASSERT_EQ(result, Parse::Done);
     EXPECT_EQ(frame.consumed, wire.size());
@@ -46,7 +46,7 @@ void expect_frame(int line, const std::vector<uint8_t>& wire, uint64_t cap, bool
     // Whole, with a following frame's bytes behind it that must be left alone.
     std::vector<uint8_t> with_tail = wire;
     with_tail.push_back(0x81);
-    ASSERT_EQ(host::ws::parse_frame(with_tail, cap, frame), Parse::Done);
+    ASSERT_EQ(base::ws::parse_frame(with_tail, cap, frame), Parse::Done);
     EXPECT_EQ(frame.consumed, wire.size());
     EXPECT_EQ(frame.fin, fin);
     EXPECT_EQ(frame.opcode, opcode);
@@ -59,7 +59,7 @@ void expect_error(int line, const std::vector<uint8_t>& wire, uint64_t cap)
 {
     SCOPED_TRACE(testing::Message() << "case at line " << line);
     Frame frame;
-    EXPECT_EQ(host::ws::parse_frame(wire, cap, frame), Parse::Error);
+    EXPECT_EQ(base::ws::parse_frame(wire, cap, frame), Parse::Error);
     EXPECT_NE(frame.error, nullptr);
 }
 
@@ -69,18 +69,7 @@ constexpr MaskKey KEY { 0x37, 0xfa, 0x21, 0x3d };
 
 TEST(WsFrame, AcceptKeyFromTheRfcSample)
 {
-    EXPECT_EQ(host::ws::accept_key("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
-}
-
-TEST(WsFrame, Sha1AndBase64KnownValues)
-{
-    EXPECT_EQ(host::ws::base64_encode(host::ws::sha1({})), "2jmj7l5rSw0yVb/vlWAYkK/YBwk=");
-    // 56 bytes: the padding needs a second block.
-    const auto long_input = bytes_of("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq");
-    EXPECT_EQ(host::ws::base64_encode(host::ws::sha1(long_input)), "hJg+RBw70m66rkqh+VEp5eVGcPE=");
-    EXPECT_EQ(host::ws::base64_encode(bytes_of("f")), "Zg==");
-    EXPECT_EQ(host::ws::base64_encode(bytes_of("fo")), "Zm8=");
-    EXPECT_EQ(host::ws::base64_encode(bytes_of("foo")), "Zm9v");
+    EXPECT_EQ(base::ws::accept_key("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
 }
 
 TEST(WsFrame, RfcSampleFrames)
@@ -106,13 +95,13 @@ TEST(WsFrame, WriterRoundTripsEveryLengthForm)
         for (bool masked : { false, true }) {
             SCOPED_TRACE(testing::Message() << "size " << size << " masked " << masked);
             std::vector<uint8_t> wire;
-            host::ws::append_frame(wire, Opcode::Binary, true, payload, masked ? &KEY : nullptr);
-            ASSERT_EQ(wire.size(), host::ws::frame_header_size(size, masked) + size);
+            base::ws::append_frame(wire, Opcode::Binary, true, payload, masked ? &KEY : nullptr);
+            ASSERT_EQ(wire.size(), base::ws::frame_header_size(size, masked) + size);
             const uint8_t length_byte = wire[1] & 0x7F;
             EXPECT_EQ(length_byte, size < 126 ? size : size <= 65535 ? 126 : 127);
             EXPECT_EQ((wire[1] & 0x80) != 0, masked);
             Frame frame;
-            ASSERT_EQ(host::ws::parse_frame(wire, 1 << 20, frame), Parse::Done);
+            ASSERT_EQ(base::ws::parse_frame(wire, 1 << 20, frame), Parse::Done);
             EXPECT_EQ(frame.consumed, wire.size());
             EXPECT_EQ(payload_of(frame), payload);
         }
@@ -125,13 +114,13 @@ TEST(WsFrame, SeventyThousandBytesWholeAndOneByteAtATime)
     for (size_t i = 0; i < payload.size(); ++i)
         payload[i] = static_cast<uint8_t>(i ^ (i >> 8));
     std::vector<uint8_t> wire;
-    host::ws::append_frame(wire, Opcode::Binary, true, payload, &KEY);
+    base::ws::append_frame(wire, Opcode::Binary, true, payload, &KEY);
     ASSERT_EQ(wire[1], 0x80 | 127);
     expect_frame(__LINE__, wire, 70000, true, Opcode::Binary, true, payload);
 
     std::vector<uint8_t> medium(300, 'x');
     wire.clear();
-    host::ws::append_frame(wire, Opcode::Text, true, medium);
+    base::ws::append_frame(wire, Opcode::Text, true, medium);
     ASSERT_EQ(wire[1], 126);
     expect_frame(__LINE__, wire, 300, true, Opcode::Text, false, medium);
 }
@@ -140,10 +129,10 @@ TEST(WsFrame, UnmaskInPieces)
 {
     std::vector<uint8_t> data = bytes_of("Hello, pieces");
     const std::vector<uint8_t> original = data;
-    host::ws::apply_mask(data, KEY);
+    base::ws::apply_mask(data, KEY);
     std::span<uint8_t> all(data);
-    host::ws::apply_mask(all.subspan(0, 5), KEY, 0);
-    host::ws::apply_mask(all.subspan(5), KEY, 5);
+    base::ws::apply_mask(all.subspan(0, 5), KEY, 0);
+    base::ws::apply_mask(all.subspan(5), KEY, 5);
     EXPECT_EQ(data, original);
 }
 
@@ -155,7 +144,7 @@ TEST(WsFrame, AnnouncedLengthOverTheCapIsRefusedBeforeThePayload)
     expect_error(__LINE__, { 0x82, 0x85 }, 4);
     Frame frame;
     const std::vector<uint8_t> at_cap { 0x82, 126, 0x01, 0x00 };
-    EXPECT_EQ(host::ws::parse_frame(at_cap, 256, frame), Parse::NeedMore);
+    EXPECT_EQ(base::ws::parse_frame(at_cap, 256, frame), Parse::NeedMore);
 }
 
 TEST(WsFrame, MalformedHeadersAreErrors)
@@ -174,7 +163,7 @@ TEST(WsFrame, OutputIsResetOnEntry)
     frame.fin = true;
     frame.consumed = 99;
     frame.error = "old";
-    EXPECT_EQ(host::ws::parse_frame({}, 1024, frame), Parse::NeedMore);
+    EXPECT_EQ(base::ws::parse_frame({}, 1024, frame), Parse::NeedMore);
     EXPECT_FALSE(frame.fin);
     EXPECT_EQ(frame.consumed, 0u);
     EXPECT_EQ(frame.error, nullptr);

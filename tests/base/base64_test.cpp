@@ -1,6 +1,6 @@
 // Base64: round trips, where decoding stops, the output bound and the
 // decoded-length answer the buffer built-ins rely on.
-#include "engine/Files/Run/Run_Base64.h"
+#include "base/base64.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +20,26 @@ TEST(Base64, EncodesWithFillAndDecodesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoded);
         const std::string& plain = c.plain;
-        std::string out(Base64EncodedLength(plain.size()) + 1, '?');
-        Base64Encode(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), out.data());
+        std::string out(base::base64_encoded_length(plain.size()) + 1, '?');
+        base::base64_encode(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), out.data());
         EXPECT_STREQ(out.c_str(), c.encoded);
 
         uint8_t back[16] = {};
-        const size_t n = Base64Decode(c.encoded, sizeof back, back, false);
+        const size_t n = base::base64_decode(c.encoded, sizeof back, back, false);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(back), n), plain);
     }
 }
 
 TEST(Base64, DecodingStopsAtFillOrForeignCharactersAndAtCapacity) {
     uint8_t out[8] = {};
-    EXPECT_EQ(Base64Decode("Zm9v!Zm9v", sizeof out, out, false), 3u);  // stops at '!'
-    EXPECT_EQ(Base64Decode("Zm9vYg", sizeof out, out, false), 4u);     // last group of 2 gives 1
-    EXPECT_EQ(Base64Decode("Z", sizeof out, out, false), 0u);
+    EXPECT_EQ(base::base64_decode("Zm9v!Zm9v", sizeof out, out, false), 3u);  // stops at '!'
+    EXPECT_EQ(base::base64_decode("Zm9vYg", sizeof out, out, false), 4u);     // last group of 2 gives 1
+    EXPECT_EQ(base::base64_decode("Z", sizeof out, out, false), 0u);
 
     uint8_t small[4] = {9, 9, 9, 9};
-    EXPECT_EQ(Base64Decode("Zm9vYmFy", 2, small, true), 2u);  // no room left for the NUL
+    EXPECT_EQ(base::base64_decode("Zm9vYmFy", 2, small, true), 2u);  // no room left for the NUL
     EXPECT_EQ(small[2], 9);
-    EXPECT_EQ(Base64Decode("Zm8=", 4, small, true), 2u);
+    EXPECT_EQ(base::base64_decode("Zm8=", 4, small, true), 2u);
     EXPECT_EQ(small[2], 0);
 }
 
@@ -54,7 +54,7 @@ TEST(Base64, DecodedLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Base64DecodedLength(c.text), c.want);
+        EXPECT_EQ(base::base64_decoded_length(c.text), c.want);
     }
 }
 

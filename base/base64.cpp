@@ -1,6 +1,8 @@
-#include "engine/Files/Run/Run_Base64.h"
+#include "base/base64.h"
 
 #include <cstring>
+
+namespace base {
 
 namespace {
 
@@ -18,7 +20,7 @@ int sextet(char c) {
 
 }  // namespace
 
-void Base64Encode(const uint8_t* data, size_t length, char* out) {
+void base64_encode(const uint8_t* data, size_t length, char* out) {
     size_t o = 0;
     for (size_t i = 0; i < length; i += 3) {
         const size_t n = length - i < 3 ? length - i : 3;
@@ -32,7 +34,14 @@ void Base64Encode(const uint8_t* data, size_t length, char* out) {
     out[o] = '\0';
 }
 
-size_t Base64Decode(const char* text, size_t capacity, uint8_t* out, bool terminate) {
+std::string base64_encode(std::span<const uint8_t> bytes) {
+    std::string out(base64_encoded_length(bytes.size()), '\0');
+    // The string's own terminator takes the NUL.
+    base64_encode(bytes.data(), bytes.size(), out.data());
+    return out;
+}
+
+size_t base64_decode(const char* text, size_t capacity, uint8_t* out, bool terminate) {
     size_t written = 0;
     uint32_t group = 0;
     int count = 0;
@@ -58,7 +67,7 @@ size_t Base64Decode(const char* text, size_t capacity, uint8_t* out, bool termin
     return written;
 }
 
-int64_t Base64DecodedLength(const char* text) {
+int64_t base64_decoded_length(const char* text) {
     const int64_t length = static_cast<int64_t>(std::strlen(text));
     const int64_t lastGroup = (length + 3) / 4 * 4 - 4;
     int64_t size = lastGroup / 4 * 3;
@@ -69,3 +78,5 @@ int64_t Base64DecodedLength(const char* text) {
     }
     return size;
 }
+
+}  // namespace base

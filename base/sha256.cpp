@@ -1,8 +1,8 @@
-#include "app/core/hashing/sha256_core.h"
+#include "base/sha256.h"
 
 #include <cstring>
 
-namespace hashing {
+namespace base {
 
 namespace {
 
@@ -117,4 +117,4 @@ Sha256Words hmac_sha256_words(std::string_view key, std::string_view message) {
     return sha256_words(std::span<const uint8_t>(outer, sizeof(outer)));
 }
 
-}  // namespace hashing
+}  // namespace base
