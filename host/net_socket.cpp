@@ -319,6 +319,15 @@ Result<void> Socket::enqueue(std::span<const uint8_t> bytes)
 {
     if (m_fd < 0)
         return Error("send: socket is closed");
+    // Held bytes count against the cap like sent ones; only a queue past it needs a write
+    // to tell a slow reader from one that was simply not asked yet.
+    if (queued() > 0 && queued() + bytes.size() > m_queue_limit) {
+        TRY(flush());
+        if (queued() > 0 && queued() + bytes.size() > m_queue_limit) {
+            close();
+            return Error("send: the peer does not read what is sent");
+        }
+    }
     m_queue.insert(m_queue.end(), bytes.begin(), bytes.end());
     return {};
 }

@@ -102,7 +102,7 @@ public:
     Result<void> send(std::span<const uint8_t> bytes);
     Result<void> send(std::string_view text);
     // Queues the whole message behind what is queued, without sending: several messages then
-    // go out in one flush().
+    // go out in one flush(). The queue is capped as for send().
     Result<void> enqueue(std::span<const uint8_t> bytes);
     Result<void> flush();
     size_t queued() const { return m_queue.size() - m_queue_head; }

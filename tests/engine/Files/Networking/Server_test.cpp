@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace buffer_test;
@@ -408,20 +409,33 @@ TEST_F(Server, PingFloodFromAClientThatDoesNotReadIsCapped) {
 // A script's messages to a client that does not read hit the same cap: the send past it
 // fails and the client is dropped with a leave event.
 TEST_F(Server, ScriptSendsToAClientThatDoesNotReadAreCapped) {
-    open_server(6);
-    upgrade();
-    const int32_t slot = static_cast<int32_t>(first_of(seen, 1)->event.number("socket"));
+    // Sends from event handlers wait in a batch until the pump ends; they count the same.
+    struct Case { const char* name; bool inBatch; };
+    const Case CASES[] = {{"sent directly", false}, {"sent during a pump", true}};
     const int32_t buffer = CreateBuffer(1 << 20, 0, 1);
-    int sent = 0;
-    for (int i = 0; i < 64; ++i) {
-        if (num(call(F_NetworkSendRaw, {real(slot), real(buffer), real(1 << 20)})) < 0) break;
-        ++sent;
-        poll_only();
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        const int32_t server = open_server(6);
+        seen.clear();
+        peer_closed = false;
+        upgrade();
+        const int32_t slot = static_cast<int32_t>(first_of(seen, 1)->event.number("socket"));
+        int sent = 0;
+        for (int i = 0; i < 64; ++i) {
+            std::optional<WebSocketSendBatch> batch;
+            if (c.inBatch) batch.emplace();
+            if (num(call(F_NetworkSendRaw, {real(slot), real(buffer), real(1 << 20)})) < 0) break;
+            ++sent;
+            batch.reset();
+            poll_only();
+        }
+        EXPECT_LT(sent, 64);
+        for (int round = 0; round < MAX_ROUNDS && count_of(2) == 0; ++round) poll_only();
+        EXPECT_EQ(count_of(2), 1u);
+        EXPECT_EQ(SocketAt(slot), nullptr);
+        client.close();
+        FreeSocket(server);
     }
-    EXPECT_LT(sent, 64);
-    for (int round = 0; round < MAX_ROUNDS && count_of(2) == 0; ++round) poll_only();
-    EXPECT_EQ(count_of(2), 1u);
-    EXPECT_EQ(SocketAt(slot), nullptr);
 }
 
 // Connections that never finish their upgrade or login are closed after the handshake time,
