@@ -246,6 +246,20 @@ void RegisterBuiltinFunctionGroups(const BuiltinRegistrationOptions& options) {
     g_LoaderConsole->Output("Fini\n");
 }
 
+std::vector<std::string_view> ProvidedBuiltinHandlerNames() {
+    collect_module_handlers();
+    std::vector<std::string_view> names;
+    for (const KnownHandler& known : KNOWN_HANDLERS) names.emplace_back(known.name);
+    for (const auto& [name, handler] : provided_handlers()) names.push_back(name);
+    return names;
+}
+
+bool IsBuiltinTableRow(std::string_view name) {
+    for (const TableEntry& e : BUILTIN_TABLE)
+        if (e.name != nullptr && name == e.name) return true;
+    return false;
+}
+
 void* SequenceDrawStackPush(void* sequence) {
     if (g_SequenceDrawStackCount == g_SequenceDrawStackCapacity) {
         const int32_t capacity = g_SequenceDrawStackCapacity == 0 ? 1 : g_SequenceDrawStackCapacity * 2;
