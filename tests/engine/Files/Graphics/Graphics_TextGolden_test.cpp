@@ -12,7 +12,7 @@
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "host/gfx/device.h"
-#include "host/gfx/png.h"
+#include "support/golden_image.h"
 #include "support/source_path.h"
 
 #include <gtest/gtest.h>
@@ -118,21 +118,6 @@ TEST_F(TextGoldenTest, FontsSizesWrapAlignmentAndTheBox)
     FlushVertexBatch();
 
     GPUTexture* screen = GetScreenTarget();
-    host::gfx::Device& device = *GetGraphicsDevice();
-    const std::filesystem::path golden = test_source_dir(__FILE__) / "golden" / "text.png";
-    const char* update = std::getenv("KOVLA_UPDATE_GOLDEN");
-    if (update && update[0] == '1') {
-        ASSERT_FALSE(host::gfx::write_texture_png(device, screen->objects->texture, golden.string()).is_error());
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    std::vector<uint8_t> frame(size_t(W) * H * 4);
-    ASSERT_FALSE(device.read_back(screen->objects->texture, { 0, 0, W, H }, frame.data(), size_t(W) * 4).is_error());
-    auto expected = host::gfx::read_png_file(golden.string());
-    ASSERT_FALSE(expected.is_error()) << "no golden image; run once with KOVLA_UPDATE_GOLDEN=1 and review it";
-    ASSERT_EQ(expected.value().width, W);
-    ASSERT_EQ(expected.value().height, H);
-    size_t differing = 0;
-    for (size_t i = 0; i < frame.size(); i += 4)
-        differing += std::memcmp(&frame[i], &expected.value().rgba[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden;
+    EXPECT_FRAME_MATCHES_GOLDEN(*GetGraphicsDevice(), screen->objects->texture, W, H,
+        test_source_dir(__FILE__) / "golden" / "text.png");
 }
