@@ -3,27 +3,14 @@
 #include "engine/vsl/vsl_register.h"
 #include "engine/vsl/vsl_vars.h"
 
-#include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Support/DsTestSupport.h"
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 namespace {
 
 int g_providedCalls = 0;
-
-class CapturingConsole final : public tagIConsole {
-public:
-    int VOutput(const char* format, va_list args) override {
-        char line[512];
-        const int n = std::vsnprintf(line, sizeof line, format, args);
-        text += line;
-        return n;
-    }
-    std::string text;
-};
 
 size_t count_of(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -42,10 +29,10 @@ VSL_SCRIPT(vsl_test_provided) {
 VSL_SCRIPT_LINK(vsl_test_provided);
 VSL_SCRIPT_LINK(vsl_test_not_provided);
 
-TEST(ScriptLinkTest, ProvidedScriptRunsAndMissingOneIsReportedOnceByName) {
-    CapturingConsole console;
-    tagIConsole* saved = g_MainConsole;
-    g_MainConsole = &console;
+// The output console is captured by the fixture.
+using ScriptLinkTest = ds_test::DsTest;
+
+TEST_F(ScriptLinkTest, ProvidedScriptRunsAndMissingOneIsReportedOnceByName) {
     vsl::scripts::vsl_test_not_provided.looked = vsl::scripts::vsl_test_not_provided.reported = false;
     vsl::scripts::vsl_test_provided.looked = false;
     g_providedCalls = 0;
@@ -59,13 +46,12 @@ TEST(ScriptLinkTest, ProvidedScriptRunsAndMissingOneIsReportedOnceByName) {
     EXPECT_TRUE(vsl::run_script(vsl::scripts::vsl_test_not_provided, 1).is_undefined());
     EXPECT_TRUE(vsl::run_script(vsl::scripts::vsl_test_not_provided).is_undefined());
 
-    g_MainConsole = saved;
-    EXPECT_EQ(count_of(console.text, "Script vsl_test_not_provided is missing: calls to it do nothing\n"), 1u)
-        << console.text;
-    EXPECT_EQ(count_of(console.text, "vsl_test_provided "), 0u) << console.text;
+    EXPECT_EQ(count_of(output.text, "Script vsl_test_not_provided is missing: calls to it do nothing\n"), 1u)
+        << output.text;
+    EXPECT_EQ(count_of(output.text, "vsl_test_provided "), 0u) << output.text;
 }
 
-TEST(ScriptLinkTest, LinkUsedBeforeResolutionLooksItsScriptUp) {
+TEST_F(ScriptLinkTest, LinkUsedBeforeResolutionLooksItsScriptUp) {
     vsl::scripts::vsl_test_provided.looked = false;
     vsl::scripts::vsl_test_provided.found = nullptr;
     g_providedCalls = 0;
