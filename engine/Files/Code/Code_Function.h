@@ -69,8 +69,9 @@ struct BuiltinRegistrationOptions {
 // console, then "Fini\n". Called right after the header chunk is read.
 void RegisterBuiltinFunctionGroups(const BuiltinRegistrationOptions& options);
 
-// Every name an engine area provides a handler for, and whether a name is a
-// row of the table: a handler without its row is never registered.
+// Every name an engine area provides a handler for, once per provision (a
+// name given twice keeps only its last handler), and whether a name is a row
+// of the table: a handler without its row is never registered.
 std::vector<std::string_view> ProvidedBuiltinHandlerNames();
 bool IsBuiltinTableRow(std::string_view name);
 

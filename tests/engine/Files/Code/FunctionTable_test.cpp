@@ -220,6 +220,12 @@ TEST(BuiltinTableRowsTest, EveryHandlerAnAreaProvidesIsARow) {
     std::vector<std::string> missing = names_without_row(provided);
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing, HANDLERS_WITHOUT_ROW_YET);
+
+    // Two areas giving one name: only one of the handlers would be used.
+    std::vector<std::string_view> sorted = provided;
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    EXPECT_EQ(twice, sorted.end()) << "provided twice: " << *twice;
 }
 
 TEST(BuiltinTableRowsTest, NamesOutsideTheTableAreFound) {
