@@ -369,10 +369,7 @@ class SpriteGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GraphicsCreateDevice(GW, GH, 1));
-        StateManager::ForceApplyAll();
-        SetRenderTarget(0, GetScreenTarget());
-        ApplyViewportRect(0, 0, GW, GH);
+        ASSERT_TRUE(open_screen_device(GW, GH));
         SetupViewProjection(0, 0, GW, GH, 0);
         ResetDrawColourState(false);
         SetDrawColour(0xFFFFFF);
@@ -384,11 +381,7 @@ protected:
         FreeDataFileGraphics();
         ShutdownTextureTable();
         GraphicsDestroyDevice();
-        for (GPUTexture* t = FirstGPUTexture(); t;) {
-            GPUTexture* next = t->next;
-            FreeGPUTexture(t);
-            t = next;
-        }
+        free_all_gpu_textures();
     }
     std::string m_image;
 };

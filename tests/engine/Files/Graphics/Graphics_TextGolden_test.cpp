@@ -7,6 +7,7 @@
 #include "engine/Files/Graphics/Graphics_Font.h"
 #include "engine/Files/Graphics/Graphics_Image.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
+#include "engine/Files/Graphics_API/GraphicsTestSupport.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Graphics_API/StateManagerM.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
@@ -30,10 +31,7 @@ class TextGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GraphicsCreateDevice(W, H, 1));
-        StateManager::ForceApplyAll();
-        SetRenderTarget(0, GetScreenTarget());
-        ApplyViewportRect(0, 0, W, H);
+        ASSERT_TRUE(open_screen_device(W, H));
         const float projection[16] = { 2.0f / W, 0, 0, 0, 0, -2.0f / H, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1 };
         SetMatrix(MATRIX_PROJECTION, projection);
         ClearTargets(0xFF302010u, 1.0f, 0, 3);
@@ -44,11 +42,7 @@ protected:
         m_fonts.clear();
         ShutdownTextureTable();
         GraphicsDestroyDevice();
-        for (GPUTexture* t = FirstGPUTexture(); t;) {
-            GPUTexture* next = t->next;
-            FreeGPUTexture(t);
-            t = next;
-        }
+        free_all_gpu_textures();
     }
 
     // Writes the fonts with the tool, then loads them as the game does: each
