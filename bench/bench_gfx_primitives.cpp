@@ -1,6 +1,8 @@
 // A window-like frame drawn through the engine's draw colour and shape
 // primitives (panels, outlines, buttons, circles, dividers) at 1280x720:
 // frame time, and allocations per frame after warm-up (should be none).
+// Also 1,000 filled rectangles of different colours, and as many round
+// rectangles: frame time and device draws per frame.
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
@@ -65,5 +67,42 @@ void BM_GfxPrimitiveWindowFrame(benchmark::State& state)
     GraphicsShutdown();
 }
 BENCHMARK(BM_GfxPrimitiveWindowFrame)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Tiles of 30x16 pixels in a 40x25 grid, each its own colour.
+void draw_many_panels(bool round)
+{
+    GraphicsBeginScene();
+    DrawClear(0xFF000000u);
+    SetDrawAlpha(1.0);
+    for (int32_t i = 0; i < 1000; ++i) {
+        const float x = float(i % 40) * 32.0f, y = float(i / 40) * 18.0f;
+        SetDrawColour(0x102030u + uint32_t(i) * 0x010305u);
+        if (round)
+            DrawRoundRect(x, y, x + 29.0f, y + 15.0f, 6.0f, 6.0f, false);
+        else
+            DrawRectangle(x, y, x + 29.0f, y + 15.0f, false);
+    }
+    GraphicsEndScene();
+    GetGraphicsDevice()->flush();
+}
+
+void BM_GfxThousandFilledPanels(benchmark::State& state)
+{
+    if (!GR_D3D_Init(WIDTH, HEIGHT, 0, 1)) {
+        state.SkipWithError("no device");
+        return;
+    }
+    ResetDrawColourState(false);
+    const bool round = state.range(0) != 0;
+    for (int32_t i = 0; i < 10; ++i)
+        draw_many_panels(round);
+    const uint64_t draws = GetGraphicsDevice()->stats().draw_calls;
+    for (auto _ : state)
+        draw_many_panels(round);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls_per_frame"] = static_cast<double>(GetGraphicsDevice()->stats().draw_calls - draws) / frames;
+    GraphicsShutdown();
+}
+BENCHMARK(BM_GfxThousandFilledPanels)->ArgName("round")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/core/async/connection_record.h"
-#include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
 #include "app/core/startup_least.h"

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/core/async/connection_record.h"
-#include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
 #include "app/core/startup_least.h"
@@ -21,6 +20,8 @@
 #include "engine/vsl/vsl_json.h"
 #include "engine/vsl/vsl_network.h"
 #include "engine/vsl/vsl_vars.h"
+
+VSL_SCRIPT_LINK(createKovlaTrigger);
 
 VSL_VAR(bridge_port);
 VSL_VAR(bridge_salt);
@@ -131,7 +132,7 @@ VSL_SCRIPT(connect_app) {
         set_flag("zorezuzaruz_connected", true);
         set_flag("bridge_connected", true);
     }
-    app::call_neighbour(vsl_Script_createKovlaTrigger, own ? "Streamdeck/Zorezuzaruz Connected" : "Third Party Connected",
+    vsl::run_script(vsl::scripts::createKovlaTrigger, own ? "Streamdeck/Zorezuzaruz Connected" : "Third Party Connected",
                         name, Value{});
     if (!own) alert("generalAlerts", "thirdPartyConnected", name);
     return result;

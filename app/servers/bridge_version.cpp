@@ -15,8 +15,8 @@ VSL_VAR(zorezuzaruz_path);
 VSL_VAR(real_directory);
 
 // The extension area's scripts; until it exists, nothing is reinstalled.
-RValue& vsl_Script_scr_get_installed_extensions(CInstance*, CInstance*, RValue&, int, RValue**) __attribute__((weak));
-RValue& vsl_Script_scr_reinstall_allext(CInstance*, CInstance*, RValue&, int, RValue**) __attribute__((weak));
+VSL_SCRIPT_LINK(scr_get_installed_extensions);
+VSL_SCRIPT_LINK(scr_reinstall_allext);
 
 namespace {
 
@@ -61,8 +61,9 @@ VSL_SCRIPT(scr_check_update_bridge) {
                                 "bridge/default.txt";
     const Value offered = vsl::string_digits(vsl::run_script(vsl_Script_scr_get_bridge_version, shipped));
     if (!(offered.as_string() > installed.as_string())) return result;
-    if (vsl_Script_scr_get_installed_extensions == nullptr || vsl_Script_scr_reinstall_allext == nullptr) return result;
-    const Value list = vsl::run_script(vsl_Script_scr_get_installed_extensions, false);
-    vsl::run_script(vsl_Script_scr_reinstall_allext, list);
+    if (!vsl::scripts::scr_get_installed_extensions.exists() || !vsl::scripts::scr_reinstall_allext.exists())
+        return result;
+    const Value list = vsl::run_script(vsl::scripts::scr_get_installed_extensions, false);
+    vsl::run_script(vsl::scripts::scr_reinstall_allext, list);
     return result;
 }

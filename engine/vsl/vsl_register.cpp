@@ -8,6 +8,7 @@
 
 #include "engine/vsl/vsl_register.h"
 
+#include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_Object.h"
@@ -97,6 +98,28 @@ ObjectRegistration::ObjectRegistration(const char* name, int32_t index) {
 
 VariableLink::VariableLink(const char* linkName) : name(linkName) { registries().variables.push_back(this); }
 
+namespace {
+ScriptLink* g_firstScriptLink = nullptr;
+}  // namespace
+
+ScriptLink::ScriptLink(const char* linkName) : name(linkName), nextLink(g_firstScriptLink) { g_firstScriptLink = this; }
+
+ScriptLink* FirstScriptLink() { return g_firstScriptLink; }
+
+void ScriptLink::resolve() {
+    const int32_t row = FindCompiledCodeRow(("vsl_Script_" + std::string(name)).c_str());
+    found = row >= 0 ? GetCompiledCodeRow(row)->function : nullptr;
+    looked = true;
+    if (found != nullptr || reported) return;
+    reported = true;
+    if (g_MainConsole != nullptr) g_MainConsole->Output("Script %s is missing: calls to it do nothing\n", name);
+}
+
+TCompiledFunction ScriptLink::function() {
+    if (!looked) resolve();
+    return found;
+}
+
 // [SECTION] Link resolution
 
 void ResolveVariableLinks() {
@@ -116,9 +139,14 @@ void ResolveCompiledCodeLinks() {
     }
 }
 
+void ResolveScriptLinks() {
+    for (ScriptLink* link = g_firstScriptLink; link != nullptr; link = link->nextLink) link->resolve();
+}
+
 host::Result<void> ResolveCompiledApplicationLinks() {
     ResolveVariableLinks();
     ResolveCompiledCodeLinks();
+    ResolveScriptLinks();
     return ResolveBuiltinLinks();
 }
 

@@ -73,6 +73,26 @@ struct VariableLink {
     int32_t id = -1;
 };
 
+// A script of another area that a caller runs only when some area provides
+// it. It is found by name among the compiled scripts when the links are
+// resolved at start-up (or on first use, before that); one that no area
+// provides is reported once in the log, by name, and a call to it does
+// nothing and gives undefined.
+struct ScriptLink {
+    explicit ScriptLink(const char* name);
+    // Null when no area provides the script.
+    TCompiledFunction function();
+    bool exists() { return function() != nullptr; }
+    // Looks the script up again; reports it when missing and not reported yet.
+    void resolve();
+
+    const char* name;
+    TCompiledFunction found = nullptr;
+    bool looked = false;
+    bool reported = false;
+    ScriptLink* nextLink;
+};
+
 // [SECTION] Macros
 #define VSL_DETAIL_CODE(stack, ...)                                                                              \
     RValue& stack(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);                   \
@@ -121,6 +141,14 @@ struct VariableLink {
     }                                              \
     static_assert(true, "")
 
+// A script another area may provide: vsl::scripts::name, run with
+// vsl::run_script(vsl::scripts::name, ...).
+#define VSL_SCRIPT_LINK(name)                      \
+    namespace vsl::scripts {                       \
+    inline ::vsl::ScriptLink name{#name};          \
+    }                                              \
+    static_assert(true, "")
+
 #define VSL_LINE(n) (g_CallStackHead->line = (n))
 
 // [SECTION] Link resolution and the manifest
@@ -129,9 +157,13 @@ void ResolveVariableLinks();
 // Each compiled function's own record takes the identifier of its stack
 // name (its script), when it has one.
 void ResolveCompiledCodeLinks();
+// Every script link looks up its script; each missing one is reported once.
+void ResolveScriptLinks();
+// The link records of this program, newest first.
+ScriptLink* FirstScriptLink();
 // What the game data loader calls once the scripts and extensions are
-// known: variables, the code table's records and the built-in links. An
-// unresolved built-in link is an error naming it.
+// known: variables, the code table's records, the script links and the
+// built-in links. An unresolved built-in link is an error naming it.
 host::Result<void> ResolveCompiledApplicationLinks();
 
 // The manifest as text: code rows, scripts, global scripts, objects with

@@ -42,6 +42,14 @@ Value run_script(TCompiledFunction script, const Args&... args) {
     return result;
 }
 
+// A script another area may provide; undefined, doing nothing, when none does.
+template <class... Args>
+Value run_script(ScriptLink& script, const Args&... args) {
+    const TCompiledFunction function = script.function();
+    if (function == nullptr) return Value{};
+    return run_script(function, args...);
+}
+
 // A method value that runs `function` with `boundSelf` as self.
 inline Value method_value(TCompiledFunction function, const Value& boundSelf) {
     Value out;

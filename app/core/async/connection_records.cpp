@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/core/async/connection_record.h"
-#include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
 #include "app/core/startup_least.h"
@@ -23,6 +22,9 @@
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
+
+VSL_SCRIPT_LINK(generateChallengeAndEnigma);
+VSL_SCRIPT_LINK(twitch_chat_authenticate);
 
 VSL_VAR(connection_list);
 VSL_VAR(bridge_socket);
@@ -74,8 +76,8 @@ void alert(const char* section, const char* key) {
 
 // The challenge and its answer; the OBS area's own routine when it is there.
 void fill_challenge(int32_t record, const Value& password, const Value& salt) {
-    if (vsl_Script_generateChallengeAndEnigma != nullptr) {
-        vsl::run_script(vsl_Script_generateChallengeAndEnigma, Value::real(record), password, salt);
+    if (vsl::scripts::generateChallengeAndEnigma.exists()) {
+        vsl::run_script(vsl::scripts::generateChallengeAndEnigma, Value::real(record), password, salt);
         return;
     }
     const std::string challenge = bridge::make_challenge();
@@ -209,7 +211,7 @@ VSL_SCRIPT(scr_ws_connect) {
 
     if (behavior == TWITCH_EVENTSUB) return app::give(result, socket);
     if (behavior == TWITCH_CHAT) {
-        app::call_neighbour(vsl_Script_twitch_chat_authenticate, socket);
+        vsl::run_script(vsl::scripts::twitch_chat_authenticate, socket);
         return app::give(result, socket);
     }
     vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_KEEP_ALIVE, now_ms() + 10000, socket, Value{},

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/core/async/connection_record.h"
-#include "app/core/async/neighbours.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
 #include "app/core/startup_least.h"
@@ -17,6 +16,10 @@
 #include "engine/vsl/vsl_network.h"
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
+
+VSL_SCRIPT_LINK(createKovlaTrigger);
+VSL_SCRIPT_LINK(eventsub_status_changed);
+VSL_SCRIPT_LINK(scr_get_obs_connection_data);
 
 VSL_VAR(connection_list);
 VSL_VAR(bridge_connection);
@@ -67,7 +70,7 @@ void close_bridge_app(const Value& socket) {
         set_flag("zorezuzaruz_connected", false);
         set_flag("bridge_connected", false);
     }
-    app::call_neighbour(vsl_Script_createKovlaTrigger,
+    vsl::run_script(vsl::scripts::createKovlaTrigger,
                         own ? "Streamdeck/Zorezuzaruz Disconnected" : "Third Party Disconnected", name, Value{});
     if (!own) alert_text("generalAlerts", "thirdPartyDisconnected", name);
     vsl::ds_map_delete(apps, name);
@@ -97,7 +100,7 @@ void close_deck_app(int32_t record) {
             if (app::real_of(at) >= 0) vsl::ds_list_delete(names, at);
         }
     }
-    app::call_neighbour(vsl_Script_createKovlaTrigger, "Deck App Disconnected", client, Value{});
+    vsl::run_script(vsl::scripts::createKovlaTrigger, "Deck App Disconnected", client, Value{});
     alert_text("Panel", "disconnected", client);
 }
 
@@ -105,7 +108,7 @@ void close_obs_instance(const Value& socket, bool noReconnect) {
     const Value obs = vsl::global(vsl::vars::obs_connection_list);
     if (!is_map(obs) || !app::truthy(vsl::ds_map_exists(obs, socket))) return;
     const Value instance = vsl::ds_map_find_value(obs, socket);
-    app::call_neighbour(vsl_Script_createKovlaTrigger, "OBS Disconnected", instance, Value{});
+    vsl::run_script(vsl::scripts::createKovlaTrigger, "OBS Disconnected", instance, Value{});
     const Value vars = vsl::global(vsl::vars::global_variable);
     if (is_map(vars)) {
         const Value entry = vsl::ds_map_find_value(vars, instance);
@@ -117,7 +120,7 @@ void close_obs_instance(const Value& socket, bool noReconnect) {
     if (is_list(retries)) vsl::ds_list_destroy(retries);
 
     // An instance removed while connected has no settings: nothing to reconnect.
-    const Value settings = app::call_neighbour(vsl_Script_scr_get_obs_connection_data, instance);
+    const Value settings = vsl::run_script(vsl::scripts::scr_get_obs_connection_data, instance);
     if (app::is_struct(settings.raw())) {
         if (app::truthy(app::get_member(settings, "auto_connect"))) {
             if (!noReconnect) {
@@ -161,7 +164,7 @@ VSL_SCRIPT(scr_close_socket) {
         } else {
             vsl::set_global(vsl::vars::twitch_eventsub_socket, -1);
             set_flag("twitch_eventsub_connected", false);
-            app::call_neighbour(vsl_Script_eventsub_status_changed, false);
+            vsl::run_script(vsl::scripts::eventsub_status_changed, false);
         }
     }
     if (isList) vsl::ds_list_destroy(record);

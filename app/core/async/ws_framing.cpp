@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/core/async/connection_record.h"
-#include "app/core/async/neighbours.h"
 #include "app/core/async/ws_frame_codec.h"
 #include "app/core/async/ws_framing.h"
 #include "app/core/language/language.h"
@@ -23,6 +22,8 @@
 #include "engine/vsl/vsl_network.h"
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
+
+VSL_SCRIPT_LINK(scr_data_behavior);
 
 VSL_VAR(websocket_header_buffer);
 
@@ -225,8 +226,11 @@ bool route(double socket, int32_t record, int32_t payload, std::string_view mess
     vsl::buffer_write_bytes(payload, message);
     vsl::buffer_write_bytes(payload, std::string_view("\0", 1));
     vsl::buffer_seek(payload, 0, 0);
-    TCompiledFunction router = g_router != nullptr ? g_router : vsl_Script_scr_data_behavior;
-    app::call_neighbour(router, socket, Value::real(payload), Value::real(static_cast<double>(message.size())));
+    const Value length = Value::real(static_cast<double>(message.size()));
+    if (g_router != nullptr)
+        vsl::run_script(g_router, socket, Value::real(payload), length);
+    else
+        vsl::run_script(vsl::scripts::scr_data_behavior, socket, Value::real(payload), length);
     return still_open(socket, record);
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/core/async/connection_record.h"
-#include "app/core/async/neighbours.h"
 #include "app/core/dates/dates.h"
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
@@ -29,8 +28,9 @@
 #include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
-APP_NEIGHBOUR_SCRIPT(send_error_to_rollbar);
-APP_NEIGHBOUR_SCRIPT(relaunch_kovla);
+VSL_SCRIPT_LINK(createKovlaTrigger);
+VSL_SCRIPT_LINK(relaunch_kovla);
+VSL_SCRIPT_LINK(send_error_to_rollbar);
 
 VSL_VAR(obswsErrors);
 VSL_VAR(error_type);
@@ -52,7 +52,6 @@ namespace {
 constexpr char CR = '\r';
 const std::string HASH_RULE(52, '#');
 const std::string DASH_RULE(43, '-');
-
 
 std::string lan(const char* key) {
     return app::string_of(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", key));
@@ -323,7 +322,7 @@ VSL_SCRIPT(scr_crash_handler) {
             app::set_member(report, "errorType", Value::string(reportType));
             app::set_member(report, "data", Value::string(vsl::redact_secrets(data)));
             app::set_member(report, "userComment", Value::string(comment));
-            app::call_neighbour(vsl_Script_send_error_to_rollbar, redacted_exception(exception), report);
+            vsl::run_script(vsl::scripts::send_error_to_rollbar, redacted_exception(exception), report);
             tell(lan("crashLogSubmitted"));
         }
     } else if (type != 0) {
@@ -336,14 +335,14 @@ VSL_SCRIPT(scr_crash_handler) {
     }
 
     // No notification-area icon exists here to remove.
-    app::call_neighbour(vsl_Script_createKovlaTrigger, "Quillfen Crash", Value{}, Value{});
+    vsl::run_script(vsl::scripts::createKovlaTrigger, "Quillfen Crash", Value{}, Value{});
 
     ZBObjectBase* main = vsl::first_instance_of("obj_main");
     if (main != nullptr && app::truthy(vsl::member(main, vsl::vars::autoRestart))) {
         bool restart = false;
         const double now = app::real_of(vsl::run_script(vsl_Script_scr_time_since_2020));
         const std::string arguments = crash::restart_arguments(vsl::global(vsl::vars::flags), now, restart);
-        if (restart) app::call_neighbour(vsl_Script_relaunch_kovla, arguments);
+        if (restart) vsl::run_script(vsl::scripts::relaunch_kovla, arguments);
         else tell(lan("crashedThreeTimes"));
     }
     try {

@@ -167,8 +167,15 @@ std::unordered_map<std::string_view, ProvidedHandler>& provided_handlers() {
     return handlers;
 }
 
+// Every name in the order the areas gave it, a name given twice included.
+std::vector<std::string_view>& provided_names() {
+    static std::vector<std::string_view> names;
+    return names;
+}
+
 void provide_handler(const char* name, TRoutine handler, int argumentCount, bool) {
     provided_handlers()[name] = {handler, argumentCount};
+    provided_names().emplace_back(name);
 }
 
 void collect_module_handlers() {
@@ -250,6 +257,20 @@ void RegisterBuiltinFunctionGroups(const BuiltinRegistrationOptions& options) {
             register_rows(group, options);
     }
     g_LoaderConsole->Output("Fini\n");
+}
+
+std::vector<std::string_view> ProvidedBuiltinHandlerNames() {
+    collect_module_handlers();
+    std::vector<std::string_view> names;
+    for (const KnownHandler& known : KNOWN_HANDLERS) names.emplace_back(known.name);
+    names.insert(names.end(), provided_names().begin(), provided_names().end());
+    return names;
+}
+
+bool IsBuiltinTableRow(std::string_view name) {
+    for (const TableEntry& e : BUILTIN_TABLE)
+        if (e.name != nullptr && name == e.name) return true;
+    return false;
 }
 
 void* SequenceDrawStackPush(void* sequence) {

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 // [SECTION] Rows and identifier spaces
 constexpr int32_t FUNCTION_ID_NONE = -1;
@@ -66,6 +68,12 @@ struct BuiltinRegistrationOptions {
 // Every other group in the fixed order, each announced on the loader
 // console, then "Fini\n". Called right after the header chunk is read.
 void RegisterBuiltinFunctionGroups(const BuiltinRegistrationOptions& options);
+
+// Every name an engine area provides a handler for, once per provision (a
+// name given twice keeps only its last handler), and whether a name is a row
+// of the table: a handler without its row is never registered.
+std::vector<std::string_view> ProvidedBuiltinHandlerNames();
+bool IsBuiltinTableRow(std::string_view name);
 
 // [SECTION] Sequence draw stack
 // The stack of sequence objects being drawn or evaluated; the render pass

@@ -29,6 +29,9 @@ struct VertexBatch {
     int32_t count = 0;
     bool noMerge = false;
     std::vector<uint8_t> staging; // only grows
+    // Where each fan of a fan run starts; consecutive fans go out as one
+    // triangle list.
+    std::vector<int32_t> fanStarts;
     int32_t capacity = 0;
 };
 
@@ -131,9 +134,37 @@ int32_t create_ring_buffer(size_t bytes, uint32_t format, int32_t stride)
     return g_vb.current;
 }
 
+// Triangles of the fans in the batch: the first vertex of each fan with
+// each pair of its neighbours, fan after fan.
+int32_t fan_list_count(const VertexBatch& b)
+{
+    int32_t count = 0;
+    for (size_t f = 0; f < b.fanStarts.size(); ++f) {
+        const int32_t end = f + 1 < b.fanStarts.size() ? b.fanStarts[f + 1] : b.count;
+        count += std::max(0, std::min(end, b.count) - b.fanStarts[f] - 2) * 3;
+    }
+    return count;
+}
+
+void write_fan_list(const VertexBatch& b, uint8_t* out)
+{
+    const size_t stride = size_t(b.stride);
+    const uint8_t* source = b.staging.data();
+    for (size_t f = 0; f < b.fanStarts.size(); ++f) {
+        const int32_t first = b.fanStarts[f];
+        const int32_t end = std::min(f + 1 < b.fanStarts.size() ? b.fanStarts[f + 1] : b.count, b.count);
+        for (int32_t i = first + 1; i + 1 < end; ++i) {
+            std::memcpy(out, source + size_t(first) * stride, stride);
+            std::memcpy(out + stride, source + size_t(i) * stride, stride * 2);
+            out += stride * 3;
+        }
+    }
+}
+
 void empty_batch()
 {
     g_vb.batch.count = 0;
+    g_vb.batch.fanStarts.clear();
     g_vb.batch.type = -1;
     g_vb.batch.noMerge = true;
 }
@@ -158,8 +189,7 @@ void* BatchAllocVertices(int32_t primitiveType, GPUTexture* texture, uint32_t fo
         b.texture = texture;
         b.format = format;
         b.stride = stride_of(format);
-        b.noMerge = primitiveType == PRIM_LINE_STRIP || primitiveType == PRIM_TRIANGLE_STRIP
-            || primitiveType == PRIM_TRIANGLE_FAN;
+        b.noMerge = primitiveType == PRIM_LINE_STRIP || primitiveType == PRIM_TRIANGLE_STRIP;
         int32_t hint = previous;
         if (previous + count <= oldCapacity || previous + count > MAX_BATCH_VERTICES)
             hint = 0;
@@ -171,13 +201,18 @@ void* BatchAllocVertices(int32_t primitiveType, GPUTexture* texture, uint32_t fo
         b.capacity = int32_t(b.staging.size() / size_t(b.stride));
     }
     uint8_t* at = b.staging.data() + size_t(b.count) * size_t(b.stride);
+    if (primitiveType == PRIM_TRIANGLE_FAN)
+        b.fanStarts.push_back(b.count);
     b.count += count;
     return at;
 }
 
 void BatchRemoveVertices(int32_t count)
 {
-    g_vb.batch.count = std::max(0, g_vb.batch.count - count);
+    VertexBatch& b = g_vb.batch;
+    b.count = std::max(0, b.count - count);
+    while (!b.fanStarts.empty() && b.fanStarts.back() >= b.count)
+        b.fanStarts.pop_back();
 }
 
 int32_t MaxBatchVertices() { return MAX_BATCH_VERTICES; }
@@ -198,7 +233,7 @@ void FlushVertexBatch()
         int32_t count = b.count;
         if (b.type == PRIM_TRIANGLE_FAN) {
             drawType = PRIM_TRIANGLE_LIST;
-            count = b.count < 3 ? 0 : (b.count - 2) * 3;
+            count = fan_list_count(b);
         }
         const size_t stride = size_t(b.stride);
         const size_t bytes = size_t(count) * stride;
@@ -213,12 +248,7 @@ void FlushVertexBatch()
             if (b.type == PRIM_TRIANGLE_FAN) {
                 if (g_vb.fanScratch.size() < bytes)
                     g_vb.fanScratch.resize(next_power_of_two(bytes));
-                uint8_t* out = g_vb.fanScratch.data();
-                for (int32_t i = 1; i + 1 < b.count; ++i) {
-                    std::memcpy(out, source, stride);
-                    std::memcpy(out + stride, source + size_t(i) * stride, stride * 2);
-                    out += stride * 3;
-                }
+                write_fan_list(b, g_vb.fanScratch.data());
                 source = g_vb.fanScratch.data();
             }
             (void)device->write_buffer(rb.buffer, rb.writeOffset, source, bytes);
@@ -478,6 +508,7 @@ void ResetVertexBuilder()
     ReleaseBatchResources();
     g_vb.batch.type = -1;
     g_vb.batch.count = 0;
+    g_vb.batch.fanStarts.clear();
     g_vb.batch.texture = nullptr;
     g_vb.batch.noMerge = false;
     // A new device starts with the first staging size, not the last device's.

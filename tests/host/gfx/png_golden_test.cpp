@@ -3,6 +3,7 @@
 
 #include "host/gfx/png.h"
 #include "tests/host/gfx/canvas.h"
+#include "support/golden_image.h"
 #include "support/source_path.h"
 #include "support/temp_dir.h"
 
@@ -82,21 +83,8 @@ TEST(GfxPng, PanelMatchesGolden)
 {
     Canvas canvas(64, 64, 4);
     draw_panel(canvas);
-    const std::filesystem::path golden = test_source_dir(__FILE__) / "golden" / "panel.png";
-    const char* update = std::getenv("KOVLA_UPDATE_GOLDEN");
-    if (update && update[0] == '1') {
-        MUST(gfx::write_texture_png(canvas.device(), canvas.target, golden.string()));
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    const std::vector<uint8_t> frame = bytes_of(canvas.pixels());
-    auto expected = gfx::read_png_file(golden.string());
-    ASSERT_FALSE(expected.is_error()) << "no golden image; run once with KOVLA_UPDATE_GOLDEN=1 and review it";
-    ASSERT_EQ(expected.value().width, 64);
-    ASSERT_EQ(expected.value().height, 64);
-    size_t differing = 0;
-    for (size_t i = 0; i < frame.size(); i += 4)
-        differing += std::memcmp(&frame[i], &expected.value().rgba[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden;
+    EXPECT_FRAME_MATCHES_GOLDEN(canvas.device(), canvas.target, 64, 64,
+        test_source_dir(__FILE__) / "golden" / "panel.png");
 }
 
 }

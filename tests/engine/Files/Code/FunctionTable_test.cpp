@@ -1,5 +1,6 @@
 // The built-in function table: growth and indexes, lookups over the three
-// identifier spaces, handler replacement, and the fixed group order.
+// identifier spaces, handler replacement, the fixed group order, and a row for every
+// handler an area provides.
 #include "engine/Files/Code/Code_Function.h"
 
 #include "engine/Files/Code/Code_Console.h"
@@ -10,7 +11,10 @@
 #include "engine/Files/Code/ValueTestSupport.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -202,6 +206,39 @@ TEST_F(BuiltinGroupsTest, ExistingHandlersAreBoundAndTheRestSayTheyAreNotAvailab
         [&] { CallBuiltinByIndex(nullptr, nullptr, &result, 0, id_of("physics_world_create"), nullptr); });
     EXPECT_EQ(message, "physics_world_create is not available yet");
     FreeValue(&result);
+}
+
+
+// A handler whose name is no row of the table would never be registered, so
+// the built-in it was written for would stay "not available".
+std::vector<std::string> names_without_row(const std::vector<std::string_view>& names) {
+    std::vector<std::string> missing;
+    for (std::string_view name : names)
+        if (!IsBuiltinTableRow(name)) missing.emplace_back(name);
+    return missing;
+}
+
+// Known gaps, each to be given its row and then removed from here. The array
+// owner setter has a handler but no place among the fixed row indexes yet.
+const std::vector<std::string> HANDLERS_WITHOUT_ROW_YET = {"@@array_set_owner@@"};
+
+TEST(BuiltinTableRowsTest, EveryHandlerAnAreaProvidesIsARow) {
+    const std::vector<std::string_view> provided = ProvidedBuiltinHandlerNames();
+    EXPECT_GT(provided.size(), 100u);
+    std::vector<std::string> missing = names_without_row(provided);
+    std::sort(missing.begin(), missing.end());
+    EXPECT_EQ(missing, HANDLERS_WITHOUT_ROW_YET);
+
+    // Two areas giving one name: only one of the handlers would be used.
+    std::vector<std::string_view> sorted = provided;
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    EXPECT_EQ(twice, sorted.end()) << "provided twice: " << *twice;
+}
+
+TEST(BuiltinTableRowsTest, NamesOutsideTheTableAreFound) {
+    EXPECT_EQ(names_without_row({"buffer_create", "camera_create", "buffer_creat", "", "vsl_no_such_builtin"}),
+              (std::vector<std::string>{"buffer_creat", "", "vsl_no_such_builtin"}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "engine/Services/Services_Window.h"
 #include "engine/vsl/vsl_register.h"
 #include "host/gfx/device.h"
-#include "host/gfx/png.h"
+#include "support/golden_image.h"
 #include "support/source_path.h"
 #include "engine/Files/Code/ValueTestSupport.h"
 
@@ -217,23 +217,8 @@ TEST_F(RoomPassTest, FirstFrameMatchesGolden)
     draw_frame();
     GPUTexture* screen = GetScreenTarget();
     ASSERT_NE(screen, nullptr);
-    host::gfx::Device& device = *GetGraphicsDevice();
-    const std::filesystem::path golden = test_source_dir(__FILE__) / "golden" / "first_frame.png";
-    const char* update = std::getenv("KOVLA_UPDATE_GOLDEN");
-    if (update && update[0] == '1') {
-        ASSERT_FALSE(host::gfx::write_texture_png(device, screen->objects->texture, golden.string()).is_error());
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    std::vector<uint8_t> frame(size_t(W) * H * 4);
-    ASSERT_FALSE(device.read_back(screen->objects->texture, { 0, 0, W, H }, frame.data(), size_t(W) * 4).is_error());
-    auto expected = host::gfx::read_png_file(golden.string());
-    ASSERT_FALSE(expected.is_error()) << "no golden image; run once with KOVLA_UPDATE_GOLDEN=1 and review it";
-    ASSERT_EQ(expected.value().width, W);
-    ASSERT_EQ(expected.value().height, H);
-    size_t differing = 0;
-    for (size_t i = 0; i < frame.size(); i += 4)
-        differing += std::memcmp(&frame[i], &expected.value().rgba[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden;
+    EXPECT_FRAME_MATCHES_GOLDEN(*GetGraphicsDevice(), screen->objects->texture, W, H,
+        test_source_dir(__FILE__) / "golden" / "first_frame.png");
 }
 
 TEST_F(RoomPassTest, KeepAspectLeavesEqualBandsAndTheGuiFollowsTheImage)

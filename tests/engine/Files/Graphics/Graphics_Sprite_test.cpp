@@ -11,7 +11,7 @@
 #include "engine/Files/Graphics/Graphics_TextureQuad.h"
 #include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/GraphicsTestSupport.h"
-#include "host/gfx/png.h"
+#include "support/golden_image.h"
 #include "support/source_path.h"
 
 #include <gtest/gtest.h>
@@ -369,10 +369,7 @@ class SpriteGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GraphicsCreateDevice(GW, GH, 1));
-        StateManager::ForceApplyAll();
-        SetRenderTarget(0, GetScreenTarget());
-        ApplyViewportRect(0, 0, GW, GH);
+        ASSERT_TRUE(open_screen_device(GW, GH));
         SetupViewProjection(0, 0, GW, GH, 0);
         ResetDrawColourState(false);
         SetDrawColour(0xFFFFFF);
@@ -384,11 +381,7 @@ protected:
         FreeDataFileGraphics();
         ShutdownTextureTable();
         GraphicsDestroyDevice();
-        for (GPUTexture* t = FirstGPUTexture(); t;) {
-            GPUTexture* next = t->next;
-            FreeGPUTexture(t);
-            t = next;
-        }
+        free_all_gpu_textures();
     }
     std::string m_image;
 };
@@ -439,23 +432,8 @@ TEST_F(SpriteGoldenTest, DataFileSpritesStretchedPartTintedRotated)
     FlushVertexBatch();
 
     GPUTexture* screen = GetScreenTarget();
-    host::gfx::Device& device = *GetGraphicsDevice();
-    const std::filesystem::path golden = test_source_dir(__FILE__) / "golden" / "sprites.png";
-    const char* update = std::getenv("KOVLA_UPDATE_GOLDEN");
-    if (update && update[0] == '1') {
-        ASSERT_FALSE(host::gfx::write_texture_png(device, screen->objects->texture, golden.string()).is_error());
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    std::vector<uint8_t> pixels(size_t(GW) * GH * 4);
-    ASSERT_FALSE(device.read_back(screen->objects->texture, { 0, 0, GW, GH }, pixels.data(), size_t(GW) * 4).is_error());
-    auto expected = host::gfx::read_png_file(golden.string());
-    ASSERT_FALSE(expected.is_error()) << "no golden image; run once with KOVLA_UPDATE_GOLDEN=1 and review it";
-    ASSERT_EQ(expected.value().width, GW);
-    ASSERT_EQ(expected.value().height, GH);
-    size_t differing = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        differing += std::memcmp(&pixels[i], &expected.value().rgba[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden;
+    EXPECT_FRAME_MATCHES_GOLDEN(*GetGraphicsDevice(), screen->objects->texture, GW, GH,
+        test_source_dir(__FILE__) / "golden" / "sprites.png");
 }
 
 namespace {

@@ -7,12 +7,13 @@
 #include "engine/Files/Graphics/Graphics_Font.h"
 #include "engine/Files/Graphics/Graphics_Image.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
+#include "engine/Files/Graphics_API/GraphicsTestSupport.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Graphics_API/StateManagerM.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "host/gfx/device.h"
-#include "host/gfx/png.h"
+#include "support/golden_image.h"
 #include "support/source_path.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,7 @@ class TextGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GraphicsCreateDevice(W, H, 1));
-        StateManager::ForceApplyAll();
-        SetRenderTarget(0, GetScreenTarget());
-        ApplyViewportRect(0, 0, W, H);
+        ASSERT_TRUE(open_screen_device(W, H));
         const float projection[16] = { 2.0f / W, 0, 0, 0, 0, -2.0f / H, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1 };
         SetMatrix(MATRIX_PROJECTION, projection);
         ClearTargets(0xFF302010u, 1.0f, 0, 3);
@@ -44,11 +42,7 @@ protected:
         m_fonts.clear();
         ShutdownTextureTable();
         GraphicsDestroyDevice();
-        for (GPUTexture* t = FirstGPUTexture(); t;) {
-            GPUTexture* next = t->next;
-            FreeGPUTexture(t);
-            t = next;
-        }
+        free_all_gpu_textures();
     }
 
     // Writes the fonts with the tool, then loads them as the game does: each
@@ -118,21 +112,6 @@ TEST_F(TextGoldenTest, FontsSizesWrapAlignmentAndTheBox)
     FlushVertexBatch();
 
     GPUTexture* screen = GetScreenTarget();
-    host::gfx::Device& device = *GetGraphicsDevice();
-    const std::filesystem::path golden = test_source_dir(__FILE__) / "golden" / "text.png";
-    const char* update = std::getenv("KOVLA_UPDATE_GOLDEN");
-    if (update && update[0] == '1') {
-        ASSERT_FALSE(host::gfx::write_texture_png(device, screen->objects->texture, golden.string()).is_error());
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    std::vector<uint8_t> frame(size_t(W) * H * 4);
-    ASSERT_FALSE(device.read_back(screen->objects->texture, { 0, 0, W, H }, frame.data(), size_t(W) * 4).is_error());
-    auto expected = host::gfx::read_png_file(golden.string());
-    ASSERT_FALSE(expected.is_error()) << "no golden image; run once with KOVLA_UPDATE_GOLDEN=1 and review it";
-    ASSERT_EQ(expected.value().width, W);
-    ASSERT_EQ(expected.value().height, H);
-    size_t differing = 0;
-    for (size_t i = 0; i < frame.size(); i += 4)
-        differing += std::memcmp(&frame[i], &expected.value().rgba[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden;
+    EXPECT_FRAME_MATCHES_GOLDEN(*GetGraphicsDevice(), screen->objects->texture, W, H,
+        test_source_dir(__FILE__) / "golden" / "text.png");
 }

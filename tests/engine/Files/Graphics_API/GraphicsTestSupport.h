@@ -26,6 +26,28 @@ public:
     std::string text;
 };
 
+// A device of width x height drawing into its screen target, the viewport
+// over all of it.
+inline bool open_screen_device(int32_t width, int32_t height)
+{
+    if (!GraphicsCreateDevice(width, height, 1))
+        return false;
+    StateManager::ForceApplyAll();
+    SetRenderTarget(0, GetScreenTarget());
+    ApplyViewportRect(0, 0, width, height);
+    return true;
+}
+
+// Every GPU texture record, once the device that held them is gone.
+inline void free_all_gpu_textures()
+{
+    for (GPUTexture* t = FirstGPUTexture(); t;) {
+        GPUTexture* next = t->next;
+        FreeGPUTexture(t);
+        t = next;
+    }
+}
+
 class GraphicsTest : public EngineTest {
 protected:
     static constexpr int32_t SIZE = 64;
@@ -35,10 +57,7 @@ protected:
         EngineTest::SetUp();
         m_savedDebug = g_DebugConsole;
         g_DebugConsole = &debug;
-        ASSERT_TRUE(GraphicsCreateDevice(SIZE, SIZE, 1));
-        StateManager::ForceApplyAll();
-        SetRenderTarget(0, GetScreenTarget());
-        ApplyViewportRect(0, 0, SIZE, SIZE);
+        ASSERT_TRUE(open_screen_device(SIZE, SIZE));
         const float projection[16] = { 2.0f / SIZE, 0, 0, 0, 0, -2.0f / SIZE, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1 };
         SetMatrix(MATRIX_PROJECTION, projection);
         ClearTargets(0xFF000000u, 1.0f, 0, 3);
@@ -47,11 +66,7 @@ protected:
     void TearDown() override
     {
         GraphicsDestroyDevice();
-        for (GPUTexture* t = FirstGPUTexture(); t;) {
-            GPUTexture* next = t->next;
-            FreeGPUTexture(t);
-            t = next;
-        }
+        free_all_gpu_textures();
         g_DebugConsole = m_savedDebug;
         EngineTest::TearDown();
     }

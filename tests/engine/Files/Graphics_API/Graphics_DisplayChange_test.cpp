@@ -34,11 +34,7 @@ protected:
     void TearDown() override
     {
         GraphicsShutdown();
-        for (GPUTexture* t = FirstGPUTexture(); t;) {
-            GPUTexture* next = t->next;
-            FreeGPUTexture(t);
-            t = next;
-        }
+        free_all_gpu_textures();
         GetDisplayChangeState() = DisplayChangeState {};
         GetApplicationSurface() = ApplicationSurfaceState {};
         FullscreenRequested = FullscreenActive = false;

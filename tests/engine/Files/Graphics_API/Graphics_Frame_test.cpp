@@ -21,11 +21,7 @@ protected:
     void TearDown() override
     {
         GraphicsShutdown();
-        for (GPUTexture* t = FirstGPUTexture(); t;) {
-            GPUTexture* next = t->next;
-            FreeGPUTexture(t);
-            t = next;
-        }
+        free_all_gpu_textures();
         host::set_clock(nullptr);
         ResetPacingSettings();
         SetGameSpeed(0.0);

@@ -1,6 +1,7 @@
 #include "GraphicsTestSupport.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,66 @@ TEST_F(GraphicsTest, FanIsDrawnAsTriangleList)
     FlushVertexBatch();
     EXPECT_EQ(GetBatchStats().drawCalls, 0u);
     EXPECT_EQ(pixel(screen, 50, 50), OPAQUE_BLACK);
+}
+
+// Overlapping fans of different sizes, one too short to draw anything; the
+// last ones cover parts of the first, so their order shows in the pixels.
+void draw_overlapping_fans(bool flushEach)
+{
+    const float square[5][2] = { { 4, 4 }, { 36, 4 }, { 36, 20 }, { 36, 36 }, { 4, 36 } };
+    const float line[2][2] = { { 0, 0 }, { 60, 60 } };
+    const float quad[4][2] = { { 20, 20 }, { 56, 20 }, { 56, 56 }, { 20, 56 } };
+    const float hexagon[6][2] = { { 30, 10 }, { 50, 18 }, { 50, 40 }, { 30, 50 }, { 10, 40 }, { 10, 18 } };
+    fan(square, 5, RED);
+    if (flushEach)
+        FlushVertexBatch();
+    fan(line, 2, GREEN);
+    fan(quad, 4, GREEN);
+    if (flushEach)
+        FlushVertexBatch();
+    fan(hexagon, 6, BLUE);
+    FlushVertexBatch();
+}
+
+std::vector<uint32_t> screen_pixels()
+{
+    constexpr int32_t SIDE = 64;
+    std::vector<uint32_t> out(size_t(SIDE) * SIDE);
+    EXPECT_FALSE(GetGraphicsDevice()
+                     ->read_back(GetScreenTarget()->objects->texture, { 0, 0, SIDE, SIDE },
+                         reinterpret_cast<uint8_t*>(out.data()), size_t(SIDE) * 4)
+                     .is_error());
+    return out;
+}
+
+TEST_F(GraphicsTest, ConsecutiveFansAreOneDrawWithTheSamePixels)
+{
+    // Warm the staging memory: a cold batch holds only its first request.
+    BatchAllocVertices(PRIM_TRIANGLE_LIST, nullptr, 16, 1024);
+    BatchRemoveVertices(1024);
+    BatchEndFrame();
+    draw_overlapping_fans(true);
+    EXPECT_EQ(GetBatchStats().drawCalls, 3u);
+    const std::vector<uint32_t> separate = screen_pixels();
+    EXPECT_EQ(pixel(GetScreenTarget(), 30, 30), BLUE);
+    EXPECT_EQ(pixel(GetScreenTarget(), 53, 53), GREEN);
+    EXPECT_EQ(pixel(GetScreenTarget(), 6, 6), RED);
+
+    ClearTargets(0xFF000000u, 1.0f, 0, 3);
+    BatchEndFrame();
+    draw_overlapping_fans(false);
+    EXPECT_EQ(GetBatchStats().drawCalls, 1u);
+    EXPECT_EQ(screen_pixels(), separate);
+
+    // A texture change still ends the run.
+    BatchEndFrame();
+    GPUTexture* tex = CreateGPUTexture(4, 4, 0, 0, TEXFMT_RGBA8);
+    const float square[4][2] = { { 0, 0 }, { 8, 0 }, { 8, 8 }, { 0, 8 } };
+    fan(square, 4, RED);
+    std::memset(BatchAllocVertices(PRIM_TRIANGLE_FAN, tex, 16, 4), 0, 64);
+    fan(square, 4, RED);
+    FlushVertexBatch();
+    EXPECT_EQ(GetBatchStats().drawCalls, 3u);
 }
 
 TEST_F(GraphicsTest, LargeReservationFlushesAndGrowsStaging)
