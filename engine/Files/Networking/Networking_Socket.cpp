@@ -2,6 +2,7 @@
 
 #include "engine/Files/Buffer/Buffer_IBuffer.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_StringOps.h"
@@ -517,3 +518,4 @@ void RegisterNetworkBuiltins(BuiltinRegistrar reg) {
     RegisterBuiltinRows(ROWS, reg, false);
     RegisterServerBuiltins(reg);
 }
+static const BuiltinArea NETWORK_AREA(RegisterNetworkBuiltins);
