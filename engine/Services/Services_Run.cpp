@@ -32,12 +32,7 @@
 #include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
 #include "engine/Files/Graphics/Graphics_Font.h"
-#include "engine/Files/Graphics/Graphics_Primitives.h"
-#include "engine/Files/Graphics/Graphics_RoomPass.h"
-#include "engine/Files/Graphics/Graphics_Sprite.h"
-#include "engine/Files/Graphics/Graphics_Text.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
-#include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
@@ -78,10 +73,9 @@ RunServices& GetRunServices() { return *g_services; }
 void SetRunServices(RunServices* services) { g_services = services != nullptr ? services : &g_defaultServices; }
 const std::string& GameDataImage() { return LoadedGameDataImage(); }
 
-#define KOVLA_DEFINE_EMPTY_STEP(name) \
-    void RunServices::name() {}
-KOVLA_RUN_SERVICE_EMPTY_STEPS(KOVLA_DEFINE_EMPTY_STEP)
-#undef KOVLA_DEFINE_EMPTY_STEP
+void RunServices::Step(RunStep step) {
+    if (const RunStepFunction action = RunStepActionOf(step)) action();
+}
 
 // [SECTION] Instances, objects and events
 
@@ -148,11 +142,6 @@ bool RunServices::GraphicsInit(int32_t width, int32_t height, uint32_t) {
     return true;
 }
 
-void RunServices::DisplayResetStep() { ::KeepWindowClientSize(); }
-void RunServices::DisplayReset() { ::ResetDisplay(); }
-void RunServices::RoomRenderPass() { ::DrawRoom(); }
-void RunServices::FitApplicationSurfaceToRoom() { ::FitApplicationSurfaceToRoom(); }
-
 void RunServices::GraphicsBeginScene() {
     ::GraphicsBeginScene();
     AdvanceFontDrawFrame();
@@ -165,30 +154,6 @@ void RunServices::GraphicsShutdown() {
     g_presenter.reset();
     ::GraphicsShutdown();
 }
-namespace {
-
-// The game's own draw colour: the one its options name, else the start colour.
-uint32_t option_draw_colour() {
-    const GameOptions& options = GetGameOptions();
-    if (options.hasDrawColour) return options.drawColour;
-    return GetGameDataHeader().dataVersion2 ? 0xFFFFFFFFu : DRAW_COLOUR_START;
-}
-
-}  // namespace
-
-void RunServices::ApplyOptionDrawColour() { SetDrawColour(option_draw_colour()); }
-
-// What a restarted game starts drawing with.
-void RunServices::ResetDrawingState() {
-    ResetTextState();
-    SetDrawAlpha(1.0);
-    SetDrawColour(option_draw_colour());
-}
-
-void RunServices::FreeSprites() { ClearSpriteTable(); }
-// The data file's fonts, sprites and page entries, before its image.
-void RunServices::FreeFonts() { FreeDataFileGraphics(); }
-void RunServices::ResetTextDrawing() { ResetTextState(true); }
 bool RunServices::SplashAvailable() { return false; }
 void RunServices::DrawSplashFrame() {}
 

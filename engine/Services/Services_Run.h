@@ -52,7 +52,8 @@ enum class CreatedInstanceState {
 };
 
 // Neighbour steps that take nothing and answer nothing, in the order the
-// shell uses them. Each is one virtual method of RunServices.
+// shell uses them. Each is a method of RunServices that runs the action an
+// engine area registered for it (see RunStepAction); most have none yet.
 #define KOVLA_RUN_SERVICE_EMPTY_STEPS(X)                                           \
     /* engine start-up */                                                      \
     X(RegisterBuiltinImages) X(ClearPointerRecords) X(FindTempFolder)          \
@@ -107,7 +108,7 @@ enum class CreatedInstanceState {
     X(ResetRunVariables) X(ApplyOptionCursor)                                  \
     X(ApplyOptionInterpolation)
 
-// Steps with a body of their own: the display reset, the room's drawing,
+// Steps the graphics area acts on: the display reset, the room's drawing,
 // the drawing state a game starts and ends with, and the sprites, fonts and
 // text state at shutdown.
 #define KOVLA_RUN_SERVICE_DRAW_STEPS(X) \
@@ -117,11 +118,38 @@ enum class CreatedInstanceState {
 
 #define KOVLA_RUN_SERVICE_STEPS(X) KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X)
 
+enum class RunStep : int32_t {
+#define KOVLA_STEP_ENUM(name) name,
+    KOVLA_RUN_SERVICE_STEPS(KOVLA_STEP_ENUM)
+#undef KOVLA_STEP_ENUM
+    Count
+};
+// The step's name as the shell's methods spell it.
+const char* RunStepName(RunStep step);
+
+// An engine area's action for a step, registered from a file in the area's
+// own folder, so the step's caller and RunServices never name the area:
+//
+//     static const RunStepAction FREE_SPRITES(RunStep::FreeSprites, ClearSpriteTable);
+//
+// A step has at most one action; a second one for the same step stops the
+// program at start-up rather than leave their order to static initialisation.
+class RunStepAction {
+public:
+    RunStepAction(RunStep step, void (*action)());
+};
+// The registered action of a step; null when no area acts on it.
+using RunStepFunction = void (*)();
+RunStepFunction RunStepActionOf(RunStep step);
+
 class RunServices {
 public:
     virtual ~RunServices() = default;
 
-#define KOVLA_DECLARE_STEP(name) virtual void name();
+    // Runs the step's registered action, if any. Tests record the steps here.
+    virtual void Step(RunStep step);
+#define KOVLA_DECLARE_STEP(name) \
+    void name() { Step(RunStep::name); }
     KOVLA_RUN_SERVICE_STEPS(KOVLA_DECLARE_STEP)
 #undef KOVLA_DECLARE_STEP
 

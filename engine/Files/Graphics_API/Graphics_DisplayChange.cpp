@@ -180,3 +180,12 @@ void RecoverLostDevice()
     SetViewport(0, 0, width, height);
     SetupViewProjection(0.0f, 0.0f, float(width), float(height), 0.0f);
 }
+
+namespace {
+
+void reset_display() { ResetDisplay(); }
+
+const RunStepAction DISPLAY_RESET_STEP(RunStep::DisplayResetStep, KeepWindowClientSize);
+const RunStepAction DISPLAY_RESET(RunStep::DisplayReset, reset_display);
+
+}  // namespace

@@ -65,10 +65,7 @@ public:
         return out;
     }
 
-#define KOVLA_RECORD_STEP(name) \
-    void name() override { note(#name); }
-    KOVLA_RUN_SERVICE_STEPS(KOVLA_RECORD_STEP)
-#undef KOVLA_RECORD_STEP
+    void Step(RunStep step) override { note(RunStepName(step)); }
 
     void ClearPendingInstanceLists() override { note("ClearPendingInstanceLists"); }
     void ApplyPendingInstanceChanges() override { note("ApplyPendingInstanceChanges"); }
