@@ -12,16 +12,12 @@
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
-#include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Diredi/Diredi_ChunkRecords.h"
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
-#include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Networking/Networking_Http.h"
-#include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
-#include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
@@ -29,16 +25,12 @@
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Object/Object_TimeLines.h"
 #include "engine/Files/Room/Room_Room.h"
-#include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
 #include "engine/Files/Graphics/Graphics_Font.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Run/Run_InstanceOrder.h"
-#include "engine/Files/Run/Run_AsyncPump.h"
 #include "engine/Files/Run/Run_Pacing.h"
-#include "engine/Files/Support/Support_Sandbox.h"
-#include "engine/Files/Variable/Variable_Table.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Window.h"
@@ -206,21 +198,6 @@ void RunServices::PostAudioSystemStatusEvent(const char*) {}
 int32_t RunServices::SkeletonLoadErrors(std::string*) { return 0; }
 void RunServices::ProfilerStart(const char*, int32_t) {}
 void RunServices::SetReleaseModeHandlers(bool releaseMode) { DsSetReleaseMode(releaseMode, ReplaceBuiltinHandler); }
-void RunServices::FreeBuffers() { FreeAllBuffers(); }
-void RunServices::SocketPoll() { ::SocketPoll(); }
-void RunServices::FreeAllSockets() { ::FreeAllSockets(); }
-void RunServices::ProcessAsyncRequests() { ::ProcessAsyncRequests(); }
-void RunServices::InitBuiltinVariables() { ::InitBuiltinVariables(); }
-void RunServices::ResetGlobalVariableMarks() { ::ResetGlobalVariableMarks(); }
-void RunServices::CloseTextFileSlots() {
-    ::CloseTextFileSlots();
-    FileCloseAllBinary();
-}
-void RunServices::ResetSaveAreaNames() { ResetSandboxPlaces(); }
-void RunServices::GCDetachGlobals() { ::GCDetachGlobals(); }
-void RunServices::CollectAllGenerations() { ::CollectAllGenerations(); }
-void RunServices::GCReset() { ::GCReset(); }
-void RunServices::GCForgetGlobals() { ::GCDetachGlobals(); }
 
 // Pending requests and async groups refer to maps and buffers: they go first.
 void RunServices::FreeDataStructures() {

@@ -1,9 +1,11 @@
 // The actions engine areas registered for the shell's steps.
-#include "engine/Services/Services_Run.h"
+#include "engine/Services/Services_RunSteps.h"
 
 #include "host/verify.h"
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Platform/MemoryManager.h"
 #include "engine/Platform/Platform_Lock.h"
+#include "engine/Services/Services_RunSteps.h"
 #include "host/verify.h"
 
 #include <cstring>
@@ -152,3 +153,10 @@ int32_t BufferWriteDirect(int32_t handle, int32_t valueType, const RValue& value
     }
     return buffer->Write(valueType, value);
 }
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction FREE_BUFFERS(RunStep::FreeBuffers, FreeAllBuffers);
+
+}  // namespace

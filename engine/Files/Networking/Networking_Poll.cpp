@@ -12,6 +12,7 @@
 #include "engine/Files/Networking/Networking_WsClient.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Lock.h"
+#include "engine/Services/Services_RunSteps.h"
 #include "host/clock.h"
 
 #include <algorithm>
@@ -218,3 +219,10 @@ void PollSockets() {
     PollServers();
     RunReliableTimers();
 }
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction SOCKET_POLL(RunStep::SocketPoll, SocketPoll);
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "engine/Files/Networking/Networking_Reliable.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Platform/Platform_Lock.h"
+#include "engine/Services/Services_RunSteps.h"
 #include "host/clock.h"
 
 #include <algorithm>
@@ -519,3 +520,10 @@ void RegisterNetworkBuiltins(BuiltinRegistrar reg) {
     RegisterServerBuiltins(reg);
 }
 static const BuiltinArea NETWORK_AREA(RegisterNetworkBuiltins);
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction FREE_ALL_SOCKETS(RunStep::FreeAllSockets, FreeAllSockets);
+
+}  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheGraphicsStepsTheirAction) {
+TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
     std::set<std::string> names;
     std::set<std::string> acted;
     for (int32_t i = 0; i < static_cast<int32_t>(RunStep::Count); ++i) {
@@ -27,11 +27,11 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheGraphicsStepsTheirAction) {
     const std::set<std::string> withBody = {
         "DisplayResetStep",  "DisplayReset", "RoomRenderPass", "FitApplicationSurfaceToRoom",
         "ApplyOptionDrawColour", "ResetDrawingState", "FreeSprites", "FreeFonts", "ResetTextDrawing",
+        "FreeBuffers", "SocketPoll", "FreeAllSockets", "ProcessAsyncRequests", "InitBuiltinVariables",
+        "ResetGlobalVariableMarks", "CloseTextFileSlots", "ResetSaveAreaNames", "GCDetachGlobals",
+        "CollectAllGenerations", "GCReset", "GCForgetGlobals",
     };
-    for (const std::string& name : withBody) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(acted.count(name), 1u);
-    }
+    EXPECT_EQ(acted, withBody);
 }
 
 TEST(RunStepsTest, TheRecordingFakeSeesEachStepByName) {

@@ -127,20 +127,8 @@ public:
     }
     void SetReleaseModeHandlers(bool on) override { note("SetReleaseModeHandlers " + std::to_string(on)); }
     void FreeDataStructures() override { note("FreeDataStructures"); }
-    void FreeBuffers() override { note("FreeBuffers"); }
-    void SocketPoll() override { note("SocketPoll"); }
-    void FreeAllSockets() override { note("FreeAllSockets"); }
     void GraphicsBeginScene() override { note("GraphicsBeginScene"); }
     void GraphicsShutdown() override { note("GraphicsShutdown"); }
-    void ProcessAsyncRequests() override { note("ProcessAsyncRequests"); }
-    void InitBuiltinVariables() override { note("InitBuiltinVariables"); }
-    void ResetGlobalVariableMarks() override { note("ResetGlobalVariableMarks"); }
-    void CloseTextFileSlots() override { note("CloseTextFileSlots"); }
-    void ResetSaveAreaNames() override { note("ResetSaveAreaNames"); }
-    void GCDetachGlobals() override { note("GCDetachGlobals"); }
-    void CollectAllGenerations() override { note("CollectAllGenerations"); }
-    void GCReset() override { note("GCReset"); }
-    void GCForgetGlobals() override { note("GCForgetGlobals"); }
 
     void GlobalTimeSourceAdvance(int64_t) override {}
     bool FreeListDeleteHead(int32_t kind) override {
