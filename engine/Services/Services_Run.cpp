@@ -13,6 +13,7 @@
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Diredi/Diredi_ChunkRecords.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
@@ -46,20 +47,11 @@ namespace {
 // Game option: collision pairs are recorded even without physics.
 constexpr int OPTION_COLLISION_PAIRS = 57;
 
-GameDataHeader g_header;
 std::unique_ptr<host::gfx::Presenter> g_presenter;
 RunServices g_defaultServices;
 RunServices* g_services = &g_defaultServices;
 
 }  // namespace
-
-GameDataHeader& GetGameDataHeader() { return g_header; }
-void ResetGameDataHeader() { g_header = GameDataHeader{}; }
-
-host::RecursiveLock& BufferMutex() {
-    static host::RecursiveLock lock("g_pBufferMutex");
-    return lock;
-}
 
 RunServices& GetRunServices() { return *g_services; }
 void SetRunServices(RunServices* services) { g_services = services != nullptr ? services : &g_defaultServices; }
@@ -185,7 +177,7 @@ bool RunServices::PrepareObjects() {
             placement.preCreateCode = AddCodeEntry(placement.preCreateCode, 0);
         }
     }
-    if (!LoadRoomTable(rooms, g_header.roomOrder)) return false;
+    if (!LoadRoomTable(rooms, GetGameDataHeader().roomOrder)) return false;
     std::vector<int32_t> gameEnd;
     for (int32_t index : records.gameEndCode) gameEnd.push_back(AddCodeEntry(index, 0));
     SetGameEndCode(std::move(gameEnd));

@@ -4,7 +4,6 @@
 
 #include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Code/Code_BuiltinArea.h"
-#include "engine/Services/Services_Run.h"
 
 namespace {
 

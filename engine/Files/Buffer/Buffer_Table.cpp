@@ -52,6 +52,11 @@ Mutex* BufferAllocMutex() {
     return mutex;
 }
 
+host::RecursiveLock& BufferMutex() {
+    static host::RecursiveLock lock("g_pBufferMutex");
+    return lock;
+}
+
 int32_t AllocBufferIndex() {
     MutexGuard guard(BufferAllocMutex());
     for (int32_t i = 0; i < g_capacity; ++i) {

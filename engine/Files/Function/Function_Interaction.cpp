@@ -3,9 +3,9 @@
 #include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_TextLayout.h"
 #include "engine/Services/Services_Input.h"
-#include "engine/Services/Services_Run.h"
 #include "host/desktop.h"
 
 #include <vector>

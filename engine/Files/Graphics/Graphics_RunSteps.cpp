@@ -2,6 +2,7 @@
 // drawing state a game starts and ends with, and the sprites, fonts and text
 // state at shutdown.
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"

@@ -1,5 +1,6 @@
 #include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"

@@ -1,11 +1,11 @@
 // The user's language and region, url_open's file, scheme and argument
 // rules, the dialogs, debug output and game_end, with the desktop faked.
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Function/Function_Debug.h"
 #include "engine/Files/Function/Function_GameEnd.h"
 #include "engine/Files/Function/Function_Interaction.h"
 #include "engine/Files/Function/Function_Platform.h"
-#include "engine/Services/Services_Run.h"
 #include "host/desktop.h"
 
 #include "engine/Files/Support/SandboxTestSupport.h"
