@@ -30,7 +30,6 @@
 #include "engine/Files/Graphics/Graphics_Font.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
-#include "engine/Files/Run/Run_InstanceOrder.h"
 #include "engine/Files/Run/Run_Pacing.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsTables.h"
@@ -59,23 +58,6 @@ const std::string& GameDataImage() { return LoadedGameDataImage(); }
 
 void RunServices::Step(RunStep step) {
     if (const RunStepFunction action = RunStepActionOf(step)) action();
-}
-
-// [SECTION] Instances, objects and events
-
-void RunServices::ClearPendingInstanceLists() { ::ClearPendingInstanceLists(); }
-void RunServices::ApplyPendingInstanceChanges() { ::ApplyPendingInstanceChanges(); }
-void RunServices::ActivatePendingInstances() { ::ActivatePendingInstances(); }
-void RunServices::ClearActivationChangeList() { GetInstanceWorld().activationChangeList.clear(); }
-void RunServices::BuildEventObjectLists() { ::BuildEventObjectLists(); }
-void RunServices::FreeEventObjectLists() { ::FreeEventObjectLists(); }
-void RunServices::ObjectTableFree() { ::ObjectTableFree(); }
-void RunServices::FreeRoomTables() { ::FreeRoomTables(); }
-void RunServices::PerformAlarmEvents() { ProcessAlarms(); }
-void RunServices::PerformOtherEvents() { ProcessBoundaryEvents(); }
-
-void RunServices::CleanUpPersistentInstances() {
-    if (CRoom* room = CurrentRoom()) room->CleanUpPersistentInstances();
 }
 
 // [SECTION] Game data
@@ -246,9 +228,6 @@ void RunServices::RemoveDestroyedInstances(bool includeDeferred) {
 
 void RunServices::PerformEventAll(int32_t type, int32_t number) { ::PerformEventAll(type, number); }
 void RunServices::RoomMarkViewCameras(bool) {}
-void RunServices::FreeCurrentRoom() { RoomFreeCurrent(); }
-void RunServices::ResetRoomStorage() { ::ResetRoomStorage(); }
-void RunServices::DeleteAllRoomRecords() { ::DeleteAllRoomRecords(); }
 
 // [SECTION] Room start
 
@@ -319,17 +298,3 @@ void RunServices::MarkInstanceCreated(int32_t id) {
 bool RunServices::RunExtensionInits() { return true; }
 bool RunServices::RunExtensionFinals() { return true; }
 
-// [SECTION] Persistent rooms and instances
-
-void RunServices::CollectPersistentInstances() { ::CollectPersistentInstances(); }
-void RunServices::RemoveCarriedInstancesFromRoom() { ::RemoveCarriedInstancesFromRoom(); }
-void RunServices::StoreRoomAway() { ::StoreRoomAway(); }
-void RunServices::ReenterStoredRoom() { ::ReenterStoredRoom(); }
-void RunServices::BringInPersistentInstances() { ::BringInPersistentInstances(); }
-void RunServices::ClearPersistentLists() { ::ClearPersistentLists(); }
-void RunServices::FreeAllInstances() { ::FreeAllInstances(); }
-void RunServices::FreePersistentInstances() { ::FreePersistentInstances(); }
-void RunServices::UpdateTimeLines() { ProcessTimeLines(); }
-void RunServices::ScrollBackgrounds() {
-    if (CRoom* room = CurrentRoom()) room->ScrollBackgrounds();
-}

@@ -40,20 +40,6 @@ public:
     KOVLA_RUN_SERVICE_STEPS(KOVLA_DECLARE_STEP)
 #undef KOVLA_DECLARE_STEP
 
-    // [Instances, objects and events]
-    virtual void ClearPendingInstanceLists();
-    virtual void ApplyPendingInstanceChanges();
-    virtual void ActivatePendingInstances();
-    virtual void ClearActivationChangeList();
-    virtual void BuildEventObjectLists();
-    virtual void FreeEventObjectLists();
-    virtual void ObjectTableFree();
-    virtual void FreeRoomTables();
-    virtual void PerformAlarmEvents();
-    // Outside-room and boundary events.
-    virtual void PerformOtherEvents();
-    virtual void CleanUpPersistentInstances();
-
     // [Game data]
     // Locates and reads the game data file; ends the process with code 1
     // when there is none.
@@ -129,12 +115,6 @@ public:
     virtual void RemoveDestroyedInstances(bool includeDeferred);
     virtual void PerformEventAll(int32_t type, int32_t number);
     virtual void RoomMarkViewCameras(bool keep);
-    // A non-persistent room's working copy deleted at room end.
-    virtual void FreeCurrentRoom();
-    // Room storage sized to the room table, every entry empty.
-    virtual void ResetRoomStorage();
-    // Every working copy deleted; no current room.
-    virtual void DeleteAllRoomRecords();
 
     // [Room start]
     // Keyboard and mouse state forgotten.
@@ -157,23 +137,6 @@ public:
     virtual void RunRoomCreationCode();
     virtual void MarkInstanceCreated(int32_t id);
 
-    // [Persistent rooms and instances]
-    // Persistent instances of the room that ends, kept for the next room.
-    virtual void CollectPersistentInstances();
-    // A persistent room keeps no carried instance.
-    virtual void RemoveCarriedInstancesFromRoom();
-    // The persistent room's record keeps its instances, out of the id map
-    // and their objects' lists, until it is entered again.
-    virtual void StoreRoomAway();
-    virtual void ReenterStoredRoom();
-    virtual void BringInPersistentInstances();
-    // Instances still carried are freed (game restart).
-    virtual void ClearPersistentLists();
-    // Shutdown: the current room's instances, then the carried ones.
-    virtual void FreeAllInstances();
-    virtual void FreePersistentInstances();
-    virtual void ScrollBackgrounds();
-    virtual void UpdateTimeLines();
 
     // [Extensions]
     virtual bool RunExtensionInits();

@@ -77,8 +77,22 @@
     X(InitBuiltinVariables) X(ResetGlobalVariableMarks) X(CloseTextFileSlots) X(ResetSaveAreaNames) \
     X(GCDetachGlobals) X(CollectAllGenerations) X(GCReset) X(GCForgetGlobals)
 
-#define KOVLA_RUN_SERVICE_STEPS(X) \
-    KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X) KOVLA_RUN_SERVICE_AREA_STEPS(X)
+// Steps of the instance order, objects and their events, and rooms with
+// their persistent instances.
+#define KOVLA_RUN_SERVICE_WORLD_STEPS(X) \
+    X(ClearPendingInstanceLists) X(ApplyPendingInstanceChanges) X(ActivatePendingInstances) \
+    X(ClearActivationChangeList) \
+    X(BuildEventObjectLists) X(FreeEventObjectLists) X(ObjectTableFree) X(PerformAlarmEvents) \
+    X(PerformOtherEvents) X(UpdateTimeLines) \
+    X(FreeRoomTables) X(CleanUpPersistentInstances) X(CollectPersistentInstances) \
+    X(RemoveCarriedInstancesFromRoom) X(StoreRoomAway) X(ReenterStoredRoom) \
+    X(BringInPersistentInstances) X(ClearPersistentLists) X(FreeAllInstances) \
+    X(FreePersistentInstances) X(ScrollBackgrounds) X(FreeCurrentRoom) X(ResetRoomStorage) \
+    X(DeleteAllRoomRecords)
+
+#define KOVLA_RUN_SERVICE_STEPS(X)                                                        \
+    KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X) KOVLA_RUN_SERVICE_AREA_STEPS(X) \
+    KOVLA_RUN_SERVICE_WORLD_STEPS(X)
 
 enum class RunStep : int32_t {
 #define KOVLA_STEP_ENUM(name) name,

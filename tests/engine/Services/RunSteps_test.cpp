@@ -30,6 +30,13 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
         "FreeBuffers", "SocketPoll", "FreeAllSockets", "ProcessAsyncRequests", "InitBuiltinVariables",
         "ResetGlobalVariableMarks", "CloseTextFileSlots", "ResetSaveAreaNames", "GCDetachGlobals",
         "CollectAllGenerations", "GCReset", "GCForgetGlobals",
+        "ClearPendingInstanceLists", "ApplyPendingInstanceChanges", "ActivatePendingInstances",
+        "ClearActivationChangeList", "BuildEventObjectLists", "FreeEventObjectLists", "ObjectTableFree",
+        "PerformAlarmEvents", "PerformOtherEvents", "UpdateTimeLines", "FreeRoomTables",
+        "CleanUpPersistentInstances", "CollectPersistentInstances", "RemoveCarriedInstancesFromRoom",
+        "StoreRoomAway", "ReenterStoredRoom", "BringInPersistentInstances", "ClearPersistentLists",
+        "FreeAllInstances", "FreePersistentInstances", "ScrollBackgrounds", "FreeCurrentRoom",
+        "ResetRoomStorage", "DeleteAllRoomRecords",
     };
     EXPECT_EQ(acted, withBody);
 }

@@ -68,27 +68,6 @@ public:
 
     void Step(RunStep step) override { note(RunStepName(step)); }
 
-    void ClearPendingInstanceLists() override { note("ClearPendingInstanceLists"); }
-    void ApplyPendingInstanceChanges() override { note("ApplyPendingInstanceChanges"); }
-    void ActivatePendingInstances() override { note("ActivatePendingInstances"); }
-    void ClearActivationChangeList() override { note("ClearActivationChangeList"); }
-    void BuildEventObjectLists() override { note("BuildEventObjectLists"); }
-    void FreeEventObjectLists() override { note("FreeEventObjectLists"); }
-    void ObjectTableFree() override { note("ObjectTableFree"); }
-    void FreeRoomTables() override { note("FreeRoomTables"); }
-    void CollectPersistentInstances() override { note("CollectPersistentInstances"); }
-    void RemoveCarriedInstancesFromRoom() override { note("RemoveCarriedInstancesFromRoom"); }
-    void StoreRoomAway() override { note("StoreRoomAway"); }
-    void ReenterStoredRoom() override { note("ReenterStoredRoom"); }
-    void BringInPersistentInstances() override { note("BringInPersistentInstances"); }
-    void ClearPersistentLists() override { note("ClearPersistentLists"); }
-    void FreeAllInstances() override { note("FreeAllInstances"); }
-    void FreePersistentInstances() override { note("FreePersistentInstances"); }
-    void ScrollBackgrounds() override { note("ScrollBackgrounds"); }
-    void UpdateTimeLines() override { note("UpdateTimeLines"); }
-    void PerformAlarmEvents() override { note("PerformAlarmEvents"); }
-    void PerformOtherEvents() override { note("PerformOtherEvents"); }
-    void CleanUpPersistentInstances() override { note("CleanUpPersistentInstances"); }
 
     void RunnerLoadGame() override { note("RunnerLoadGame"); }
     void Code_Load() override { note("Code_Load"); }
@@ -162,9 +141,6 @@ public:
     void PerformEventAll(int32_t t, int32_t n) override { note("PerformEventAll " + pair(t, n)); }
     void RoomMarkViewCameras(bool keep) override { note("RoomMarkViewCameras " + std::to_string(keep)); }
 
-    void FreeCurrentRoom() override { note("FreeCurrentRoom"); }
-    void ResetRoomStorage() override { note("ResetRoomStorage"); }
-    void DeleteAllRoomRecords() override { note("DeleteAllRoomRecords"); }
 
     void ClearInputState() override { note("ClearInputState"); }
     bool RoomStorageSelect(int32_t room) override {
