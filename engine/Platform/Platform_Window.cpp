@@ -2,8 +2,8 @@
 
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Run/Run_Frame.h"
-#include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
 #include "host/keys.h"
 #include "host/message_queue.h"

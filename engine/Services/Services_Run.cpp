@@ -12,16 +12,13 @@
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
-#include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Diredi/Diredi_ChunkRecords.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
-#include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Networking/Networking_Http.h"
-#include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
-#include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_EventLists.h"
 #include "engine/Files/Object/Object_Perform.h"
@@ -29,21 +26,11 @@
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Object/Object_TimeLines.h"
 #include "engine/Files/Room/Room_Room.h"
-#include "engine/Files/Function/Function_File.h"
 #include "engine/Files/Graphics/Graphics_DataFile.h"
 #include "engine/Files/Graphics/Graphics_Font.h"
-#include "engine/Files/Graphics/Graphics_Primitives.h"
-#include "engine/Files/Graphics/Graphics_RoomPass.h"
-#include "engine/Files/Graphics/Graphics_Sprite.h"
-#include "engine/Files/Graphics/Graphics_Text.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
-#include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
-#include "engine/Files/Run/Run_InstanceOrder.h"
-#include "engine/Files/Run/Run_AsyncPump.h"
 #include "engine/Files/Run/Run_Pacing.h"
-#include "engine/Files/Support/Support_Sandbox.h"
-#include "engine/Files/Variable/Variable_Table.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/Platform_Window.h"
@@ -59,45 +46,18 @@ namespace {
 // Game option: collision pairs are recorded even without physics.
 constexpr int OPTION_COLLISION_PAIRS = 57;
 
-GameDataHeader g_header;
 std::unique_ptr<host::gfx::Presenter> g_presenter;
 RunServices g_defaultServices;
 RunServices* g_services = &g_defaultServices;
 
 }  // namespace
 
-GameDataHeader& GetGameDataHeader() { return g_header; }
-void ResetGameDataHeader() { g_header = GameDataHeader{}; }
-
-host::RecursiveLock& BufferMutex() {
-    static host::RecursiveLock lock("g_pBufferMutex");
-    return lock;
-}
-
 RunServices& GetRunServices() { return *g_services; }
 void SetRunServices(RunServices* services) { g_services = services != nullptr ? services : &g_defaultServices; }
 const std::string& GameDataImage() { return LoadedGameDataImage(); }
 
-#define KOVLA_DEFINE_EMPTY_STEP(name) \
-    void RunServices::name() {}
-KOVLA_RUN_SERVICE_EMPTY_STEPS(KOVLA_DEFINE_EMPTY_STEP)
-#undef KOVLA_DEFINE_EMPTY_STEP
-
-// [SECTION] Instances, objects and events
-
-void RunServices::ClearPendingInstanceLists() { ::ClearPendingInstanceLists(); }
-void RunServices::ApplyPendingInstanceChanges() { ::ApplyPendingInstanceChanges(); }
-void RunServices::ActivatePendingInstances() { ::ActivatePendingInstances(); }
-void RunServices::ClearActivationChangeList() { GetInstanceWorld().activationChangeList.clear(); }
-void RunServices::BuildEventObjectLists() { ::BuildEventObjectLists(); }
-void RunServices::FreeEventObjectLists() { ::FreeEventObjectLists(); }
-void RunServices::ObjectTableFree() { ::ObjectTableFree(); }
-void RunServices::FreeRoomTables() { ::FreeRoomTables(); }
-void RunServices::PerformAlarmEvents() { ProcessAlarms(); }
-void RunServices::PerformOtherEvents() { ProcessBoundaryEvents(); }
-
-void RunServices::CleanUpPersistentInstances() {
-    if (CRoom* room = CurrentRoom()) room->CleanUpPersistentInstances();
+void RunServices::Step(RunStep step) {
+    if (const RunStepFunction action = RunStepActionOf(step)) action();
 }
 
 // [SECTION] Game data
@@ -148,11 +108,6 @@ bool RunServices::GraphicsInit(int32_t width, int32_t height, uint32_t) {
     return true;
 }
 
-void RunServices::DisplayResetStep() { ::KeepWindowClientSize(); }
-void RunServices::DisplayReset() { ::ResetDisplay(); }
-void RunServices::RoomRenderPass() { ::DrawRoom(); }
-void RunServices::FitApplicationSurfaceToRoom() { ::FitApplicationSurfaceToRoom(); }
-
 void RunServices::GraphicsBeginScene() {
     ::GraphicsBeginScene();
     AdvanceFontDrawFrame();
@@ -165,30 +120,6 @@ void RunServices::GraphicsShutdown() {
     g_presenter.reset();
     ::GraphicsShutdown();
 }
-namespace {
-
-// The game's own draw colour: the one its options name, else the start colour.
-uint32_t option_draw_colour() {
-    const GameOptions& options = GetGameOptions();
-    if (options.hasDrawColour) return options.drawColour;
-    return GetGameDataHeader().dataVersion2 ? 0xFFFFFFFFu : DRAW_COLOUR_START;
-}
-
-}  // namespace
-
-void RunServices::ApplyOptionDrawColour() { SetDrawColour(option_draw_colour()); }
-
-// What a restarted game starts drawing with.
-void RunServices::ResetDrawingState() {
-    ResetTextState();
-    SetDrawAlpha(1.0);
-    SetDrawColour(option_draw_colour());
-}
-
-void RunServices::FreeSprites() { ClearSpriteTable(); }
-// The data file's fonts, sprites and page entries, before its image.
-void RunServices::FreeFonts() { FreeDataFileGraphics(); }
-void RunServices::ResetTextDrawing() { ResetTextState(true); }
 bool RunServices::SplashAvailable() { return false; }
 void RunServices::DrawSplashFrame() {}
 
@@ -228,7 +159,7 @@ bool RunServices::PrepareObjects() {
             placement.preCreateCode = AddCodeEntry(placement.preCreateCode, 0);
         }
     }
-    if (!LoadRoomTable(rooms, g_header.roomOrder)) return false;
+    if (!LoadRoomTable(rooms, GetGameDataHeader().roomOrder)) return false;
     std::vector<int32_t> gameEnd;
     for (int32_t index : records.gameEndCode) gameEnd.push_back(AddCodeEntry(index, 0));
     SetGameEndCode(std::move(gameEnd));
@@ -241,21 +172,6 @@ void RunServices::PostAudioSystemStatusEvent(const char*) {}
 int32_t RunServices::SkeletonLoadErrors(std::string*) { return 0; }
 void RunServices::ProfilerStart(const char*, int32_t) {}
 void RunServices::SetReleaseModeHandlers(bool releaseMode) { DsSetReleaseMode(releaseMode, ReplaceBuiltinHandler); }
-void RunServices::FreeBuffers() { FreeAllBuffers(); }
-void RunServices::SocketPoll() { ::SocketPoll(); }
-void RunServices::FreeAllSockets() { ::FreeAllSockets(); }
-void RunServices::ProcessAsyncRequests() { ::ProcessAsyncRequests(); }
-void RunServices::InitBuiltinVariables() { ::InitBuiltinVariables(); }
-void RunServices::ResetGlobalVariableMarks() { ::ResetGlobalVariableMarks(); }
-void RunServices::CloseTextFileSlots() {
-    ::CloseTextFileSlots();
-    FileCloseAllBinary();
-}
-void RunServices::ResetSaveAreaNames() { ResetSandboxPlaces(); }
-void RunServices::GCDetachGlobals() { ::GCDetachGlobals(); }
-void RunServices::CollectAllGenerations() { ::CollectAllGenerations(); }
-void RunServices::GCReset() { ::GCReset(); }
-void RunServices::GCForgetGlobals() { ::GCDetachGlobals(); }
 
 // Pending requests and async groups refer to maps and buffers: they go first.
 void RunServices::FreeDataStructures() {
@@ -312,9 +228,6 @@ void RunServices::RemoveDestroyedInstances(bool includeDeferred) {
 
 void RunServices::PerformEventAll(int32_t type, int32_t number) { ::PerformEventAll(type, number); }
 void RunServices::RoomMarkViewCameras(bool) {}
-void RunServices::FreeCurrentRoom() { RoomFreeCurrent(); }
-void RunServices::ResetRoomStorage() { ::ResetRoomStorage(); }
-void RunServices::DeleteAllRoomRecords() { ::DeleteAllRoomRecords(); }
 
 // [SECTION] Room start
 
@@ -385,17 +298,3 @@ void RunServices::MarkInstanceCreated(int32_t id) {
 bool RunServices::RunExtensionInits() { return true; }
 bool RunServices::RunExtensionFinals() { return true; }
 
-// [SECTION] Persistent rooms and instances
-
-void RunServices::CollectPersistentInstances() { ::CollectPersistentInstances(); }
-void RunServices::RemoveCarriedInstancesFromRoom() { ::RemoveCarriedInstancesFromRoom(); }
-void RunServices::StoreRoomAway() { ::StoreRoomAway(); }
-void RunServices::ReenterStoredRoom() { ::ReenterStoredRoom(); }
-void RunServices::BringInPersistentInstances() { ::BringInPersistentInstances(); }
-void RunServices::ClearPersistentLists() { ::ClearPersistentLists(); }
-void RunServices::FreeAllInstances() { ::FreeAllInstances(); }
-void RunServices::FreePersistentInstances() { ::FreePersistentInstances(); }
-void RunServices::UpdateTimeLines() { ProcessTimeLines(); }
-void RunServices::ScrollBackgrounds() {
-    if (CRoom* room = CurrentRoom()) room->ScrollBackgrounds();
-}

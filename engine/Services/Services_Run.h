@@ -9,34 +9,12 @@
 // neighbour lands, its default body calls the real code. Tests install a
 // recording fake with SetRunServices.
 
-#include "host/lock.h"
+#include "engine/Services/Services_RunSteps.h"
 #include "host/message_queue.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The values of the game data's header and options that the shell reads.
-// The loader fills them during its header and full passes; until then they
-// describe "nothing loaded".
-struct GameDataHeader {
-    bool quiet = false;               // header byte 0: no debugger text, no room-switch log
-    bool dataVersion2 = false;        // major version 2 or more
-    double gameSpeed = 0.0;           // frames per second handed to SetGameSpeed
-    int32_t windowWidth = 0;
-    int32_t windowHeight = 0;
-    uint32_t flags = 0;               // header flags word (fullscreen, cursor, resizable, ...)
-    std::string displayName;          // initial window caption
-    std::vector<int32_t> roomOrder;   // first entry is the first room
-    bool freezeWhenInactive = false;  // game option: no update or draw while inactive
-};
-GameDataHeader& GetGameDataHeader();
-// Back to "nothing loaded" (between passes and tests).
-void ResetGameDataHeader();
-
-// The critical section every frame body and the extension buffer callbacks
-// take; labelled "g_pBufferMutex".
-host::RecursiveLock& BufferMutex();
 
 // What the update pre-pass noticed while walking the instances.
 struct InstancePrePassResult {
@@ -51,93 +29,16 @@ enum class CreatedInstanceState {
     Ready,
 };
 
-// Neighbour steps that take nothing and answer nothing, in the order the
-// shell uses them. Each is one virtual method of RunServices.
-#define KOVLA_RUN_SERVICE_EMPTY_STEPS(X)                                           \
-    /* engine start-up */                                                      \
-    X(RegisterBuiltinImages) X(ClearPointerRecords) X(FindTempFolder)          \
-    X(BuildCircleTable) X(ResetDisplayState) X(ResetParticleTables)            \
-    X(InitGameStateDefaults) X(ResetPathTable)                                 \
-    X(ResetHighScores)                                                         \
-    X(InstallPhysicsAssertReporter)                                            \
-    /* game preparation */                                                     \
-    X(CreateErrorForm) X(BackgroundInitTextures) X(SpriteInitTextures)         \
-    X(InitInputState) X(ReleaseSplash) X(CreateParticleShapeTextures)          \
-    X(ClearBreakpointSlots) X(PrepareAudio)                                    \
-    X(AudioPrepareSounds) X(GraphicsPushInitialState)                          \
-    /* the pass around the frames */                                           \
-    X(CopyPointerRecords) X(ShutdownInputState)                                \
-    X(ProfilerDumpNow)                                                         \
-    /* shutdown */                                                             \
-    X(FreeGestures) X(FreeAnimCurves) X(SaveHighScores)      \
-    X(FreeMotionGrids)                                                         \
-    X(FreeParticleSystems)                                                     \
-    X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts)  \
-    X(ClearBuiltinVariables)                                                   \
-    X(ReleaseSequenceManagers)                                                 \
-    X(ProfilerFree)                                                            \
-    X(FreeCaptions) X(ClearPendingGameLoad)                                    \
-    X(FreeWorkingDirectory) X(FreeGameFolderCache) X(ResetGameIdentity)        \
-    /* one frame */                                                            \
-    X(ProfilerFrameStart) X(ProfilerFrameEnd) X(Audio_Tick)                    \
-    X(DrawVirtualKeys) X(DebugNetworkPoll) X(StateManagerForceApplyAll)        \
-    X(PerformPendingLoad) X(UpdateInputState) X(UpdatePauseEvent)              \
-    /* update phases */                                                        \
-    X(RoomAnimateLayers)                      \
-    X(UpdateTimeSources) X(PerformKeyboardEvents)                              \
-    X(PerformJoystickEvents) X(PerformMouseEvents) X(SequencesAdvance)         \
-    X(SequencesBroadcastMessages) X(UpdateInstanceMotion)                      \
-    X(CollisionEvents)                                                         \
-    X(UpdateParticleSystems)                                                   \
-    /* drawing */                                                              \
-    X(VideoStep)                                                               \
-    /* room end */                                                             \
-    X(CameraManagerRoomEnd)                                                    \
-    X(ParticleSystemsLeaveRoom) X(ClearVirtualKeys)                            \
-    X(MarkInstanceListsChanged)              \
-    /* room start */                                                           \
-    X(ClearEffectParticles)                               \
-    X(EnsureCollisionTree) X(CameraManagerRoomStart) X(RoomLayerSetup)         \
-    X(ParticleSystemsEnterRoom)                                                \
-    /* game start, end and restart */                                          \
-    X(GamepadAnnounceAll) X(DebugRearmBreakpoints) X(LoadPendingGame)          \
-    X(InitLayerEffects) X(StateManagerPopPushState)                            \
-    X(SetCursorNone) X(StopAllSounds)                                          \
-    X(StateManagerReset) X(ResetCollisionTree) X(ResetEffects)                 \
-    X(ResetRunVariables) X(ApplyOptionCursor)                                  \
-    X(ApplyOptionInterpolation)
-
-// Steps with a body of their own: the display reset, the room's drawing,
-// the drawing state a game starts and ends with, and the sprites, fonts and
-// text state at shutdown.
-#define KOVLA_RUN_SERVICE_DRAW_STEPS(X) \
-    X(DisplayResetStep) X(DisplayReset) X(RoomRenderPass) X(FitApplicationSurfaceToRoom) \
-    X(ApplyOptionDrawColour) X(ResetDrawingState) \
-    X(FreeSprites) X(FreeFonts) X(ResetTextDrawing)
-
-#define KOVLA_RUN_SERVICE_STEPS(X) KOVLA_RUN_SERVICE_EMPTY_STEPS(X) KOVLA_RUN_SERVICE_DRAW_STEPS(X)
-
 class RunServices {
 public:
     virtual ~RunServices() = default;
 
-#define KOVLA_DECLARE_STEP(name) virtual void name();
+    // Runs the step's registered action, if any. Tests record the steps here.
+    virtual void Step(RunStep step);
+#define KOVLA_DECLARE_STEP(name) \
+    void name() { Step(RunStep::name); }
     KOVLA_RUN_SERVICE_STEPS(KOVLA_DECLARE_STEP)
 #undef KOVLA_DECLARE_STEP
-
-    // [Instances, objects and events]
-    virtual void ClearPendingInstanceLists();
-    virtual void ApplyPendingInstanceChanges();
-    virtual void ActivatePendingInstances();
-    virtual void ClearActivationChangeList();
-    virtual void BuildEventObjectLists();
-    virtual void FreeEventObjectLists();
-    virtual void ObjectTableFree();
-    virtual void FreeRoomTables();
-    virtual void PerformAlarmEvents();
-    // Outside-room and boundary events.
-    virtual void PerformOtherEvents();
-    virtual void CleanUpPersistentInstances();
 
     // [Game data]
     // Locates and reads the game data file; ends the process with code 1
@@ -185,18 +86,6 @@ public:
     virtual void ProfilerStart(const char* file, int32_t intervalSeconds);
     // Selects the data-structure and vertex handler variants.
     virtual void SetReleaseModeHandlers(bool releaseMode);
-    virtual void FreeBuffers();
-    virtual void SocketPoll();
-    virtual void FreeAllSockets();
-    virtual void ProcessAsyncRequests();
-    virtual void InitBuiltinVariables();
-    virtual void ResetGlobalVariableMarks();
-    virtual void CloseTextFileSlots();
-    virtual void ResetSaveAreaNames();
-    virtual void GCDetachGlobals();
-    virtual void CollectAllGenerations();
-    virtual void GCReset();
-    virtual void GCForgetGlobals();
     virtual void FreeDataStructures();
 
     // [Frame]
@@ -226,12 +115,6 @@ public:
     virtual void RemoveDestroyedInstances(bool includeDeferred);
     virtual void PerformEventAll(int32_t type, int32_t number);
     virtual void RoomMarkViewCameras(bool keep);
-    // A non-persistent room's working copy deleted at room end.
-    virtual void FreeCurrentRoom();
-    // Room storage sized to the room table, every entry empty.
-    virtual void ResetRoomStorage();
-    // Every working copy deleted; no current room.
-    virtual void DeleteAllRoomRecords();
 
     // [Room start]
     // Keyboard and mouse state forgotten.
@@ -254,23 +137,6 @@ public:
     virtual void RunRoomCreationCode();
     virtual void MarkInstanceCreated(int32_t id);
 
-    // [Persistent rooms and instances]
-    // Persistent instances of the room that ends, kept for the next room.
-    virtual void CollectPersistentInstances();
-    // A persistent room keeps no carried instance.
-    virtual void RemoveCarriedInstancesFromRoom();
-    // The persistent room's record keeps its instances, out of the id map
-    // and their objects' lists, until it is entered again.
-    virtual void StoreRoomAway();
-    virtual void ReenterStoredRoom();
-    virtual void BringInPersistentInstances();
-    // Instances still carried are freed (game restart).
-    virtual void ClearPersistentLists();
-    // Shutdown: the current room's instances, then the carried ones.
-    virtual void FreeAllInstances();
-    virtual void FreePersistentInstances();
-    virtual void ScrollBackgrounds();
-    virtual void UpdateTimeLines();
 
     // [Extensions]
     virtual bool RunExtensionInits();

@@ -87,10 +87,6 @@ inline void record_async(CInstance* self, int32_t subtype) {
 class Services : public RunServices {
 public:
     void PerformStepEvent(int32_t subtype) override { PerformStepEvents(subtype); }
-    void PerformAlarmEvents() override { ProcessAlarms(); }
-    void PerformOtherEvents() override { ProcessBoundaryEvents(); }
-    void ProcessAsyncRequests() override { ::ProcessAsyncRequests(); }
-    void ApplyPendingInstanceChanges() override { ::ApplyPendingInstanceChanges(); }
     void SequencesPerformEvent(int32_t type, int32_t subtype) override {
         sequence_events.push_back({type, subtype});
     }

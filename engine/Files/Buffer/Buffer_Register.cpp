@@ -3,7 +3,7 @@
 #include "engine/Files/Buffer/Buffer_Builtins.h"
 
 #include "engine/Files/Buffer/Buffer_Table.h"
-#include "engine/Services/Services_Run.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 
 namespace {
 
@@ -65,3 +65,4 @@ void RegisterBufferBuiltins(void (*reg)(const char* name, TRoutine fn, int argc,
     BufferAllocMutex();
     RegisterBuiltinRows(BUFFER_ROWS, reg, true);
 }
+static const BuiltinArea BUFFER_AREA(RegisterBufferBuiltins);

@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Platform/MemoryManager.h"
 #include "engine/Platform/Platform_Lock.h"
+#include "engine/Services/Services_RunSteps.h"
 #include "host/verify.h"
 
 #include <cstring>
@@ -49,6 +50,11 @@ void report_unknown_type() {
 Mutex* BufferAllocMutex() {
     static Mutex* const mutex = MutexCreate(nullptr, "Buffer_Alloc");
     return mutex;
+}
+
+host::RecursiveLock& BufferMutex() {
+    static host::RecursiveLock lock("g_pBufferMutex");
+    return lock;
 }
 
 int32_t AllocBufferIndex() {
@@ -152,3 +158,10 @@ int32_t BufferWriteDirect(int32_t handle, int32_t valueType, const RValue& value
     }
     return buffer->Write(valueType, value);
 }
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction FREE_BUFFERS(RunStep::FreeBuffers, FreeAllBuffers);
+
+}  // namespace

@@ -5,6 +5,7 @@
 // done off the main thread; lookups and deletion take no lock.
 
 #include "engine/Files/Code/Code_Value.h"
+#include "host/lock.h"
 
 #include <cstdint>
 
@@ -40,6 +41,9 @@ int32_t BufferWriteDirect(int32_t handle, int32_t valueType, const RValue& value
 
 // "Buffer_Alloc" and "g_pBufferMutex", made when the built-ins are registered.
 Mutex* BufferAllocMutex();
+// The critical section every frame body and the extension buffer callbacks
+// take; labelled "g_pBufferMutex".
+host::RecursiveLock& BufferMutex();
 
 // Stores a buffer made elsewhere in the lowest free slot; its handle.
 int32_t AddBufferToTable(IBuffer* buffer);

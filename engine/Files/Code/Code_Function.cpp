@@ -1,32 +1,11 @@
 #include "engine/Files/Code/Code_Function.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_Internal.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
-#include "engine/Files/Buffer/Buffer_Builtins.h"
-#include "engine/Files/Function/Function_Array.h"
-#include "engine/Files/Function/Function_Date.h"
-#include "engine/Files/Function/Function_Debug.h"
-#include "engine/Files/Function/Function_File.h"
-#include "engine/Files/Function/Function_GameEnd.h"
-#include "engine/Files/Function/Function_Graphics.h"
-#include "engine/Files/Function/Function_Ini.h"
-#include "engine/Files/Function/Function_Instance.h"
-#include "engine/Files/Function/Function_Interaction.h"
-#include "engine/Files/Function/Function_Json.h"
-#include "engine/Files/Function/Function_Math.h"
-#include "engine/Files/Function/Function_Misc.h"
-#include "engine/Files/Function/Function_Platform.h"
-#include "engine/Files/Function/Function_Reflection.h"
-#include "engine/Files/Function/Function_String.h"
-#include "engine/Files/Function/Function_Text.h"
-#include "engine/Files/Function/Function_Type.h"
-#include "engine/Files/Function/Function_Zip.h"
-#include "engine/Files/Networking/Networking_Http.h"
-#include "engine/Files/Networking/Networking_Socket.h"
-#include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Platform/MemoryManager.h"
 #include "host/verify.h"
 
@@ -180,28 +159,8 @@ void provide_handler(const char* name, TRoutine handler, int argumentCount, bool
 
 void collect_module_handlers() {
     if (!provided_handlers().empty()) return;
-    RegisterBufferBuiltins(provide_handler);
-    RegisterFileBuiltins(provide_handler);
-    RegisterIniBuiltins(provide_handler);
-    RegisterMathBuiltins(provide_handler);
-    RegisterArrayBuiltins(provide_handler);
-    RegisterTypeBuiltins(provide_handler);
-    RegisterDateBuiltins(provide_handler);
-    RegisterJsonBuiltins(provide_handler);
-    RegisterStringBuiltins(provide_handler);
-    RegisterReflectionBuiltins(provide_handler);
-    RegisterNetworkBuiltins(provide_handler);
-    RegisterGraphicsBuiltins(provide_handler);
-    RegisterTextBuiltins(provide_handler);
-    RegisterHttpBuiltins(provide_handler);
-    RegisterPlatformBuiltins(provide_handler);
-    RegisterInteractionBuiltins(provide_handler);
-    RegisterDebugBuiltins(provide_handler);
-    RegisterMiscBuiltins(provide_handler);
-    RegisterInternalFunctions(provide_handler);
-    RegisterInstanceBuiltins(provide_handler);
-    RegisterGameEndBuiltins(provide_handler);
-    RegisterZipBuiltins(provide_handler);
+    for (const BuiltinAreaRecord& area : BuiltinAreas())
+        if (area.groupLabel == nullptr) area.provide(provide_handler);
 }
 
 TRoutine handler_for(const char* name, int32_t* argumentCount) {
@@ -211,6 +170,12 @@ TRoutine handler_for(const char* name, int32_t* argumentCount) {
     if (it == provided_handlers().end()) return F_BuiltinNotAvailable;
     *argumentCount = it->second.argumentCount;
     return it->second.handler;
+}
+
+const BuiltinAreaRecord* group_owner(const char* label) {
+    for (const BuiltinAreaRecord& area : BuiltinAreas())
+        if (area.groupLabel != nullptr && std::strcmp(area.groupLabel, label) == 0) return &area;
+    return nullptr;
 }
 
 bool row_wanted(RowCondition condition, const BuiltinRegistrationOptions& options) {
@@ -250,9 +215,9 @@ void RegisterBuiltinFunctionGroups(const BuiltinRegistrationOptions& options) {
         const char* label = BUILTIN_TABLE[group].groupLabel;
         g_LoaderConsole->Output("%s", label);
         // TODO(lead): "HighScore.." loads the high-score file once that module exists.
-        // The data-structure rows are the module's own list, in its order.
-        if (std::strcmp(label, "DS..") == 0)
-            RegisterDataStructureBuiltins(RegisterBuiltinFunction);
+        // An area that owns a whole group registers its own list, in its order.
+        if (const BuiltinAreaRecord* owner = group_owner(label); owner != nullptr)
+            owner->provide(RegisterBuiltinFunction);
         else
             register_rows(group, options);
     }

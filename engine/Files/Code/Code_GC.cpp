@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_GCInternal.h"
 #include "engine/Files/Code/Code_GCThread.h"
 #include "engine/Platform/MemoryManager.h"
+#include "engine/Services/Services_RunSteps.h"
 #include "host/clock.h"
 #include "host/verify.h"
 
@@ -402,3 +403,13 @@ void GCFreeAllObjects() {
     g_LastArrayContainer = nullptr;
     g_ArrayMemberContainer = nullptr;
 }
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction DETACH_GLOBALS(RunStep::GCDetachGlobals, GCDetachGlobals);
+const RunStepAction FORGET_GLOBALS(RunStep::GCForgetGlobals, GCDetachGlobals);
+const RunStepAction COLLECT_ALL(RunStep::CollectAllGenerations, CollectAllGenerations);
+const RunStepAction RESET_COLLECTOR(RunStep::GCReset, GCReset);
+
+}  // namespace

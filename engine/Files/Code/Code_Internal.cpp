@@ -1,6 +1,7 @@
 #include "engine/Files/Code/Code_Internal.h"
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Function.h"
@@ -383,3 +384,4 @@ void RegisterInternalFunctions(BuiltinRegistrar reg) {
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea INTERNAL_AREA(RegisterInternalFunctions);

@@ -279,3 +279,10 @@ int32_t GlobalVariableMarkCount() { return static_cast<int32_t>(tables().globalM
 void SetGlobalVariableMarks(const std::vector<uint8_t>& marks) { tables().globalMarks = marks; }
 
 int32_t GlobalVariableCount() { return static_cast<int32_t>(tables().globals.size()); }
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction RESET_GLOBAL_MARKS(RunStep::ResetGlobalVariableMarks, ResetGlobalVariableMarks);
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "engine/Files/Diredi/Diredi_Code.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/Files/Diredi/Diredi_DebugFile.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Diredi/Diredi_ScriptView.h"
 #include "engine/Files/Run/Run_Pacing.h"
@@ -35,6 +36,15 @@
 #include <optional>
 
 // [SECTION] Loader state
+
+namespace {
+
+GameDataHeader g_header;
+
+}  // namespace
+
+GameDataHeader& GetGameDataHeader() { return g_header; }
+void ResetGameDataHeader() { g_header = GameDataHeader{}; }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Value.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Run/Run_Pacing.h"
 #include "engine/Files/Run/Run_Transitions.h"

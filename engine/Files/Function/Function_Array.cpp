@@ -9,6 +9,7 @@
 
 #include "engine/Files/Function/Function_Array.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Function/Function_ArrayInternal.h"
@@ -224,3 +225,4 @@ void RegisterArrayBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, 
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea ARRAY_AREA(RegisterArrayBuiltins);

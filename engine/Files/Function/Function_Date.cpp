@@ -9,6 +9,7 @@
 
 #include "engine/Files/Function/Function_Date.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 
@@ -337,3 +338,4 @@ void RegisterDateBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea DATE_AREA(RegisterDateBuiltins);

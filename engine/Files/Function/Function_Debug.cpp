@@ -1,5 +1,6 @@
 #include "engine/Files/Function/Function_Debug.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueText.h"
 
@@ -46,3 +47,4 @@ void RegisterDebugBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, 
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea DEBUG_AREA(RegisterDebugBuiltins);

@@ -7,6 +7,7 @@
 // [SECTION] Registration
 #include "engine/Files/Function/Function_File.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
@@ -263,3 +264,4 @@ void RegisterFileBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
     InstallSandboxForBuffers();
     RegisterBuiltinRows(FILE_ROWS, reg, false);
 }
+static const BuiltinArea FILE_AREA(RegisterFileBuiltins);

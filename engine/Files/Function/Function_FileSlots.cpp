@@ -15,6 +15,7 @@
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Files/Support/Support_SandboxBufferedFile.h"
+#include "engine/Services/Services_RunSteps.h"
 
 #include <array>
 #include <charconv>
@@ -381,3 +382,15 @@ void F_file_text_write_real(RValue&, CInstance*, CInstance*, int, RValue* args) 
 void F_file_text_writeln(RValue&, CInstance*, CInstance*, int, RValue* args) {
     if (BufferedFile* file = writing(args)) BufferedFileWriteText(*file, "\n");
 }
+
+// The shell's steps this area acts on.
+namespace {
+
+void close_all_files() {
+    CloseTextFileSlots();
+    FileCloseAllBinary();
+}
+
+const RunStepAction CLOSE_FILES(RunStep::CloseTextFileSlots, close_all_files);
+
+}  // namespace

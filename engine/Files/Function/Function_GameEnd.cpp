@@ -1,5 +1,6 @@
 #include "engine/Files/Function/Function_GameEnd.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
@@ -44,3 +45,4 @@ void RegisterGameEndBuiltins(void (*reg)(const char* name, TRoutine fn, int argc
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea GAME_END_AREA(RegisterGameEndBuiltins);

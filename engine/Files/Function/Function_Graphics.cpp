@@ -1,5 +1,6 @@
 #include "engine/Files/Function/Function_Graphics.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Value.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
@@ -266,3 +267,4 @@ void RegisterGraphicsBuiltins(void (*reg)(const char* name, TRoutine fn, int arg
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea GRAPHICS_AREA(RegisterGraphicsBuiltins);

@@ -6,6 +6,7 @@
 // [SECTION] Registration
 #include "engine/Files/Function/Function_Ini.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
@@ -163,3 +164,4 @@ void RegisterIniBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bo
     reg("ini_key_delete", F_ini_key_delete, 2, false);
     reg("ini_section_delete", F_ini_section_delete, 1, false);
 }
+static const BuiltinArea INI_AREA(RegisterIniBuiltins);

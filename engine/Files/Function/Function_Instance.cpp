@@ -1,5 +1,6 @@
 #include "engine/Files/Function/Function_Instance.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Targets.h"
@@ -268,3 +269,4 @@ void RegisterInstanceBuiltins(BuiltinRegistrar reg) {
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea INSTANCE_AREA(RegisterInstanceBuiltins);

@@ -1,10 +1,11 @@
 #include "engine/Files/Function/Function_Interaction.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_TextLayout.h"
 #include "engine/Services/Services_Input.h"
-#include "engine/Services/Services_Run.h"
 #include "host/desktop.h"
 
 #include <vector>
@@ -56,3 +57,4 @@ void RegisterInteractionBuiltins(void (*reg)(const char* name, TRoutine fn, int 
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea INTERACTION_AREA(RegisterInteractionBuiltins);

@@ -12,6 +12,7 @@
 #include "engine/Files/Function/Function_Json.h"
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
@@ -374,3 +375,4 @@ void RegisterJsonBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
     reg("json_stringify", F_json_stringify, 1, true);
     reg("json_parse", F_json_parse, 1, true);
 }
+static const BuiltinArea JSON_AREA(RegisterJsonBuiltins);

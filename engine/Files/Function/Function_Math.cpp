@@ -9,6 +9,7 @@
 
 #include "engine/Files/Function/Function_Math.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 
@@ -334,3 +335,4 @@ void RegisterMathBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea MATH_AREA(RegisterMathBuiltins);

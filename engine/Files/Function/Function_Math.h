@@ -19,6 +19,10 @@ void RegisterMathBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
 // [SECTION] Epsilon
 // Two reals compare equal when they differ by less than this.
 extern double MathEpsilon;
+// -1 when a orders before b, 0 equal, 1 after, -2 when the pair cannot be
+// ordered (undefined against a number). Numbers are equal within epsilon.
+// With raise off only unset operands raise an error.
+int32_t CompareValues(const RValue* a, const RValue* b, double epsilon, bool raise);
 
 // [SECTION] Random generator
 // WELL512; the state starts as if seeded with 0.

@@ -2,6 +2,7 @@
 
 #include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
@@ -267,3 +268,4 @@ void RegisterMiscBuiltins(BuiltinRegistrar reg) {
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea MISC_AREA(RegisterMiscBuiltins);

@@ -1,5 +1,6 @@
 #include "engine/Files/Function/Function_Platform.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
@@ -207,3 +208,4 @@ void RegisterPlatformBuiltins(void (*reg)(const char* name, TRoutine fn, int arg
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea PLATFORM_AREA(RegisterPlatformBuiltins);

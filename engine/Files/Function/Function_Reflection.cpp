@@ -10,6 +10,7 @@
 #include "engine/Files/Function/Function_Reflection.h"
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Instance.h"
@@ -306,3 +307,4 @@ void RegisterReflectionBuiltins(BuiltinRegistrar reg) {
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea REFLECTION_AREA(RegisterReflectionBuiltins);

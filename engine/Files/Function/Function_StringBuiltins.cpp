@@ -6,6 +6,7 @@
 
 #include "engine/Files/Function/Function_String.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
@@ -249,3 +250,4 @@ constexpr BuiltinRow STRING_ROWS[] = {
 void RegisterStringBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
     RegisterBuiltinRows(STRING_ROWS, reg, true);
 }
+static const BuiltinArea STRING_AREA(RegisterStringBuiltins);

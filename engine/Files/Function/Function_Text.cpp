@@ -1,6 +1,7 @@
 #include "engine/Files/Function/Function_Text.h"
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
@@ -312,3 +313,4 @@ void RegisterTextBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea TEXT_AREA(RegisterTextBuiltins);

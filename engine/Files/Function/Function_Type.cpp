@@ -9,6 +9,7 @@
 #include "engine/Files/Function/Function_Type.h"
 
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
@@ -308,3 +309,4 @@ void RegisterTypeBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea TYPE_AREA(RegisterTypeBuiltins);

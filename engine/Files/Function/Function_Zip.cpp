@@ -1,5 +1,6 @@
 #include "engine/Files/Function/Function_Zip.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Support/Support_Sandbox.h"
@@ -139,3 +140,4 @@ void RegisterZipBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bo
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea ZIP_AREA(RegisterZipBuiltins);

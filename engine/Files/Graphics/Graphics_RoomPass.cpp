@@ -2,6 +2,7 @@
 
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_Matrix.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
@@ -14,7 +15,6 @@
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Room/Room_Record.h"
 #include "engine/Files/Room/Room_Room.h"
-#include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
 #include "host/gfx/device.h"
 #include "host/gfx/types.h"

@@ -1,5 +1,6 @@
 #include "engine/Files/Graphics_API/Graphics_DisplayChange.h"
 
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
@@ -180,3 +181,12 @@ void RecoverLostDevice()
     SetViewport(0, 0, width, height);
     SetupViewProjection(0.0f, 0.0f, float(width), float(height), 0.0f);
 }
+
+namespace {
+
+void reset_display() { ResetDisplay(); }
+
+const RunStepAction DISPLAY_RESET_STEP(RunStep::DisplayResetStep, KeepWindowClientSize);
+const RunStepAction DISPLAY_RESET(RunStep::DisplayReset, reset_display);
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
@@ -10,7 +11,6 @@
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
 #include "engine/Files/Run/Run_Pacing.h"
-#include "engine/Services/Services_Run.h"
 #include "host/clock.h"
 #include "host/gfx/device.h"
 

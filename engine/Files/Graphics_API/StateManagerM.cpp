@@ -1,12 +1,12 @@
 #include "engine/Files/Graphics_API/StateManagerM.h"
 
 #include "engine/Files/Buffer/Buffer_IBuffer.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_Matrix.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
 #include "engine/Files/Graphics_API/VertexBuilderM.h"
-#include "engine/Services/Services_Run.h"
 #include "host/gfx/device.h"
 #include "host/gfx/program.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/Files/Buffer/Buffer_IBuffer.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_StringOps.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
@@ -486,3 +487,4 @@ void RegisterHttpBuiltins(BuiltinRegistrar reg) {
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
+static const BuiltinArea HTTP_AREA(RegisterHttpBuiltins);

@@ -2,15 +2,17 @@
 
 #include "engine/Files/Buffer/Buffer_IBuffer.h"
 #include "engine/Files/Buffer/Buffer_Table.h"
+#include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_StringOps.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Networking/Networking_Events.h"
 #include "engine/Files/Networking/Networking_Handshake.h"
-#include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_Reliable.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Platform/Platform_Lock.h"
+#include "engine/Services/Services_RunSteps.h"
 #include "host/clock.h"
 
 #include <algorithm>
@@ -519,3 +521,11 @@ void RegisterNetworkBuiltins(BuiltinRegistrar reg) {
     RegisterBuiltinRows(ROWS, reg, false);
     RegisterServerBuiltins(reg);
 }
+static const BuiltinArea NETWORK_AREA(RegisterNetworkBuiltins);
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction FREE_ALL_SOCKETS(RunStep::FreeAllSockets, FreeAllSockets);
+
+}  // namespace

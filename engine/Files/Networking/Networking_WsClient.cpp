@@ -1,8 +1,8 @@
 #include "engine/Files/Networking/Networking_WsClient.h"
 
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Networking/Networking_Events.h"
 #include "engine/Files/Networking/Networking_Handshake.h"
-#include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "host/clock.h"

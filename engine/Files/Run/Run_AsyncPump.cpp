@@ -138,3 +138,10 @@ void DispatchAsyncEvent(int32_t subtype) {
             if (!skipped(inst, stamp)) PerformEventForObject(inst, inst, inst->objectIndex, EVENT_OTHER, subtype);
     }
 }
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction PROCESS_ASYNC_REQUESTS(RunStep::ProcessAsyncRequests, ProcessAsyncRequests);
+
+}  // namespace

@@ -1,7 +1,9 @@
 #include "engine/Files/Run/Run_Frame.h"
 
+#include "engine/Files/Buffer/Buffer_Table.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Object/Object_EventType.h"
 #include "engine/Files/Run/Run_Pacing.h"
 #include "engine/Files/Run/Run_Transitions.h"

@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Object/Object_EventType.h"
 #include "engine/Files/Run/Run_Frame.h"

@@ -2,6 +2,8 @@
 // of these built-ins; counts of -1 take any number of arguments.
 #include "engine/Files/Support/Support_DsBuiltins.h"
 
+#include "engine/Files/Code/Code_BuiltinArea.h"
+
 namespace {
 
 
@@ -156,3 +158,4 @@ void RegisterDataStructureBuiltins(void (*reg)(const char* name, TRoutine fn, in
     // Error checks start on: the guarded ds_grid_get and ds_grid_set go in.
     RegisterBuiltinRows(DS_ROWS, reg, true);
 }
+static const BuiltinArea DATA_STRUCTURE_AREA(RegisterDataStructureBuiltins, "DS..");

@@ -9,6 +9,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
+#include "engine/Services/Services_RunSteps.h"
 #include "host/path.h"
 
 #include <algorithm>
@@ -285,3 +286,10 @@ std::string ResolveSavePath(std::string_view name) {
     g_DebugConsole->Output("Error! not allowing file operation with filename '%s'.\n", path.c_str());
     return {};
 }
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction RESET_SAVE_AREAS(RunStep::ResetSaveAreaNames, ResetSandboxPlaces);
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Run/Run_Pacing.h"

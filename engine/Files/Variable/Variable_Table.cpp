@@ -2,6 +2,7 @@
 
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Variable/Variable_Accessors.h"
+#include "engine/Services/Services_RunSteps.h"
 
 namespace {
 
@@ -39,3 +40,10 @@ void InitBuiltinVariables() {
     FirstGlobalBuiltinIndex = BuiltinVariableCount();
     RegisterGlobalBuiltinVariables();
 }
+
+// The shell's steps this area acts on.
+namespace {
+
+const RunStepAction INIT_BUILTIN_VARIABLES(RunStep::InitBuiltinVariables, InitBuiltinVariables);
+
+}  // namespace

@@ -1,8 +1,8 @@
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Platform/Platform_Window.h"
 
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Run/Run_Frame.h"
-#include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
 #include "host/keys.h"
 #include "host/message_queue.h"

@@ -6,6 +6,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Function/Function_Misc.h"
 #include "engine/vsl/vsl_register.h"
 #include "host/file.h"

@@ -3,6 +3,7 @@
 // queue.
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_GCThread.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Run/RecordingRunServices.h"
 #include "support/temp_dir.h"

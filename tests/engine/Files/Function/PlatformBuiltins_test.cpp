@@ -1,5 +1,6 @@
 // The user's language and region, url_open's file, scheme and argument
 // rules, the dialogs, debug output and game_end, with the desktop faked.
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Function/Function_Debug.h"
 #include "engine/Files/Function/Function_GameEnd.h"

@@ -1,6 +1,7 @@
 // A room whose instances draw in their draw events, drawn by the room pass
 // into the application surface and onto the screen target, read back and
 // compared with a reviewed golden frame.
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
@@ -10,7 +11,6 @@
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Room/Room_Record.h"
-#include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
 #include "engine/vsl/vsl_register.h"
 #include "host/gfx/device.h"

@@ -1,6 +1,6 @@
 #include "GraphicsTestSupport.h"
 
-#include "engine/Services/Services_Run.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 
 #include <bit>
 

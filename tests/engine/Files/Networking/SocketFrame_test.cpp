@@ -18,11 +18,9 @@ FRAME_HARNESS_ASYNC_PROBE(obj_net_probe, 68)
 
 namespace {
 
-// The harness's phases plus the socket poll in its place in the frame.
-class PollingServices : public frame_harness::Services {
-public:
-    void SocketPoll() override { ::SocketPoll(); }
-};
+// The harness's phases; the socket poll is the networking area's own step,
+// in its place in the frame.
+class PollingServices : public frame_harness::Services {};
 
 std::string& last_buffer_bytes() {
     static std::string bytes;

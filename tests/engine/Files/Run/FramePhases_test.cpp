@@ -1,5 +1,6 @@
 // The order of a game frame's phases, where a room change cuts the update
 // short, and the frame step around them.
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Run/RecordingRunServices.h"
 #include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Run/Run_ImageStep.h"

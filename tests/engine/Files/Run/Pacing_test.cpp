@@ -1,5 +1,6 @@
 // Frame pacing: the wait before a frame, vsync matching, the game clock,
 // the sleep and the free-list trimming, all on the fake clock.
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Run/RecordingRunServices.h"
 #include "engine/Files/Run/Run_Pacing.h"
 

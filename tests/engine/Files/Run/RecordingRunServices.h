@@ -4,6 +4,7 @@
 
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Run/Run_Pacing.h"
@@ -65,32 +66,8 @@ public:
         return out;
     }
 
-#define KOVLA_RECORD_STEP(name) \
-    void name() override { note(#name); }
-    KOVLA_RUN_SERVICE_STEPS(KOVLA_RECORD_STEP)
-#undef KOVLA_RECORD_STEP
+    void Step(RunStep step) override { note(RunStepName(step)); }
 
-    void ClearPendingInstanceLists() override { note("ClearPendingInstanceLists"); }
-    void ApplyPendingInstanceChanges() override { note("ApplyPendingInstanceChanges"); }
-    void ActivatePendingInstances() override { note("ActivatePendingInstances"); }
-    void ClearActivationChangeList() override { note("ClearActivationChangeList"); }
-    void BuildEventObjectLists() override { note("BuildEventObjectLists"); }
-    void FreeEventObjectLists() override { note("FreeEventObjectLists"); }
-    void ObjectTableFree() override { note("ObjectTableFree"); }
-    void FreeRoomTables() override { note("FreeRoomTables"); }
-    void CollectPersistentInstances() override { note("CollectPersistentInstances"); }
-    void RemoveCarriedInstancesFromRoom() override { note("RemoveCarriedInstancesFromRoom"); }
-    void StoreRoomAway() override { note("StoreRoomAway"); }
-    void ReenterStoredRoom() override { note("ReenterStoredRoom"); }
-    void BringInPersistentInstances() override { note("BringInPersistentInstances"); }
-    void ClearPersistentLists() override { note("ClearPersistentLists"); }
-    void FreeAllInstances() override { note("FreeAllInstances"); }
-    void FreePersistentInstances() override { note("FreePersistentInstances"); }
-    void ScrollBackgrounds() override { note("ScrollBackgrounds"); }
-    void UpdateTimeLines() override { note("UpdateTimeLines"); }
-    void PerformAlarmEvents() override { note("PerformAlarmEvents"); }
-    void PerformOtherEvents() override { note("PerformOtherEvents"); }
-    void CleanUpPersistentInstances() override { note("CleanUpPersistentInstances"); }
 
     void RunnerLoadGame() override { note("RunnerLoadGame"); }
     void Code_Load() override { note("Code_Load"); }
@@ -130,20 +107,8 @@ public:
     }
     void SetReleaseModeHandlers(bool on) override { note("SetReleaseModeHandlers " + std::to_string(on)); }
     void FreeDataStructures() override { note("FreeDataStructures"); }
-    void FreeBuffers() override { note("FreeBuffers"); }
-    void SocketPoll() override { note("SocketPoll"); }
-    void FreeAllSockets() override { note("FreeAllSockets"); }
     void GraphicsBeginScene() override { note("GraphicsBeginScene"); }
     void GraphicsShutdown() override { note("GraphicsShutdown"); }
-    void ProcessAsyncRequests() override { note("ProcessAsyncRequests"); }
-    void InitBuiltinVariables() override { note("InitBuiltinVariables"); }
-    void ResetGlobalVariableMarks() override { note("ResetGlobalVariableMarks"); }
-    void CloseTextFileSlots() override { note("CloseTextFileSlots"); }
-    void ResetSaveAreaNames() override { note("ResetSaveAreaNames"); }
-    void GCDetachGlobals() override { note("GCDetachGlobals"); }
-    void CollectAllGenerations() override { note("CollectAllGenerations"); }
-    void GCReset() override { note("GCReset"); }
-    void GCForgetGlobals() override { note("GCForgetGlobals"); }
 
     void GlobalTimeSourceAdvance(int64_t) override {}
     bool FreeListDeleteHead(int32_t kind) override {
@@ -176,9 +141,6 @@ public:
     void PerformEventAll(int32_t t, int32_t n) override { note("PerformEventAll " + pair(t, n)); }
     void RoomMarkViewCameras(bool keep) override { note("RoomMarkViewCameras " + std::to_string(keep)); }
 
-    void FreeCurrentRoom() override { note("FreeCurrentRoom"); }
-    void ResetRoomStorage() override { note("ResetRoomStorage"); }
-    void DeleteAllRoomRecords() override { note("DeleteAllRoomRecords"); }
 
     void ClearInputState() override { note("ClearInputState"); }
     bool RoomStorageSelect(int32_t room) override {

@@ -2,6 +2,7 @@
 // played by the frame loop: creation events, game and room start, and the
 // step events of each frame, in order.
 #include "engine/Files/Code/Code_CodeEntry.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/ObjectWorldTestSupport.h"

@@ -1,5 +1,6 @@
 // Room and game transitions: the order of room end and room start, what a
 // persistent room keeps, and what each pending room change does.
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Run/RecordingRunServices.h"
 #include "engine/Files/Run/Run_Transitions.h"
 
