@@ -78,6 +78,7 @@ void NewScriptException(RValue* result, void*, void*, const char* message, const
                         const char* scriptName, int32_t line, char** frameTexts, int32_t frameCount) {
     RValue exception = MakeUndefined();
     ZBObjectBase* obj = SetStructValue(&exception);
+    const GCRootScope root(obj);  // making its prototype may collect
     SetObjectClassName(obj, "ZBVSLException");
     // TODO(lead): the prototype's native "toString" member needs native function objects.
     ZBObjectBase* prototype = NewStructObject();
