@@ -57,7 +57,7 @@ VSL_GLOBAL_SCRIPT(form_data) {
 // [SECTION] Boundary
 VSL_SCRIPT(form_get_bound_safe_char) {
     const Value set = vsl::global(vsl::vars::bound_char_set);
-    const Value index = vsl::irandom(vsl::array_length(set).as_real() - 1);
+    const Value index = vsl::irandom(vsl::array_length(set).to_real() - 1);
     return app::give(result, vsl::array_get(set, index));
 }
 
@@ -67,10 +67,10 @@ namespace {
 // breaks a run is not compared with the first character again.
 void scan_for_boundary(const Value& form, const Value& buffer) {
     std::string boundary = app::string_of(app::get_member(form, "boundary"));
-    const int64_t size = app::int64_of(vsl::buffer_get_size(buffer));
+    const int64_t size = vsl::buffer_get_size(buffer).to_int64();
     size_t match = 1;
     for (int64_t offset = 0; offset < size; ++offset) {
-        const int64_t byte = app::int64_of(vsl::buffer_peek(buffer, static_cast<double>(offset), BUFFER_U8));
+        const int64_t byte = vsl::buffer_peek(buffer, static_cast<double>(offset), BUFFER_U8).to_int64();
         if (byte != static_cast<unsigned char>(boundary[match - 1])) {
             match = 1;
             continue;
@@ -94,14 +94,14 @@ VSL_SCRIPT(form_add_file) {
     if (options.is_undefined()) options = app::new_struct();
     const Value defaults = vsl::global(vsl::vars::ADD_FILE_OPTIONS_DEFAULT);
     const Value keys = vsl::global(vsl::vars::ADD_FILE_OPTIONS_KEYS);
-    const int64_t keyCount = app::int64_of(vsl::array_length(keys));
+    const int64_t keyCount = vsl::array_length(keys).to_int64();
     for (int64_t i = 0; i < keyCount; ++i) {
         const Value key = vsl::array_get(keys, static_cast<double>(i));
         if (vsl::variable_struct_get(options, key).is_undefined())
             vsl::variable_struct_set(options, key, vsl::variable_struct_get(defaults, key));
     }
 
-    const bool isBuffer = app::truthy(app::get_member(options, "file_is_buffer"));
+    const bool isBuffer = app::get_member(options, "file_is_buffer").to_bool();
     Value filename = file;
     Value buffer;
     if (isBuffer) {
@@ -110,7 +110,7 @@ VSL_SCRIPT(form_add_file) {
         filename = is_empty_text(given) ? Value::string("unknown") : given;
     } else {
         buffer = vsl::buffer_load(file);
-        if (app::real_of(buffer) < 0) {
+        if (buffer.to_real() < 0) {
             ReportRuntimeError("add_file: cannot read %s", app::string_of(file).c_str());
             return result;
         }
@@ -121,7 +121,7 @@ VSL_SCRIPT(form_add_file) {
         const Value ext = vsl::filename_ext(app::get_member(options, "filename"));
         app::set_member(options, "mimetype", vsl::run_script(vsl_Script_get_mime_from_extension, ext));
     }
-    const bool keep = isBuffer && app::truthy(app::get_member(options, "keep_buffer"));
+    const bool keep = isBuffer && app::get_member(options, "keep_buffer").to_bool();
 
     Value part = app::new_struct();
     app::set_member(part, "type", Value::string("file"));
@@ -146,11 +146,11 @@ VSL_SCRIPT(form_add_data) {
 
 VSL_SCRIPT(form_cleanup) {
     const Value fields = app::get_member(app::self_value(self), "fields");
-    const int64_t count = app::int64_of(vsl::array_length(fields));
+    const int64_t count = vsl::array_length(fields).to_int64();
     for (int64_t i = 0; i < count; ++i) {
         const Value part = vsl::array_get(fields, static_cast<double>(i));
         if (app::string_of(app::get_member(part, "type")) != "file") continue;
-        if (app::real_of(app::get_member(part, "keep_buffer")) == 1) continue;
+        if (app::get_member(part, "keep_buffer").to_real() == 1) continue;
         vsl::buffer_delete(app::get_member(part, "buffer"));
     }
     return result;
@@ -164,7 +164,7 @@ VSL_SCRIPT(form_post_body) {
     auto write = [&](const std::string& s) { vsl::buffer_write(body, BUFFER_TEXT, s); };
 
     const Value fields = app::get_member(form, "fields");
-    const int64_t count = app::int64_of(vsl::array_length(fields));
+    const int64_t count = vsl::array_length(fields).to_int64();
     for (int64_t i = 0; i < count; ++i) {
         const Value part = vsl::array_get(fields, static_cast<double>(i));
         const std::string name = app::string_of(app::get_member(part, "name"));

@@ -30,7 +30,7 @@ Value or_default(const Value& v, Value fallback) { return v.is_undefined() ? std
 // A new engine map with the struct's names and values, through JSON text.
 Value header_map(const Value& header) {
     const Value map = vsl::json_decode(vsl::json_stringify(app::is_struct(header.raw()) ? header : app::new_struct()));
-    return app::real_of(map) >= 0 ? map : vsl::ds_map_create();
+    return map.to_real() >= 0 ? map : vsl::ds_map_create();
 }
 
 void file_promise(const Value& id, const Value& promise) {
@@ -82,15 +82,15 @@ VSL_SCRIPT(http_get_async) {
     Value request = app::new_struct();
     app::set_member(request, "url", app::arg_value(argc, args, 0));
     app::set_member(request, "data", app::arg_value(argc, args, 2));
-    const bool json = app::truthy(or_default(app::arg_value(argc, args, 1), Value::boolean(true)));
+    const bool json = or_default(app::arg_value(argc, args, 1), Value::boolean(true)).to_bool();
     return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_http_get_start, request),
                                             make_context(json, app::arg_value(argc, args, 2))));
 }
 
 // http_request_async(url, reqMethod = "GET", header, body, json = true, data, raw = false)
 VSL_SCRIPT(http_request_async) {
-    const bool json = app::truthy(or_default(app::arg_value(argc, args, 4), Value::boolean(true)));
-    const bool raw = app::truthy(or_default(app::arg_value(argc, args, 6), Value::boolean(false)));
+    const bool json = or_default(app::arg_value(argc, args, 4), Value::boolean(true)).to_bool();
+    const bool raw = or_default(app::arg_value(argc, args, 6), Value::boolean(false)).to_bool();
     Value body = app::arg_value(argc, args, 3);
     if (!raw) {
         if (body.is_undefined()) {
@@ -130,10 +130,10 @@ VSL_SCRIPT(http_request_finished) {
     const Value map = app::arg_value(argc, args, 0);
     const Value key = vsl::string(vsl::ds_map_find_value(map, "id"));
     const Value registry = vsl::global(vsl::vars::http_requests);
-    if (!app::is_struct(registry.raw()) || !app::truthy(vsl::variable_struct_exists(registry, key)))
+    if (!app::is_struct(registry.raw()) || !vsl::variable_struct_exists(registry, key).to_bool())
         return app::give(result, false);
     const Value status = vsl::ds_map_find_value(map, "status");
-    if (app::real_of(status) == 1) return app::give(result, true);
+    if (status.to_real() == 1) return app::give(result, true);
 
     const Value promise = vsl::variable_struct_get(registry, key);
     const Value context = app::get_member(promise, "context");
@@ -151,12 +151,12 @@ VSL_SCRIPT(http_request_finished) {
     vsl::set_global(vsl::vars::error_type, 1);
     vsl::set_global(vsl::vars::error_data, errorData);
 
-    const double code = app::real_of(httpStatus);
-    const bool nothingCame = code != 204 && app::real_of(status) == -1 &&
-                             (!headers.is_real() || app::real_of(vsl::ds_map_size(headers)) == 0);
+    const double code = httpStatus.to_real();
+    const bool nothingCame = code != 204 && status.to_real() == -1 &&
+                             (!headers.is_real() || vsl::ds_map_size(headers).to_real() == 0);
     if (nothingCame || code < 200 || code >= 400) {
         vsl::call_method(app::get_member(promise, "reject"), response);
-    } else if (app::truthy(app::get_member(context, "json"))) {
+    } else if (app::get_member(context, "json").to_bool()) {
         try {
             app::set_member(response, "result", vsl::json_parse(app::get_member(response, "result")));
             vsl::call_method(app::get_member(promise, "resolve"), response);

@@ -47,7 +47,7 @@ VSL_SCRIPT(promise_exec) {
         vsl::call_method(app::get_member(value, "error"), app::get_member(promise, "reject"));
         return result;
     }
-    if (!list.is_array() || vsl::array_length(list).as_real() <= 0) return result;
+    if (!list.is_array() || vsl::array_length(list).to_real() <= 0) return result;
     const Value first = vsl::array_get(list, 0);
     vsl::array_delete(list, 0, 1);
     vsl::call_method(first, value);

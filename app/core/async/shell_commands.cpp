@@ -74,7 +74,7 @@ VSL_SCRIPT(dll_ExecuteShell) {
 // with a ShellResult and removed, and the process handle is released once.
 VSL_SCRIPT(shell_request_finished) {
     const Value map = app::arg_value(argc, args, 0);
-    if (app::real_of(vsl::ds_map_find_value(map, "Type")) != PROCESS_FINISHED) return result;
+    if (vsl::ds_map_find_value(map, "Type").to_real() != PROCESS_FINISHED) return result;
     const Value id = vsl::ds_map_find_value(map, "uuid");
     if (id.is_undefined()) return result;
     const Value handle = vsl::ds_map_find_value(map, "Data");
@@ -82,10 +82,10 @@ VSL_SCRIPT(shell_request_finished) {
 
     const Value registry = vsl::global(vsl::vars::shell_requests);
     const std::string key = app::string_of(id);
-    if (app::is_struct(registry.raw()) && app::truthy(vsl::variable_struct_exists(registry, key))) {
+    if (app::is_struct(registry.raw()) && vsl::variable_struct_exists(registry, key).to_bool()) {
         const Value promise = vsl::variable_struct_get(registry, key);
         if (promise.is_undefined()) {
-            vsl::dll_TerminateExecutedProcess(app::real_of(handle));
+            vsl::dll_TerminateExecutedProcess(handle.to_real());
             return result;
         }
         // What the crash report says about the work in hand.
@@ -98,7 +98,7 @@ VSL_SCRIPT(shell_request_finished) {
         Value output = Value::string("");
         if (wants_output(context)) {
             try {
-                output = vsl::string_replace_all(vsl::dll_ExecutedProcessReadOutput(app::real_of(handle)), "\r\n",
+                output = vsl::string_replace_all(vsl::dll_ExecutedProcessReadOutput(handle.to_real()), "\r\n",
                                                  "\n");
             } catch (const ZBVSLException&) {
                 output = Value{};
@@ -112,6 +112,6 @@ VSL_SCRIPT(shell_request_finished) {
         vsl::set_global(vsl::vars::error_type, -1);
         vsl::ds_map_destroy(errorData);
     }
-    vsl::dll_TerminateExecutedProcess(app::real_of(handle));
+    vsl::dll_TerminateExecutedProcess(handle.to_real());
     return result;
 }

@@ -74,7 +74,7 @@ std::string excerpt(const std::string& redacted) {
     return app::string_of(vsl::string_copy(redacted, 1, 100));
 }
 
-bool is_map(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 1)); }
+bool is_map(const Value& v) { return v.is_real() && vsl::ds_exists(v, 1).to_bool(); }
 
 // The exception as the error report carries it: its texts redacted, so a
 // secret quoted by a conversion error does not leave the machine.
@@ -127,11 +127,11 @@ void button_block(Texts& t) {
         const std::string commandName = app::string_of(vsl::ds_map_find_value(command, "name"));
         const std::string commandLine = app::string_of(vsl::ds_map_find_value(map, "pos"));
         const Value decks = vsl::global(vsl::vars::main_json);
-        const int64_t deckCount = app::int64_of(vsl::ds_list_size(decks));
+        const int64_t deckCount = vsl::ds_list_size(decks).to_int64();
         for (int64_t d = 0; d < deckCount; ++d) {
             const Value deckMap = vsl::ds_list_find_value(decks, static_cast<double>(d));
             const Value buttons = vsl::ds_map_find_value(deckMap, "button_list");
-            const int64_t buttonCount = app::int64_of(vsl::ds_list_size(buttons));
+            const int64_t buttonCount = vsl::ds_list_size(buttons).to_int64();
             for (int64_t b = 0; b < buttonCount; ++b) {
                 const Value button = vsl::ds_list_find_value(buttons, static_cast<double>(b));
                 if (app::string_of(vsl::ds_map_find_value(button, "button_id")) == app::string_of(buttonId))
@@ -164,7 +164,7 @@ void http_block(Texts& t) {
         const Value id = vsl::ds_map_find_value(event, "id");
         const Value demands = vsl::global(vsl::vars::http_demands);
         std::string demand;
-        if (is_map(demands) && app::truthy(vsl::ds_map_exists(demands, id))) {
+        if (is_map(demands) && vsl::ds_map_exists(demands, id).to_bool()) {
             demand = app::string_of(vsl::json_encode(vsl::ds_map_find_value(demands, id)));
         } else {
             const Value promise = vsl::variable_struct_get(vsl::global(vsl::vars::http_requests), vsl::string(id));
@@ -218,7 +218,7 @@ void shell_block(Texts& t) {
 // shows passes the redaction whole, lookups and context alike.
 bool ask(const std::string& question) {
     try {
-        return app::truthy(vsl::show_question(vsl::redact_secrets(question)));
+        return vsl::show_question(vsl::redact_secrets(question)).to_bool();
     } catch (const ZBVSLException&) {
         return false;
     }
@@ -240,7 +240,7 @@ std::string describe(const Value& exception, std::string* outDisplay) {
     t.display = std::string("FATAL ERROR") + CR + HASH_RULE + CR + "KOVLA Version: 2026.1.1.0" + CR + "OS Type: " +
                 app::string_of(vsl::global(vsl::vars::osType)) + CR;
     t.full = t.display;
-    const double type = app::real_of(vsl::global(vsl::vars::error_type));
+    const double type = vsl::global(vsl::vars::error_type).to_real();
     if (type == -1) {
         t.display += std::string("Unknown Error") + CR;
         t.full = t.display;
@@ -257,7 +257,7 @@ std::string describe(const Value& exception, std::string* outDisplay) {
                        HASH_RULE + CR;
     const Value trace = app::get_member(exception, "stacktrace");
     if (trace.is_array()) {
-        const int64_t n = app::int64_of(vsl::array_length(trace));
+        const int64_t n = vsl::array_length(trace).to_int64();
         for (int64_t i = 0; i < n; ++i) part += without(app::string_of(vsl::array_get(trace, static_cast<double>(i))), '\n') + CR;
     }
     part += HASH_RULE + CR;
@@ -273,7 +273,7 @@ std::string describe(const Value& exception, std::string* outDisplay) {
 std::string restart_arguments(const Value& flags, double now, bool& outRestart) {
     auto member = [&](const char* name) {
         const Value v = app::is_struct(flags.raw()) ? vsl::variable_struct_get(flags, name) : Value{};
-        return v.is_undefined() ? 0.0 : std::floor(app::real_of(vsl::real(v)));
+        return v.is_undefined() ? 0.0 : std::floor(vsl::real(v).to_real());
     };
     double count = member("crash");
     const double time = member("crash_time");
@@ -296,8 +296,8 @@ VSL_SCRIPT(scr_crash_handler) {
 
     const std::string full = crash::describe(exception, &display);
     const Value log = vsl::file_text_open_append(folder + "error.log");
-    if (app::real_of(log) >= 0) {
-        const double since = app::real_of(vsl::run_script(vsl_Script_scr_time_since_2020));
+    if (log.to_real() >= 0) {
+        const double since = vsl::run_script(vsl_Script_scr_time_since_2020).to_real();
         const std::string entry = DASH_RULE + CR + "Since 2020: " + app::string_of(Value::real(since)) + CR +
                                   "Crash Datetime: " +
                                   app::string_of(vsl::date_datetime_string(vsl::date_current_datetime())) + CR + full;
@@ -305,8 +305,8 @@ VSL_SCRIPT(scr_crash_handler) {
         vsl::file_text_close(log);
     }
 
-    const double type = app::real_of(vsl::global(vsl::vars::error_type));
-    const bool optedOut = app::truthy(vsl::global(vsl::vars::optOutAnalytics));
+    const double type = vsl::global(vsl::vars::error_type).to_real();
+    const bool optedOut = vsl::global(vsl::vars::optOutAnalytics).to_bool();
     if (type != 0 && !optedOut) {
         if (ask(display + CR + replaced(lan("crashedNotButtonError"), '\n', CR))) {
             std::string comment;
@@ -339,9 +339,9 @@ VSL_SCRIPT(scr_crash_handler) {
     app::call_neighbour(vsl_Script_createKovlaTrigger, "Quillfen Crash", Value{}, Value{});
 
     ZBObjectBase* main = vsl::first_instance_of("obj_main");
-    if (main != nullptr && app::truthy(vsl::member(main, vsl::vars::autoRestart))) {
+    if (main != nullptr && vsl::member(main, vsl::vars::autoRestart).to_bool()) {
         bool restart = false;
-        const double now = app::real_of(vsl::run_script(vsl_Script_scr_time_since_2020));
+        const double now = vsl::run_script(vsl_Script_scr_time_since_2020).to_real();
         const std::string arguments = crash::restart_arguments(vsl::global(vsl::vars::flags), now, restart);
         if (restart) app::call_neighbour(vsl_Script_relaunch_kovla, arguments);
         else tell(lan("crashedThreeTimes"));

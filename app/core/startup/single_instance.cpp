@@ -29,10 +29,10 @@ VSL_SCRIPT(already_running_answer) {
         while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
         const Value number = vsl::real(output);
         if (vsl::string(number).as_string() != output) return result;
-        if (app::real_of(number) <= 1) return result;
+        if (number.to_real() <= 1) return result;
         const Value flags = vsl::global(vsl::vars::flags);
         if (app::is_struct(flags.raw()) && !vsl::variable_struct_get(flags, "autoRestart").is_undefined()) return result;
-        if (!app::truthy(vsl::show_question(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "alreadyRunning"))))
+        if (!vsl::show_question(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "alreadyRunning")).to_bool())
             vsl::game_end();
     } catch (const ZBVSLException&) {
         // Nothing is shown: the program runs on.

@@ -51,16 +51,16 @@ VSL_SCRIPT(version_check_answer) {
     const Value response = app::arg_value(argc, args, 0);
     try {
         const Value versions = app::get_member(app::get_member(response, "result"), "versions");
-        const Value newest = vsl::array_get(versions, app::real_of(vsl::array_length(versions)) - 1);
+        const Value newest = vsl::array_get(versions, vsl::array_length(versions).to_real() - 1);
         const Value core = app::get_member(app::get_member(newest, "components"), "KOVLA Core");
         const Value latest = app::get_member(core, "version");
         if (!latest.is_string()) throw ZBVSLException(Value::string("the newest release names no version").raw());
-        const bool startup = app::truthy(app::get_member(app::get_member(response, "context"), "startup"));
+        const bool startup = app::get_member(app::get_member(response, "context"), "startup").to_bool();
         if (!update::is_newer(latest.as_string(), OUR_VERSION)) {
             if (!startup) tell(lan("noNewVersion"));
             return result;
         }
-        if (app::truthy(vsl::show_question(lan(startup ? "newVersionStartUp" : "newVersion"))))
+        if (vsl::show_question(lan(startup ? "newVersionStartUp" : "newVersion")).to_bool())
             vsl::run_script(vsl_Script_scr_init_update, newest, Value{});
     } catch (const ZBVSLException& e) {
         const Value error = Value::copy_of(e.value());
@@ -77,7 +77,7 @@ VSL_SCRIPT(version_check_failed) {
 VSL_SCRIPT(scr_get_version) {
     const std::string repo(app::text_of(vsl::global(vsl::vars::updateRepo).raw()));
     if (repo.empty()) return result;
-    const bool startup = app::truthy(app::arg_value(argc, args, 0));
+    const bool startup = app::arg_value(argc, args, 0).to_bool();
     Value context = app::new_struct();
     app::set_member(context, "startup", Value::boolean(startup));
     const std::string address = repo + std::string(app::text_of(vsl::global(vsl::vars::currentFork).raw())) + "update.json";

@@ -135,8 +135,8 @@ Value names_of(const Value& s) { return vsl::variable_struct_get_names(s); }
 // cannot be loaded or a line is malformed.
 VSL_SCRIPT(ini_to_struct) {
     const Value buffer = vsl::buffer_load(app::arg_value(argc, args, 0));
-    if (buffer.as_real() == -1) return app::give(result, Value{});
-    if (vsl::buffer_get_size(buffer).as_real() == 0) {
+    if (buffer.to_real() == -1) return app::give(result, Value{});
+    if (vsl::buffer_get_size(buffer).to_real() == 0) {
         vsl::buffer_delete(buffer);
         return app::give(result, app::new_struct());
     }
@@ -181,7 +181,7 @@ VSL_SCRIPT(struct_to_ini) {
             if (value.is_string())
                 vsl::ini_write_string(sectionName, key, escape_text(value.as_string()));
             else
-                vsl::ini_write_real(sectionName, key, ValueToReal(value.raw()));
+                vsl::ini_write_real(sectionName, key, value.to_real());
             wroteKey = true;
         }
     }

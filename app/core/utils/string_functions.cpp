@@ -14,7 +14,7 @@
 
 namespace {
 
-double number_of(const Value& v) { return v.as_real(); }
+double number_of(const Value& v) { return v.to_real(); }
 
 // The script order test `a < b`: false when either side is no number.
 bool less_than(const RValue& a, double b) {

@@ -31,9 +31,9 @@ protected:
         const Value buffer = vsl::array_get(out, 0);
         if (boundary != nullptr) *boundary = text(vsl::array_get(out, 1));
         std::string bytes;
-        const int64_t used = app::int64_of(vsl::buffer_tell(buffer));
+        const int64_t used = vsl::buffer_tell(buffer).to_int64();
         for (int64_t i = 0; i < used; ++i)
-            bytes += static_cast<char>(app::int64_of(vsl::buffer_peek(buffer, static_cast<double>(i), 1)));
+            bytes += static_cast<char>(vsl::buffer_peek(buffer, static_cast<double>(i), 1).to_int64());
         return bytes;
     }
     Value buffer_with(const std::string& bytes) {
@@ -138,10 +138,10 @@ TEST_F(FormDataTest, CleanupDeletesOnlyTheBuffersTheFormOwns) {
     const Value out = vsl::call_method(app::get_member(form, "post_body"));
     const Value loaded = app::get_member(vsl::array_get(app::get_member(form, "fields"), 0), "buffer");
     vsl::call_method(app::get_member(form, "cleanup"));
-    EXPECT_FALSE(app::truthy(vsl::buffer_exists(loaded)));
-    EXPECT_TRUE(app::truthy(vsl::buffer_exists(kept)));
-    EXPECT_FALSE(app::truthy(vsl::buffer_exists(given)));
-    EXPECT_TRUE(app::truthy(vsl::buffer_exists(vsl::array_get(out, 0))));
+    EXPECT_FALSE(vsl::buffer_exists(loaded).to_bool());
+    EXPECT_TRUE(vsl::buffer_exists(kept).to_bool());
+    EXPECT_FALSE(vsl::buffer_exists(given).to_bool());
+    EXPECT_TRUE(vsl::buffer_exists(vsl::array_get(out, 0)).to_bool());
 }
 
 TEST_F(FormDataTest, BoundaryGrowsWhenAFileComesCloseToIt) {

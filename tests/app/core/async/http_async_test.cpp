@@ -93,8 +93,8 @@ TEST_F(HttpAsyncTest, PromisesSettleByTheAnswer) {
         settle();
         EXPECT_EQ(g_how, c.how);
         EXPECT_EQ(text(app::get_member(g_response, "context")), "mine");
-        if (c.status >= 0) EXPECT_EQ(app::real_of(app::get_member(g_response, "status")), c.status);
-        else EXPECT_EQ(app::real_of(app::get_member(g_response, "asyncLoadStatus")), -1);
+        if (c.status >= 0) EXPECT_EQ(app::get_member(g_response, "status").to_real(), c.status);
+        else EXPECT_EQ(app::get_member(g_response, "asyncLoadStatus").to_real(), -1);
         if (c.result != nullptr) {
             EXPECT_EQ(text(app::get_member(g_response, "result")), c.result);
         }

@@ -50,13 +50,13 @@ private:
     Value get(const char* key) const { return vsl::ds_map_find_value(m_asyncLoad, key); }
 
     void handle() {
-        const double type = app::real_of(get("type"));
+        const double type = get("type").to_real();
         if (type == 1) {
             vsl::run_script(vsl_Script_scr_connection_accepted, get("socket"), get("port"), get("id"));
         } else if (type == 2) {
             vsl::run_script(vsl_Script_scr_close_socket, get("socket"), false, Value{});
         } else if (type == 3) {
-            const int32_t record = app::conn::record_of(app::real_of(get("id")));
+            const int32_t record = app::conn::record_of(get("id").to_real());
             if (record < 0) return;
             if (app::conn::slot_real(record, app::conn::APP_FRAMING) == 1)
                 vsl::run_script(vsl_Script_scr_websocket_parse, get("id"), get("buffer"), get("size"));

@@ -129,9 +129,9 @@ TEST_F(StartupTest, FlagsFromTheCommandLine) {
         const Value crashTime = vsl::variable_struct_get(flags, "crash_time");
         EXPECT_EQ(crash.is_undefined() ? -1 : crash.as_real(), c.wantCrash);
         EXPECT_EQ(crashTime.is_undefined() ? -1 : crashTime.as_real(), c.wantCrashTime);
-        EXPECT_EQ(app::real_of(app::get_member(main_object, "failed_start_up")), c.wantFailed);
-        EXPECT_EQ(app::truthy(app::get_member(main_object, "hasUpdate")), c.wantUpdated);
-        EXPECT_EQ(app::real_of(vsl::ini_read_real("settings", "crashed", 5)), 0);
+        EXPECT_EQ(app::get_member(main_object, "failed_start_up").to_real(), c.wantFailed);
+        EXPECT_EQ(app::get_member(main_object, "hasUpdate").to_bool(), c.wantUpdated);
+        EXPECT_EQ(vsl::ini_read_real("settings", "crashed", 5).to_real(), 0);
         vsl::ini_close();
     }
     ParseCommandLine("kovla /a/b word /autoRestart");
@@ -141,7 +141,7 @@ TEST_F(StartupTest, FlagsFromTheCommandLine) {
     vsl::ini_close();
     const Value flags = vsl::global(vsl::vars::flags);
     for (const char* member : {"a/b", "word", "autoRestart", "kovla"})
-        EXPECT_TRUE(app::truthy(vsl::variable_struct_get(flags, member))) << member;
+        EXPECT_TRUE(vsl::variable_struct_get(flags, member).to_bool()) << member;
 }
 
 TEST_F(StartupTest, OperatingSystemIsReportedAsItIs) {

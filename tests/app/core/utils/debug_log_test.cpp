@@ -152,7 +152,7 @@ TEST_F(DebugLogTest, ExistsRejectsOnlyUndefinedAndPointers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Value got = c.value ? vsl::run_script(vsl_Script_exists, *c.value) : vsl::run_script(vsl_Script_exists);
-        EXPECT_EQ(ValueToBool(got.raw()), c.want);
+        EXPECT_EQ(got.to_bool(), c.want);
     }
 }
 

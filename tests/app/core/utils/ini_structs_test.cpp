@@ -45,7 +45,7 @@ std::string describe(const Value& v) {
         for (const std::string& key : names(members)) {
             const Value value = app::get_member(members, key.c_str());
             char number[64];
-            std::snprintf(number, sizeof number, "%g", value.as_real());
+            std::snprintf(number, sizeof number, "%g", value.is_string() ? 0.0 : value.as_real());
             out += " " + key + "=" +
                    (value.is_string() ? "s:" + std::string(value.as_string()) : "n:" + std::string(number));
         }
