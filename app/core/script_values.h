@@ -73,17 +73,5 @@ inline Value new_struct() {
     SetStructValue(out.out());
     return out;
 }
-inline void set_member(const Value& target, const char* name, const Value& v) {
-    SetObjectMember(target.raw().obj, name, &v.raw());
-}
-inline void set_member(const Value& target, const std::string& name, const Value& v) {
-    set_member(target, name.c_str(), v);
-}
-// Undefined when the struct has no such member.
-inline Value get_member(const Value& target, const char* name) {
-    if (!is_struct(target.raw())) return Value{};
-    const RValue* cell = GetMemberByName(target.raw().obj, name);
-    return cell != nullptr ? Value::copy_of(*cell) : Value{};
-}
 
 }  // namespace app

@@ -119,7 +119,7 @@ void close_obs_instance(const Value& socket, bool noReconnect) {
     // An instance removed while connected has no settings: nothing to reconnect.
     const Value settings = app::call_neighbour(vsl_Script_scr_get_obs_connection_data, instance);
     if (app::is_struct(settings.raw())) {
-        if (app::get_member(settings, "auto_connect").to_bool()) {
+        if (settings.member("auto_connect").to_bool()) {
             if (!noReconnect) {
                 const double now = vsl::builtin(vsl::vars::current_time).to_real();
                 vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_RECONNECT, now + 5000, instance,

@@ -135,7 +135,7 @@ VSL_SCRIPT(send_deck_error_response) {
     Value op = app::arg_value(argc, args, 1);
     if (op.is_undefined()) op = Value::real(4000);
     Value message = app::new_struct();
-    app::set_member(message, "op", op);
+    message.set_member("op", op);
     vsl::run_script(vsl_Script_send_socket_data, app::arg_value(argc, args, 0), message);
     return result;
 }

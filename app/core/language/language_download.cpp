@@ -86,9 +86,9 @@ VSL_SCRIPT(scr_update_languages) {
     const std::string target = language::program_folder() + std::string(TARGET);
     const Value promise = vsl::run_script(vsl_Script_http_get_file_async, std::string_view(pack_address(context)),
                                           std::string_view(target), context);
-    vsl::call_method(app::get_member(promise, "next"),
+    vsl::call_method(promise.member("next"),
                      vsl::method_value(vsl_Script_scr_update_languages_success, Value{}));
-    vsl::call_method(app::get_member(promise, "error"),
+    vsl::call_method(promise.member("error"),
                      vsl::method_value(vsl_Script_scr_update_languages_failure, Value{}));
     return result;
 }

@@ -82,8 +82,8 @@ Value redacted_exception(const Value& exception) {
     if (!app::is_struct(exception.raw())) return exception;
     Value copy = app::new_struct();
     for (const char* name : {"message", "longMessage", "script", "stacktrace"}) {
-        const Value value = app::get_member(exception, name);
-        app::set_member(copy, name, value.is_string() ? Value::string(vsl::redact_secrets(value.as_string())) : value);
+        const Value value = exception.member(name);
+        copy.set_member(name, value.is_string() ? Value::string(vsl::redact_secrets(value.as_string())) : value);
     }
     return copy;
 }
@@ -149,7 +149,7 @@ void button_block(Texts& t) {
                                                        "action_list", "wait_until", "start_time",  "count",
                                                        "next_ms",     "button_id"};
             Value snapshot = app::new_struct();
-            for (const char* name : SNAPSHOT) app::set_member(snapshot, name, vsl::variable_instance_get(instance, name));
+            for (const char* name : SNAPSHOT) snapshot.set_member(name, vsl::variable_instance_get(instance, name));
             vsl::set_global(vsl::vars::error_data, vsl::json_decode(vsl::json_stringify(snapshot)));
         } catch (const ZBVSLException&) {
         }
@@ -168,7 +168,7 @@ void http_block(Texts& t) {
             demand = app::string_of(vsl::json_encode(vsl::ds_map_find_value(demands, id)));
         } else {
             const Value promise = vsl::variable_struct_get(vsl::global(vsl::vars::http_requests), vsl::string(id));
-            demand = app::string_of(vsl::json_stringify(app::get_member(promise, "context")));
+            demand = app::string_of(vsl::json_stringify(promise.member("context")));
         }
         const Value headers = vsl::ds_map_find_value(event, "response_headers");
         if (headers.is_real() && headers.as_real() >= 0) {
@@ -204,7 +204,7 @@ void shell_block(Texts& t) {
     try {
         const Value key = vsl::ds_map_find_value(vsl::global(vsl::vars::error_data), "uuid");
         const Value promise = vsl::variable_struct_get(vsl::global(vsl::vars::shell_requests), vsl::string(key));
-        const std::string output = vsl::redact_secrets(app::string_of(vsl::json_stringify(app::get_member(promise, "context"))));
+        const std::string output = vsl::redact_secrets(app::string_of(vsl::json_stringify(promise.member("context"))));
         t.display += std::string("Execute Async Shell Error") + CR + "Output map: " + without(excerpt(output), '\n') +
                      "..." + CR;
         t.full += std::string("Execute Async Shell Error") + CR + "Output map: " + output + CR;
@@ -253,9 +253,9 @@ std::string describe(const Value& exception, std::string* outDisplay) {
     } else if (type == 4) {
         shell_block(t);
     }
-    std::string part = HASH_RULE + CR + replaced(app::string_of(app::get_member(exception, "longMessage")), '\n', CR) + CR +
+    std::string part = HASH_RULE + CR + replaced(app::string_of(exception.member("longMessage")), '\n', CR) + CR +
                        HASH_RULE + CR;
-    const Value trace = app::get_member(exception, "stacktrace");
+    const Value trace = exception.member("stacktrace");
     if (trace.is_array()) {
         const int64_t n = vsl::array_length(trace).to_int64();
         for (int64_t i = 0; i < n; ++i) part += without(app::string_of(vsl::array_get(trace, static_cast<double>(i))), '\n') + CR;
@@ -320,9 +320,9 @@ VSL_SCRIPT(scr_crash_handler) {
                                                                  : type == 3 ? "Twitch Chat Error"
                                                                              : "Internal (1) Error";
             Value report = app::new_struct();
-            app::set_member(report, "errorType", Value::string(reportType));
-            app::set_member(report, "data", Value::string(vsl::redact_secrets(data)));
-            app::set_member(report, "userComment", Value::string(comment));
+            report.set_member("errorType", Value::string(reportType));
+            report.set_member("data", Value::string(vsl::redact_secrets(data)));
+            report.set_member("userComment", Value::string(comment));
             app::call_neighbour(vsl_Script_send_error_to_rollbar, redacted_exception(exception), report);
             tell(lan("crashLogSubmitted"));
         }

@@ -56,13 +56,13 @@ VSL_SCRIPT(init_check_flags) {
     for (int64_t i = 0; i < count; ++i) {
         const std::string word(vsl::parameter_string(static_cast<double>(i)).as_string());
         if (const size_t at = word.find("/crash_time_"); at != std::string::npos) {
-            app::set_member(flags, "crash_time", crash_number(std::string(word).erase(at, 12)));
+            flags.set_member("crash_time", crash_number(std::string(word).erase(at, 12)));
         } else if (const size_t c = word.find("/crash_"); c != std::string::npos) {
-            app::set_member(flags, "crash", crash_number(std::string(word).erase(c, 7)));
+            flags.set_member("crash", crash_number(std::string(word).erase(c, 7)));
         } else {
             std::string name = word;
             if (const size_t slash = name.find('/'); slash != std::string::npos) name.erase(slash, 1);
-            app::set_member(flags, name, Value::boolean(true));
+            flags.set_member(name, Value::boolean(true));
         }
     }
     ZBObjectBase* main = reinterpret_cast<ZBObjectBase*>(self);

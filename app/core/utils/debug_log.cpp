@@ -58,7 +58,7 @@ VSL_SCRIPT(log) {
 VSL_SCRIPT(getConnectInfo) {
     const bool connected = ValueToBool(app::arg(argc, args, 0));
     Value status = app::new_struct();
-    app::set_member(status, "color", Value::real(connected ? 56576 : 13277));
-    app::set_member(status, "text", Value::string(connected ? "Connected" : "Disconnected"));
+    status.set_member("color", Value::real(connected ? 56576 : 13277));
+    status.set_member("text", Value::string(connected ? "Connected" : "Disconnected"));
     return app::give(result, std::move(status));
 }

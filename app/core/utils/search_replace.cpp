@@ -49,8 +49,8 @@ VSL_SCRIPT(scr_replace_insensitive) {
     const Replaced r = replace_first(app::arg_value(argc, args, 0), app::arg_value(argc, args, 1),
                                      app::arg_value(argc, args, 2), start);
     Value answer = app::new_struct();
-    app::set_member(answer, "newText", r.text);
-    app::set_member(answer, "position", Value::real(r.position));
+    answer.set_member("newText", r.text);
+    answer.set_member("position", Value::real(r.position));
     return app::give(result, std::move(answer));
 }
 

@@ -43,7 +43,7 @@ private:
         try {
             static_cast<NetDriver*>(user)->handle();
         } catch (const ZBVSLException& e) {
-            ADD_FAILURE() << "script error: " << vsl::string(app::get_member(Value::copy_of(e.value()), "message")).as_string();
+            ADD_FAILURE() << "script error: " << vsl::string(Value::copy_of(e.value()).member("message")).as_string();
         }
     }
 
