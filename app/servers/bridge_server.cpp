@@ -131,8 +131,8 @@ VSL_SCRIPT(connect_app) {
         set_flag("zorezuzaruz_connected", true);
         set_flag("bridge_connected", true);
     }
-    app::call_neighbour(vsl_Script_createKovlaTrigger, own ? "Streamdeck/Zorezuzaruz Connected" : "Third Party Connected",
-                        name, Value{});
+    app::call_neighbour(vsl_Script_createKovlaTrigger,
+                        own ? "Streamdeck/Zorezuzaruz Connected" : "Third Party Connected", name, Value{});
     if (!own) alert("generalAlerts", "thirdPartyConnected", name);
     return result;
 }

@@ -115,8 +115,8 @@ VSL_SCRIPT(ws_send_text) {
     const Value socket = vsl::ds_list_find_value(record, static_cast<int32_t>(SOCKET));
     const Value buffer = vsl::ds_list_find_value(record, static_cast<int32_t>(SEND_BUFFER));
     vsl::buffer_write(buffer, BUFFER_TEXT, app::arg_value(argc, args, 1));
-    vsl::network_send_raw(handle_of(socket), handle_of(buffer), static_cast<int32_t>(vsl::buffer_tell(buffer).to_real()),
-                          SEND_TEXT);
+    vsl::network_send_raw(handle_of(socket), handle_of(buffer),
+                          static_cast<int32_t>(vsl::buffer_tell(buffer).to_real()), SEND_TEXT);
     vsl::buffer_seek(buffer, 0, 0);
     return result;
 }

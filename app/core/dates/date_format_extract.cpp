@@ -58,7 +58,8 @@ VSL_SCRIPT(src_format_date) {
         const Value value =
             vsl::run_script(vsl_Script_src_date_replace_token, std::string_view(token), date, previousDay);
         if (value.is_undefined()) return result;
-        t = std::string(vsl::string_replace(std::string_view(t), std::string_view("{" + token + "}"), value).as_string());
+        t = std::string(
+            vsl::string_replace(std::string_view(t), std::string_view("{" + token + "}"), value).as_string());
     }
     return give(result, Value::string(t));
 }

@@ -89,7 +89,8 @@ Value token_value(std::string_view token, const TokenParts& p, const Value& name
     if (token == "dd") return first(name_at(names, "days", p.weekday()), 2);
     if (token == "ddd") return first(name_at(names, "days", p.weekday()), 3);
     if (token == "dddd") return name_at(names, "days", p.weekday());
-    if (token == "YY") return Value::string(date_support::copy(std::string(vsl::string(real(p.year)).as_string()), 3, 2));
+    if (token == "YY")
+        return Value::string(date_support::copy(std::string(vsl::string(real(p.year)).as_string()), 3, 2));
     if (token == "YYYY") return real(p.year);
     if (token == "A") return Value::string(p.hour < 12 ? "AM" : "PM");
     if (token == "a") return Value::string(p.hour < 12 ? "am" : "pm");

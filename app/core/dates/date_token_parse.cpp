@@ -42,7 +42,9 @@ std::optional<double> digits_value(std::string_view candidate) {
     return vsl::real(candidate).to_real();
 }
 
-std::string input_text(const Value& v) { return v.is_string() ? std::string(v.as_string()) : std::string(vsl::string(v).as_string()); }
+std::string input_text(const Value& v) {
+    return v.is_string() ? std::string(v.as_string()) : std::string(vsl::string(v).as_string());
+}
 
 // [SECTION] Digit readers
 Value reverse_2(const Value& record, std::string_view input, std::string_view key, double limit,
@@ -267,12 +269,14 @@ VSL_SCRIPT(src_date_reverse_token_2) {
 
 VSL_SCRIPT(src_date_reverse_token_1or2) {
     const Value record = arg(argc, args, 0);
-    return give(result, reverse_1or2(record, input_text(arg(argc, args, 1)), std::string(arg(argc, args, 2).as_string()),
-                                     arg(argc, args, 3).to_real(), input_text(arg(argc, args, 4))));
+    return give(result,
+                reverse_1or2(record, input_text(arg(argc, args, 1)), std::string(arg(argc, args, 2).as_string()),
+                             arg(argc, args, 3).to_real(), input_text(arg(argc, args, 4))));
 }
 
 VSL_SCRIPT(src_date_timezone_to_number) {
-    const std::optional<double> hours = offset_hours(input_text(arg(argc, args, 0)), std::string(arg(argc, args, 1).as_string()));
+    const std::optional<double> hours =
+        offset_hours(input_text(arg(argc, args, 0)), std::string(arg(argc, args, 1).as_string()));
     return hours ? give(result, Value::real(*hours)) : result;
 }
 

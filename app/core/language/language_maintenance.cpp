@@ -91,7 +91,8 @@ VSL_SCRIPT(scr_lan_get_changed_keys) {
     const Value flag = app::arg_value(argc, args, 0);
     const bool reset = flag.is_number() && flag.as_number() > 0.5;
     const std::string mapPath = languages_path("changedKeys.ini");
-    if (reset && vsl::file_exists(std::string_view(mapPath)).to_real() != 0) vsl::file_delete(std::string_view(mapPath));
+    if (reset && vsl::file_exists(std::string_view(mapPath)).to_real() != 0)
+        vsl::file_delete(std::string_view(mapPath));
 
     const Value file = english_file_table();
     const Value builtIn = vsl::global(vsl::vars::qf_lan_default);
@@ -136,7 +137,8 @@ VSL_SCRIPT(scr_lan_update_keys) {
         for (const std::string& section : sections) {
             const Value renames = vsl::variable_struct_get(map, std::string_view(section));
             for (const std::string& oldKey : language::member_names(renames)) {
-                const std::string newKey = std::string(app::text_of(vsl::string(vsl::variable_struct_get(renames, std::string_view(oldKey))).raw()));
+                const std::string newKey = std::string(
+                    app::text_of(vsl::string(vsl::variable_struct_get(renames, std::string_view(oldKey))).raw()));
                 const Value value = vsl::ini_read_string(std::string_view(section), std::string_view(oldKey), "KEY NOT FOUND");
                 if (value.as_string() == "KEY NOT FOUND") {
                     debug_line("Key [" + oldKey + "] Not Found In [" + fileName + "]; Could not Modify");

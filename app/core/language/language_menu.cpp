@@ -36,7 +36,8 @@ Value display_names(const std::string& folder) {
     vsl::variable_struct_set(names, "en", "English");  // never read from a file
 
     std::vector<std::string> files;
-    for (std::string name = std::string(app::text_of(vsl::file_find_first(std::string_view(folder + "/languages/*.ini"), 0).raw()));
+    for (std::string name =
+             std::string(app::text_of(vsl::file_find_first(std::string_view(folder + "/languages/*.ini"), 0).raw()));
          !name.empty(); name = std::string(app::text_of(vsl::file_find_next().raw())))
         files.push_back(name);
     vsl::file_find_close();

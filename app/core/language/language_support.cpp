@@ -27,8 +27,8 @@ bool array_contains(const std::vector<std::string>& array, std::string_view valu
 std::vector<std::string> read_files(std::string_view folder, std::string_view extension, std::string_view mask) {
     const std::string pattern = std::string(folder) + std::string(mask) + std::string(extension);
     std::vector<std::string> names;
-    for (std::string name = std::string(app::text_of(vsl::file_find_first(std::string_view(pattern), 0).raw())); !name.empty();
-         name = std::string(app::text_of(vsl::file_find_next().raw())))
+    for (std::string name = std::string(app::text_of(vsl::file_find_first(std::string_view(pattern), 0).raw()));
+         !name.empty(); name = std::string(app::text_of(vsl::file_find_next().raw())))
         names.push_back(name);
     vsl::file_find_close();
     return names;

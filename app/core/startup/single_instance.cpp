@@ -32,7 +32,8 @@ VSL_SCRIPT(already_running_answer) {
         if (number.to_real() <= 1) return result;
         const Value flags = vsl::global(vsl::vars::flags);
         if (app::is_struct(flags.raw()) && !vsl::variable_struct_get(flags, "autoRestart").is_undefined()) return result;
-        if (!vsl::show_question(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "alreadyRunning")).to_bool())
+        if (!vsl::show_question(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "alreadyRunning"))
+                 .to_bool())
             vsl::game_end();
     } catch (const ZBVSLException&) {
         // Nothing is shown: the program runs on.

@@ -73,7 +73,8 @@ TEST_F(WsFramingTest, TalksToAPythonServerOverARawSocket) {
 
     // Version still open: the first frame settles it.
     const double socket =
-        vsl::run_script(vsl_Script_scr_ws_connect, "127.0.0.1", std::stod(port), false, app::conn::OBS_AUTO, -1).to_real();
+        vsl::run_script(vsl_Script_scr_ws_connect, "127.0.0.1", std::stod(port), false, app::conn::OBS_AUTO, -1)
+            .to_real();
     ASSERT_GE(socket, 0);
     const int32_t record = app::conn::record_of(socket);
     ASSERT_GE(record, 0);
