@@ -23,9 +23,8 @@ RValue object_value(ZBObjectBase* obj) {
 }
 
 void store(RefDynamicArrayOfRValue* arr, int32_t i, const RValue& v) {
-    PushGCRoot(arr);
+    const GCRootScope root(arr);
     CopyValue(&arr->elements[i], &v);
-    PopGCRoots(1);
 }
 
 // A fresh heap: a global struct holding a ring of `ring` slots and `large`

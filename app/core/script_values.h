@@ -26,9 +26,6 @@ inline bool is_undefined(const RValue& v) { return KindOf(v) == VALUE_UNDEFINED;
 // Missing and undefined take an optional argument's default alike.
 inline bool is_missing(int argc, RValue** args, int i) { return is_undefined(arg(argc, args, i)); }
 
-inline bool truthy(const Value& v) { return ValueToBool(v.raw()); }
-inline double real_of(const Value& v) { return ValueToReal(v.raw()); }
-inline int64_t int64_of(const Value& v) { return ValueToInt64(v.raw()); }
 inline bool is_string(const RValue& v) { return KindOf(v) == VALUE_STRING; }
 inline bool is_struct(const RValue& v) { return KindOf(v) == VALUE_OBJECT && v.obj != nullptr; }
 
@@ -75,18 +72,6 @@ inline Value new_struct() {
     Value out;
     SetStructValue(out.out());
     return out;
-}
-inline void set_member(const Value& target, const char* name, const Value& v) {
-    SetObjectMember(target.raw().obj, name, &v.raw());
-}
-inline void set_member(const Value& target, const std::string& name, const Value& v) {
-    set_member(target, name.c_str(), v);
-}
-// Undefined when the struct has no such member.
-inline Value get_member(const Value& target, const char* name) {
-    if (!is_struct(target.raw())) return Value{};
-    const RValue* cell = GetMemberByName(target.raw().obj, name);
-    return cell != nullptr ? Value::copy_of(*cell) : Value{};
 }
 
 }  // namespace app

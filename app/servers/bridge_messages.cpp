@@ -25,9 +25,9 @@ namespace {
 // The page's socket, or -1 when it is not registered.
 double page_socket() {
     const Value apps = vsl::global(vsl::vars::bridge_connection);
-    if (!apps.is_real() || !app::truthy(vsl::ds_exists(apps, 1))) return -1;
-    if (!app::truthy(vsl::ds_map_exists(apps, bridge::PAGE_NAME))) return -1;
-    return app::real_of(vsl::ds_map_find_value(vsl::ds_map_find_value(apps, bridge::PAGE_NAME), "socket"));
+    if (!apps.is_real() || !vsl::ds_exists(apps, 1).to_bool()) return -1;
+    if (!vsl::ds_map_exists(apps, bridge::PAGE_NAME).to_bool()) return -1;
+    return vsl::ds_map_find_value(vsl::ds_map_find_value(apps, bridge::PAGE_NAME), "socket").to_real();
 }
 
 // One binary message to the page; false when it is not registered.
@@ -36,8 +36,8 @@ bool send_to_page(std::string_view message) {
     if (socket < 0) return false;
     const Value buffer = vsl::buffer_create(128, buffer_grow, 1);
     vsl::buffer_write(buffer, BUFFER_TEXT, message);
-    vsl::network_send_raw(static_cast<int32_t>(socket), static_cast<int32_t>(app::real_of(buffer)),
-                          static_cast<int32_t>(app::real_of(vsl::buffer_tell(buffer))));
+    vsl::network_send_raw(static_cast<int32_t>(socket), static_cast<int32_t>(buffer.to_real()),
+                          static_cast<int32_t>(vsl::buffer_tell(buffer).to_real()));
     vsl::buffer_delete(buffer);
     return true;
 }
@@ -89,14 +89,14 @@ VSL_SCRIPT(scr_write_stack) {
     const std::string path = std::string(vsl::string(vsl::global(vsl::vars::real_directory)).as_string()) +
                              "command_stack.txt";
     const Value file = vsl::file_text_open_append(path);
-    if (app::real_of(file) >= 0) {
+    if (file.to_real() >= 0) {
         vsl::file_text_write_string(file, vsl::redact_secrets(std::string(vsl::string(entry).as_string())));
         vsl::file_text_close(file);
     }
     // The last two characters (not bytes) stay out of the message.
     const Value length = vsl::string_length(entry);
     const Value shortened =
-        app::real_of(length) >= 2 ? vsl::string_copy(entry, 1, app::real_of(length) - 2) : vsl::string(entry);
+        length.to_real() >= 2 ? vsl::string_copy(entry, 1, length.to_real() - 2) : vsl::string(entry);
     send_to_page(R"({"upd":"CStack","C":")" + json_escaped(shortened.as_string()) + R"("})");
     return result;
 }

@@ -74,12 +74,12 @@ std::string page_with_key(std::string_view page, std::string_view key) {
 }
 
 bool write_page_key(std::string_view path, std::string_view key) {
-    if (path.empty() || !app::truthy(vsl::file_exists(path))) return false;
+    if (path.empty() || !vsl::file_exists(path).to_bool()) return false;
     const Value buffer = vsl::buffer_load(path);
-    if (app::real_of(buffer) < 0) return false;
+    if (buffer.to_real() < 0) return false;
     std::string page;
-    vsl::buffer_bytes(static_cast<int32_t>(app::real_of(buffer)), 0,
-                      static_cast<int32_t>(app::real_of(vsl::buffer_get_size(buffer))), page);
+    vsl::buffer_bytes(static_cast<int32_t>(buffer.to_real()), 0,
+                      static_cast<int32_t>(vsl::buffer_get_size(buffer).to_real()), page);
     vsl::buffer_delete(buffer);
     if (page.find(KEY_ENTRY) == std::string::npos) {
         vsl::show_debug_message("The Bridge page has no place for its key: opened from its file it cannot connect");

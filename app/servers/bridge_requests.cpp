@@ -43,8 +43,8 @@ void alert(const char* section, const char* key, const Value& placeholder = Valu
 void send_reply(const Request& r) {
     vsl::buffer_seek(r.buffer, 0, 0);
     vsl::buffer_write(r.buffer, BUFFER_TEXT, vsl::json_encode(r.reply));
-    vsl::network_send_raw(static_cast<int32_t>(r.socket), static_cast<int32_t>(app::real_of(r.buffer)),
-                          static_cast<int32_t>(app::real_of(vsl::buffer_tell(r.buffer))));
+    vsl::network_send_raw(static_cast<int32_t>(r.socket), static_cast<int32_t>(r.buffer.to_real()),
+                          static_cast<int32_t>(vsl::buffer_tell(r.buffer).to_real()));
     vsl::buffer_seek(r.buffer, 0, 0);
 }
 
@@ -68,9 +68,9 @@ void established(const Request& r, const Value& name) {
 
 void before_registration(Request& r) {
     const std::string rq(app::text_of(vsl::ds_map_find_value(r.map, "rq").raw()));
-    if (!app::truthy(vsl::ds_map_exists(r.map, "rq")))
+    if (!vsl::ds_map_exists(r.map, "rq").to_bool())
         return refuse(r, 403, lan("CommandsAlerts", "missingKeyRQ"));
-    if (!app::truthy(vsl::ds_map_exists(r.map, "Name")))
+    if (!vsl::ds_map_exists(r.map, "Name").to_bool())
         return refuse(r, 403, lan("CommandsAlerts", "missingKeyName"));
     Value name = vsl::ds_map_find_value(r.map, "Name");
     if (!name.is_string()) name = Value::string("Unknown App");
@@ -80,7 +80,7 @@ void before_registration(Request& r) {
         return;
     }
     if (rq == "Authentication") {
-        if (app::truthy(vsl::run_script(vsl_Script_duplicate_connection, name, r.reply, r.socket, r.buffer))) return;
+        if (vsl::run_script(vsl_Script_duplicate_connection, name, r.reply, r.socket, r.buffer).to_bool()) return;
         if (password_set()) {
             vsl::ds_map_set(r.reply, "AuthRequired", true);
             vsl::ds_map_set(r.reply, "Salt", vsl::global(vsl::vars::bridge_salt));
@@ -92,7 +92,7 @@ void before_registration(Request& r) {
         return send_reply(r);
     }
     if (rq == "Authenticate") {
-        if (app::truthy(vsl::run_script(vsl_Script_duplicate_connection, name, r.reply, r.socket, r.buffer))) return;
+        if (vsl::run_script(vsl_Script_duplicate_connection, name, r.reply, r.socket, r.buffer).to_bool()) return;
         const Value enigma = vsl::ds_map_find_value(r.map, "Enigma");
         if (enigma.is_undefined()) return close_client(r.socket);
         const Value expected = vsl::ds_list_find_value(r.record, static_cast<int32_t>(ENIGMA));
@@ -123,14 +123,14 @@ void before_registration(Request& r) {
 
 VSL_SCRIPT(scr_bridge_data) {
     Request r;
-    r.socket = app::real_of(app::arg_value(argc, args, 0));
+    r.socket = app::arg_value(argc, args, 0).to_real();
     r.record = record_of(r.socket);
     if (r.record < 0) return result;
     std::string text;
-    vsl::buffer_bytes(static_cast<int32_t>(app::real_of(app::arg_value(argc, args, 1))), 0,
-                      static_cast<int32_t>(app::real_of(app::arg_value(argc, args, 2))), text);
+    vsl::buffer_bytes(static_cast<int32_t>(app::arg_value(argc, args, 1).to_real()), 0,
+                      static_cast<int32_t>(app::arg_value(argc, args, 2).to_real()), text);
     r.map = vsl::json_decode(text);
-    if (app::real_of(r.map) < 0 || !app::truthy(vsl::ds_exists(r.map, 1))) return result;  // not JSON: ignored
+    if (r.map.to_real() < 0 || !vsl::ds_exists(r.map, 1).to_bool()) return result;  // not JSON: ignored
     const double behavior = slot_real(r.record, BEHAVIOR);
     if (behavior == BRIDGE_APP) {
         if (app::text_of(vsl::ds_map_find_value(r.map, "rq").raw()) == "Pong") vsl::ds_list_set(r.record, ALIVE, 1);

@@ -40,7 +40,7 @@ namespace {
 constexpr int32_t WEBSOCKET_SERVER = 6;
 constexpr int32_t MAX_CLIENTS = 128;
 
-double now_ms() { return app::real_of(vsl::builtin(vsl::vars::current_time)); }
+double now_ms() { return vsl::builtin(vsl::vars::current_time).to_real(); }
 
 void alert(const char* section, const char* key, const Value& placeholder = Value{}) {
     vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
@@ -48,7 +48,7 @@ void alert(const char* section, const char* key, const Value& placeholder = Valu
 
 void set_flag(const char* key, bool on) {
     const Value vars = vsl::global(vsl::vars::global_variable);
-    if (vars.is_real() && app::truthy(vsl::ds_exists(vars, 1))) vsl::ds_map_set(vars, key, on);
+    if (vars.is_real() && vsl::ds_exists(vars, 1).to_bool()) vsl::ds_map_set(vars, key, on);
 }
 
 // The record of the socket when it still carries this connection id.
@@ -74,10 +74,10 @@ VSL_SCRIPT(init_bridge_variables) {
 // Loopback only: the page and the apps run on this machine.
 VSL_SCRIPT(scr_create_SDBridge_server) {
     const Value showArg = app::arg_value(argc, args, 0);
-    const bool showAlert = showArg.is_undefined() || app::truthy(showArg);
-    const double home = app::real_of(vsl::global(vsl::vars::bridge_port));
+    const bool showAlert = showArg.is_undefined() || showArg.to_bool();
+    const double home = vsl::global(vsl::vars::bridge_port).to_real();
     const Value portArg = app::arg_value(argc, args, 1);
-    const double port = portArg.is_undefined() ? home : app::real_of(portArg);
+    const double port = portArg.is_undefined() ? home : portArg.to_real();
     vsl::set_global(vsl::vars::bridge_socket, -1);
     // The page opened from its file can connect only with this
     // installation's key in its address.
@@ -86,7 +86,7 @@ VSL_SCRIPT(scr_create_SDBridge_server) {
     const Value server = vsl::network_create_server_raw(WEBSOCKET_SERVER, static_cast<int32_t>(port), MAX_CLIENTS,
                                                         vsl::ServerReach::Loopback);
     vsl::set_global(vsl::vars::bridge_socket, server);
-    if (app::real_of(server) != -1) return result;
+    if (server.to_real() != -1) return result;
     if (showAlert) alert("generalAlerts", "bridgeDeckServerOpenFailed");
     const double next = port == home ? home + 100 : home;
     vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_BRIDGE_SERVER_RETRY, now_ms() + 5000, next, Value{}, Value{},
@@ -100,13 +100,13 @@ VSL_SCRIPT(duplicate_connection) {
     const Value reply = app::arg_value(argc, args, 1);
     const Value socket = app::arg_value(argc, args, 2);
     const Value buffer = app::arg_value(argc, args, 3);
-    if (!app::truthy(vsl::ds_map_exists(vsl::global(vsl::vars::bridge_connection), name)))
+    if (!vsl::ds_map_exists(vsl::global(vsl::vars::bridge_connection), name).to_bool())
         return app::give(result, false);
     vsl::ds_map_set(reply, "status", 400);
     vsl::ds_map_set(reply, "error", vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "clientAlreadyConnected", name));
     vsl::buffer_write(buffer, BUFFER_TEXT, vsl::json_encode(reply));
-    vsl::network_send_raw(static_cast<int32_t>(app::real_of(socket)), static_cast<int32_t>(app::real_of(buffer)),
-                          static_cast<int32_t>(app::real_of(vsl::buffer_tell(buffer))));
+    vsl::network_send_raw(static_cast<int32_t>(socket.to_real()), static_cast<int32_t>(buffer.to_real()),
+                          static_cast<int32_t>(vsl::buffer_tell(buffer).to_real()));
     alert("Bridge", "secondConection", name);
     vsl::run_script(vsl_Script_scr_close_socket, socket, false, Value{});
     return app::give(result, true);
@@ -115,7 +115,7 @@ VSL_SCRIPT(duplicate_connection) {
 VSL_SCRIPT(connect_app) {
     const Value name = app::arg_value(argc, args, 0);
     const Value socket = app::arg_value(argc, args, 1);
-    const int32_t record = static_cast<int32_t>(app::real_of(app::arg_value(argc, args, 2)));
+    const int32_t record = static_cast<int32_t>(app::arg_value(argc, args, 2).to_real());
     const Value apps = vsl::global(vsl::vars::bridge_connection);
     const Value entry = vsl::ds_map_create();
     vsl::ds_map_set(apps, name, entry);
@@ -142,8 +142,8 @@ VSL_SCRIPT(connect_app) {
 // Every 30 seconds: an app that answered the last Ping gets the next one;
 // one that did not is closed.
 VSL_SCRIPT(scr_bridge_keep_alive) {
-    const double socket = app::real_of(app::arg_value(argc, args, 0));
-    const double connectionId = app::real_of(app::arg_value(argc, args, 1));
+    const double socket = app::arg_value(argc, args, 0).to_real();
+    const double connectionId = app::arg_value(argc, args, 1).to_real();
     const int32_t record = same_connection(socket, connectionId);
     if (record < 0) return result;
     if (slot_real(record, ALIVE) == 0) {
@@ -156,15 +156,15 @@ VSL_SCRIPT(scr_bridge_keep_alive) {
     const Value buffer = vsl::ds_list_find_value(record, static_cast<int32_t>(SEND_BUFFER));
     vsl::buffer_seek(buffer, 0, 0);
     vsl::buffer_write(buffer, BUFFER_TEXT, R"({"upd":"Ping"})");
-    vsl::network_send_raw(static_cast<int32_t>(socket), static_cast<int32_t>(app::real_of(buffer)),
-                          static_cast<int32_t>(app::real_of(vsl::buffer_tell(buffer))));
+    vsl::network_send_raw(static_cast<int32_t>(socket), static_cast<int32_t>(buffer.to_real()),
+                          static_cast<int32_t>(vsl::buffer_tell(buffer).to_real()));
     vsl::buffer_seek(buffer, 0, 0);
     return result;
 }
 
 VSL_SCRIPT(scr_auth_deadline) {
-    const double socket = app::real_of(app::arg_value(argc, args, 0));
-    const int32_t record = same_connection(socket, app::real_of(app::arg_value(argc, args, 1)));
+    const double socket = app::arg_value(argc, args, 0).to_real();
+    const int32_t record = same_connection(socket, app::arg_value(argc, args, 1).to_real());
     if (record < 0) return result;
     const double behavior = slot_real(record, BEHAVIOR);
     if (behavior == BRIDGE_CLIENT || behavior == DECK_APP_PENDING)

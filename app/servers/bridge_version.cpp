@@ -41,16 +41,16 @@ std::string version_in(std::string_view bytes) {
 VSL_SCRIPT(scr_get_bridge_version) {
     Value path = app::arg_value(argc, args, 0);
     if (path.is_undefined()) path = vsl::global(vsl::vars::bridge_path);
-    if (path.is_string() && app::truthy(vsl::file_exists(path))) {
+    if (path.is_string() && vsl::file_exists(path).to_bool()) {
         const Value buffer = vsl::buffer_load(path);
         std::string bytes;
-        vsl::buffer_bytes(static_cast<int32_t>(app::real_of(buffer)), 0,
-                          static_cast<int32_t>(app::real_of(vsl::buffer_get_size(buffer))), bytes);
+        vsl::buffer_bytes(static_cast<int32_t>(buffer.to_real()), 0,
+                          static_cast<int32_t>(vsl::buffer_get_size(buffer).to_real()), bytes);
         vsl::buffer_delete(buffer);
         return app::give(result, version_in(bytes));
     }
     const Value older = vsl::global(vsl::vars::zorezuzaruz_path);
-    if (older.is_string() && app::truthy(vsl::file_exists(older)))
+    if (older.is_string() && vsl::file_exists(older).to_bool())
         return app::give(result, Value::string("Not Supported"));
     return app::give(result, Value::string("Missing"));
 }

@@ -278,15 +278,9 @@ void RunServices::RunRoomCreationCode() {
     auto* stand = new CInstance(0, 0, 0, InternalObjectIndex(), false);
     // Not a room member: out of the id map, kept from the collector while it runs.
     InstanceIdMapRemove(stand);
-    PushGCRoot(stand);
+    const GCRootScope root(stand);
     Value dropped;
-    try {
-        RunCodeChecked(stand, stand, code, dropped.out(), 0);
-    } catch (...) {
-        PopGCRoots(1);
-        throw;
-    }
-    PopGCRoots(1);
+    RunCodeChecked(stand, stand, code, dropped.out(), 0);
 }
 
 void RunServices::MarkInstanceCreated(int32_t id) {

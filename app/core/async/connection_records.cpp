@@ -41,15 +41,15 @@ namespace app::conn {
 // [SECTION] Lookup
 int32_t record_of(double socket) {
     const Value list = vsl::global(vsl::vars::connection_list);
-    if (!app::truthy(vsl::ds_exists(list, 1)) || !app::truthy(vsl::ds_map_exists(list, socket))) return -1;
+    if (!vsl::ds_exists(list, 1).to_bool() || !vsl::ds_map_exists(list, socket).to_bool()) return -1;
     const Value record = vsl::ds_map_find_value(list, socket);
-    if (!record.is_real() || !app::truthy(vsl::ds_exists(record, 2))) return -1;
+    if (!record.is_real() || !vsl::ds_exists(record, 2).to_bool()) return -1;
     return static_cast<int32_t>(record.as_real());
 }
 
 double slot_real(int32_t record, Slot slot) {
     const Value v = vsl::ds_list_find_value(record, static_cast<int32_t>(slot));
-    return v.is_undefined() ? 0 : app::real_of(v);
+    return v.is_undefined() ? 0 : v.to_real();
 }
 
 }  // namespace app::conn
@@ -63,12 +63,12 @@ constexpr const char* WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 Value new_buffer() { return vsl::buffer_create(256, buffer_grow, 1); }
 
 // An integer drawn uniformly from 0 to 1 999 999 999.
-double draw_connection_id() { return std::floor(app::real_of(vsl::random(2000000000.0))); }
+double draw_connection_id() { return std::floor(vsl::random(2000000000.0).to_real()); }
 
 // A global's number, or -2 (no socket or port has it) while it is unset.
 double number_of(const Value& v) { return v.is_real() ? v.as_real() : -2; }
 
-double now_ms() { return app::real_of(vsl::builtin(vsl::vars::current_time)); }
+double now_ms() { return vsl::builtin(vsl::vars::current_time).to_real(); }
 
 void alert(const char* section, const char* key) {
     vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key));
@@ -94,9 +94,9 @@ void fill(int32_t record, std::initializer_list<Value> values) {
 
 // [SECTION] Accepted clients
 VSL_SCRIPT(scr_connection_accepted) {
-    const double socket = app::real_of(app::arg_value(argc, args, 0));
+    const double socket = app::arg_value(argc, args, 0).to_real();
     const Value port = app::arg_value(argc, args, 1);
-    const double server = app::real_of(app::arg_value(argc, args, 2));
+    const double server = app::arg_value(argc, args, 2).to_real();
     const Value list = vsl::global(vsl::vars::connection_list);
     const bool bridge = server == number_of(vsl::global(vsl::vars::bridge_socket));
     if (bridge && !bridge::may_connect(vsl::network_upgrade_request(socket), bridge::page_key())) {
@@ -106,10 +106,10 @@ VSL_SCRIPT(scr_connection_accepted) {
         vsl::network_destroy(static_cast<int32_t>(socket));
         return app::give(result, -1.0);
     }
-    if (app::truthy(vsl::ds_map_exists(list, socket)))
+    if (vsl::ds_map_exists(list, socket).to_bool())
         vsl::show_debug_message("connection record replaced for socket " + std::string(vsl::string(socket).as_string()));
 
-    const int32_t record = static_cast<int32_t>(app::real_of(vsl::ds_list_create()));
+    const int32_t record = static_cast<int32_t>(vsl::ds_list_create().to_real());
     const double id = draw_connection_id();
     fill(record, {Value::real(socket), Value::real(BRIDGE_CLIENT), new_buffer(), new_buffer(), Value::boolean(false),
                   Value::string(""), Value::real(0), Value::real(0), Value::boolean(false), Value::real(-1),
@@ -117,7 +117,7 @@ VSL_SCRIPT(scr_connection_accepted) {
     vsl::ds_list_set(record, ORIGIN, -1);  // slot 16 stays unwritten
     vsl::ds_map_set(list, socket, record);
 
-    const double portNumber = app::real_of(port);
+    const double portNumber = port.to_real();
     if (portNumber == TOKEN_PAGE_PORT) {
         vsl::ds_list_set(record, ORIGIN, TOKEN_PAGE_SERVER);
         vsl::ds_list_set(record, BEHAVIOR, TOKEN_PAGE_CLIENT);
@@ -148,7 +148,7 @@ namespace {
 // Key and expected accept value, both Base64; the buffer ends up holding
 // the digest bytes, as the upgrade request then overwrites them.
 void make_key(const Value& buffer, std::string& key, std::string& accept) {
-    for (int i = 0; i < 16; ++i) vsl::buffer_write(buffer, BUFFER_U8, std::floor(app::real_of(vsl::random(256.0))));
+    for (int i = 0; i < 16; ++i) vsl::buffer_write(buffer, BUFFER_U8, std::floor(vsl::random(256.0).to_real()));
     key = std::string(vsl::buffer_base64_encode(buffer, 0, 16).as_string());
     const std::string joined = key + WS_GUID;
     vsl::buffer_seek(buffer, 0, 0);
@@ -168,17 +168,17 @@ std::string port_text(const Value& port) { return std::string(vsl::string(port).
 VSL_SCRIPT(scr_ws_connect) {
     const Value ip = app::arg_value(argc, args, 0);
     const Value port = app::arg_value(argc, args, 1);
-    const bool nonblocking = app::truthy(app::arg_value(argc, args, 2));
-    const double behavior = app::real_of(app::arg_value(argc, args, 3));
+    const bool nonblocking = app::arg_value(argc, args, 2).to_bool();
+    const double behavior = app::arg_value(argc, args, 3).to_real();
     const Value given = app::arg_value(argc, args, 4);
     const Value data = app::arg_value(argc, args, 5);
-    double socket = given.is_undefined() ? -1 : app::real_of(given);
+    double socket = given.is_undefined() ? -1 : given.to_real();
 
     if (socket == -1) {
         vsl::network_set_config(1, nonblocking);
         vsl::network_set_config(0, 500);
-        socket = app::real_of(vsl::network_create_socket(0));
-        const double connected = app::real_of(vsl::network_connect_raw(socket, ip, port));
+        socket = vsl::network_create_socket(0).to_real();
+        const double connected = vsl::network_connect_raw(socket, ip, port).to_real();
         if (nonblocking) {
             if (connected < 0) {
                 vsl::network_destroy(static_cast<int32_t>(socket));
@@ -201,7 +201,7 @@ VSL_SCRIPT(scr_ws_connect) {
     make_key(handshake, key, accept);
     const bool engineFramed = behavior == TWITCH_CHAT || behavior == TWITCH_EVENTSUB;
     const bool obsCache = behavior == OBS_V5 || behavior == OBS_AUTO;
-    const int32_t record = static_cast<int32_t>(app::real_of(vsl::ds_list_create()));
+    const int32_t record = static_cast<int32_t>(vsl::ds_list_create().to_real());
     fill(record, {Value::real(socket), Value::real(behavior), handshake, new_buffer(), Value::real(engineFramed ? 0 : 1),
                   Value::string(accept), Value::real(0), Value::real(engineFramed ? 1 : 0), Value::boolean(false),
                   obsCache ? vsl::ds_map_create() : Value::real(-1), obsCache ? vsl::ds_map_create() : Value::real(-1),
@@ -223,7 +223,7 @@ VSL_SCRIPT(scr_ws_connect) {
                                 "Sec-WebSocket-Extensions: permessage-deflate; client_max_window_bits\r\n\r\n";
     vsl::buffer_seek(handshake, 0, 0);
     vsl::buffer_write(handshake, BUFFER_TEXT, request);
-    vsl::network_send_raw(static_cast<int32_t>(socket), static_cast<int32_t>(app::real_of(handshake)),
+    vsl::network_send_raw(static_cast<int32_t>(socket), static_cast<int32_t>(handshake.to_real()),
                           static_cast<int32_t>(request.size()));
     vsl::buffer_seek(handshake, 0, 0);
     return app::give(result, socket);
@@ -232,10 +232,10 @@ VSL_SCRIPT(scr_ws_connect) {
 VSL_SCRIPT(scr_ws_async_connect) {
     const Value address = app::arg_value(argc, args, 0);
     const Value given = app::arg_value(argc, args, 3);
-    if (!given.is_undefined() && app::real_of(given) != -1) return app::give(result, given);
+    if (!given.is_undefined() && given.to_real() != -1) return app::give(result, given);
     const std::string text(vsl::string(address).as_string());
     const bool local = text.find("localhost") != std::string::npos || text.find("127.0.0.1") != std::string::npos;
-    const double socket = app::real_of(vsl::network_create_socket(local ? 6 : 7));
+    const double socket = vsl::network_create_socket(local ? 6 : 7).to_real();
     if (socket < 0) return app::give(result, -1.0);
     vsl::network_set_config(0, 5000);
     vsl::network_connect_raw_async(socket, address, app::arg_value(argc, args, 1));

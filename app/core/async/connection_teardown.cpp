@@ -43,8 +43,8 @@ namespace {
 
 constexpr const char* OWN_BRIDGE_PAGE = "KOVLA Bridge";
 
-bool is_map(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 1)); }
-bool is_list(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 2)); }
+bool is_map(const Value& v) { return v.is_real() && vsl::ds_exists(v, 1).to_bool(); }
+bool is_list(const Value& v) { return v.is_real() && vsl::ds_exists(v, 2).to_bool(); }
 
 void set_flag(const char* key, bool on) {
     const Value vars = vsl::global(vsl::vars::global_variable);
@@ -57,12 +57,12 @@ void alert_text(const char* section, const char* key, const Value& name) {
 
 void delete_buffer_slot(int32_t record, Slot slot) {
     const Value b = vsl::ds_list_find_value(record, static_cast<int32_t>(slot));
-    if (!b.is_undefined() && app::truthy(vsl::buffer_exists(b))) vsl::buffer_delete(b);
+    if (!b.is_undefined() && vsl::buffer_exists(b).to_bool()) vsl::buffer_delete(b);
 }
 
 void close_bridge_app(const Value& socket) {
     const Value apps = vsl::global(vsl::vars::bridge_connection);
-    if (!is_map(apps) || !app::truthy(vsl::ds_map_exists(apps, socket))) return;
+    if (!is_map(apps) || !vsl::ds_map_exists(apps, socket).to_bool()) return;
     const Value appMap = vsl::ds_map_find_value(apps, socket);
     const Value name = vsl::ds_map_find_value(appMap, "name");
     const bool own = name.is_string() && name.as_string() == OWN_BRIDGE_PAGE;
@@ -82,10 +82,10 @@ void close_deck_app(int32_t record) {
     Value client = Value::string("Unknown App");
     const Value clients = vsl::global(vsl::vars::panelConnections);
     if (clients.is_array()) {
-        const int64_t n = app::int64_of(vsl::array_length(clients));
+        const int64_t n = vsl::array_length(clients).to_int64();
         for (int64_t i = 0; i < n; ++i) {
             const Value other = vsl::array_get(clients, static_cast<double>(i));
-            if (app::real_of(vsl::ds_list_find_value(other, 0)) != slot_real(record, SOCKET)) continue;
+            if (vsl::ds_list_find_value(other, 0).to_real() != slot_real(record, SOCKET)) continue;
             client = vsl::ds_list_find_value(other, static_cast<int32_t>(CLIENT_NAME));
             vsl::array_delete(clients, static_cast<double>(i), 1);
             break;
@@ -97,7 +97,7 @@ void close_deck_app(int32_t record) {
         const Value names = vsl::ds_map_find_value(vars, "deck_app_connections");
         if (is_list(names)) {
             const Value at = vsl::ds_list_find_index(names, client);
-            if (app::real_of(at) >= 0) vsl::ds_list_delete(names, at);
+            if (at.to_real() >= 0) vsl::ds_list_delete(names, at);
         }
     }
     vsl::run_script(vsl::scripts::createKovlaTrigger, "Deck App Disconnected", client, Value{});
@@ -106,7 +106,7 @@ void close_deck_app(int32_t record) {
 
 void close_obs_instance(const Value& socket, bool noReconnect) {
     const Value obs = vsl::global(vsl::vars::obs_connection_list);
-    if (!is_map(obs) || !app::truthy(vsl::ds_map_exists(obs, socket))) return;
+    if (!is_map(obs) || !vsl::ds_map_exists(obs, socket).to_bool()) return;
     const Value instance = vsl::ds_map_find_value(obs, socket);
     vsl::run_script(vsl::scripts::createKovlaTrigger, "OBS Disconnected", instance, Value{});
     const Value vars = vsl::global(vsl::vars::global_variable);
@@ -122,9 +122,9 @@ void close_obs_instance(const Value& socket, bool noReconnect) {
     // An instance removed while connected has no settings: nothing to reconnect.
     const Value settings = vsl::run_script(vsl::scripts::scr_get_obs_connection_data, instance);
     if (app::is_struct(settings.raw())) {
-        if (app::truthy(app::get_member(settings, "auto_connect"))) {
+        if (settings.member("auto_connect").to_bool()) {
             if (!noReconnect) {
-                const double now = app::real_of(vsl::builtin(vsl::vars::current_time));
+                const double now = vsl::builtin(vsl::vars::current_time).to_real();
                 vsl::run_script(vsl_Script_scr_add_priority_queue, app::TIMER_OBS_RECONNECT, now + 5000, instance,
                                     Value{}, Value{}, Value{}, Value{});
                 alert_text("OBS", "lostConnectionReconnect", instance);
@@ -141,12 +141,12 @@ void close_obs_instance(const Value& socket, bool noReconnect) {
 
 VSL_SCRIPT(scr_close_socket) {
     const Value socket = app::arg_value(argc, args, 0);
-    const bool noReconnect = app::truthy(app::arg_value(argc, args, 1));
+    const bool noReconnect = app::arg_value(argc, args, 1).to_bool();
     const Value list = vsl::global(vsl::vars::connection_list);
-    if (!is_map(list) || !app::truthy(vsl::ds_map_exists(list, socket))) return result;
+    if (!is_map(list) || !vsl::ds_map_exists(list, socket).to_bool()) return result;
     const Value recordValue = vsl::ds_map_find_value(list, socket);
     const bool isList = is_list(recordValue);
-    const int32_t record = isList ? static_cast<int32_t>(app::real_of(recordValue)) : -1;
+    const int32_t record = isList ? static_cast<int32_t>(recordValue.to_real()) : -1;
     if (isList) {
         delete_buffer_slot(record, RECEIVE_BUFFER);
         delete_buffer_slot(record, SEND_BUFFER);
@@ -159,7 +159,7 @@ VSL_SCRIPT(scr_close_socket) {
         set_flag("twitch_chat_connected", false);
     }
     if (behavior == TWITCH_EVENTSUB) {
-        if (app::real_of(vsl::global(vsl::vars::twitch_eventsub_old_socket)) != -1) {
+        if (vsl::global(vsl::vars::twitch_eventsub_old_socket).to_real() != -1) {
             vsl::set_global(vsl::vars::twitch_eventsub_old_socket, -1);
         } else {
             vsl::set_global(vsl::vars::twitch_eventsub_socket, -1);
@@ -168,7 +168,7 @@ VSL_SCRIPT(scr_close_socket) {
         }
     }
     if (isList) vsl::ds_list_destroy(record);
-    vsl::network_destroy(static_cast<int32_t>(app::real_of(socket)));
+    vsl::network_destroy(static_cast<int32_t>(socket.to_real()));
     vsl::ds_map_delete(list, socket);
     close_obs_instance(socket, noReconnect);
     return result;
@@ -177,8 +177,8 @@ VSL_SCRIPT(scr_close_socket) {
 VSL_SCRIPT(destroy_all_sockets) {
     auto destroy = [](const vsl::VariableLink& var, bool avoidTimeWait) {
         const Value v = vsl::global(var);
-        if (v.is_undefined() || app::real_of(v) == -1) return;
-        const int32_t socket = static_cast<int32_t>(app::real_of(v));
+        if (v.is_undefined() || v.to_real() == -1) return;
+        const int32_t socket = static_cast<int32_t>(v.to_real());
         if (avoidTimeWait) vsl::network_set_config(4, socket);
         vsl::network_destroy(socket);
     };

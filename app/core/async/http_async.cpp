@@ -30,7 +30,7 @@ Value or_default(const Value& v, Value fallback) { return v.is_undefined() ? std
 // A new engine map with the struct's names and values, through JSON text.
 Value header_map(const Value& header) {
     const Value map = vsl::json_decode(vsl::json_stringify(app::is_struct(header.raw()) ? header : app::new_struct()));
-    return app::real_of(map) >= 0 ? map : vsl::ds_map_create();
+    return map.to_real() >= 0 ? map : vsl::ds_map_create();
 }
 
 void file_promise(const Value& id, const Value& promise) {
@@ -39,8 +39,8 @@ void file_promise(const Value& id, const Value& promise) {
 
 Value make_context(bool json, const Value& data) {
     Value context = app::new_struct();
-    app::set_member(context, "json", Value::boolean(json));
-    app::set_member(context, "data", data);
+    context.set_member("json", Value::boolean(json));
+    context.set_member("data", data);
     return context;
 }
 
@@ -49,17 +49,17 @@ Value make_context(bool json, const Value& data) {
 // [SECTION] Promise requests
 VSL_SCRIPT(http_get_start) {
     const Value request = app::self_value(self);
-    const Value id = vsl::http_get(app::get_member(request, "url"));
+    const Value id = vsl::http_get(request.member("url"));
     file_promise(id, app::arg_value(argc, args, 0));
     return result;
 }
 
 VSL_SCRIPT(http_request_start) {
     const Value request = app::self_value(self);
-    const Value headers = header_map(app::get_member(request, "header"));
-    const Value url = app::get_member(request, "url");
-    const Value method = app::get_member(request, "reqMethod");
-    Value body = app::get_member(request, "body");
+    const Value headers = header_map(request.member("header"));
+    const Value url = request.member("url");
+    const Value method = request.member("reqMethod");
+    Value body = request.member("body");
     if (method.is_string() && method.as_string() == "GET" && !body.is_undefined()) {
         const Value squeezed = vsl::string_replace_all(vsl::string(body), " ", "");
         if (squeezed.as_string() == "{}") body = Value::string("");  // a GET never carries an empty object
@@ -72,7 +72,7 @@ VSL_SCRIPT(http_request_start) {
 
 VSL_SCRIPT(http_get_file_start) {
     const Value request = app::self_value(self);
-    const Value id = vsl::http_get_file(app::get_member(request, "url"), app::get_member(request, "target"));
+    const Value id = vsl::http_get_file(request.member("url"), request.member("target"));
     file_promise(id, app::arg_value(argc, args, 0));
     return result;
 }
@@ -80,17 +80,17 @@ VSL_SCRIPT(http_get_file_start) {
 // http_get_async(url, json = true, data)
 VSL_SCRIPT(http_get_async) {
     Value request = app::new_struct();
-    app::set_member(request, "url", app::arg_value(argc, args, 0));
-    app::set_member(request, "data", app::arg_value(argc, args, 2));
-    const bool json = app::truthy(or_default(app::arg_value(argc, args, 1), Value::boolean(true)));
+    request.set_member("url", app::arg_value(argc, args, 0));
+    request.set_member("data", app::arg_value(argc, args, 2));
+    const bool json = or_default(app::arg_value(argc, args, 1), Value::boolean(true)).to_bool();
     return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_http_get_start, request),
                                             make_context(json, app::arg_value(argc, args, 2))));
 }
 
 // http_request_async(url, reqMethod = "GET", header, body, json = true, data, raw = false)
 VSL_SCRIPT(http_request_async) {
-    const bool json = app::truthy(or_default(app::arg_value(argc, args, 4), Value::boolean(true)));
-    const bool raw = app::truthy(or_default(app::arg_value(argc, args, 6), Value::boolean(false)));
+    const bool json = or_default(app::arg_value(argc, args, 4), Value::boolean(true)).to_bool();
+    const bool raw = or_default(app::arg_value(argc, args, 6), Value::boolean(false)).to_bool();
     Value body = app::arg_value(argc, args, 3);
     if (!raw) {
         if (body.is_undefined()) {
@@ -104,11 +104,11 @@ VSL_SCRIPT(http_request_async) {
         }
     }
     Value request = app::new_struct();
-    app::set_member(request, "url", app::arg_value(argc, args, 0));
-    app::set_member(request, "reqMethod", or_default(app::arg_value(argc, args, 1), Value::string("GET")));
-    app::set_member(request, "header", app::arg_value(argc, args, 2));
-    app::set_member(request, "body", body);
-    app::set_member(request, "data", app::arg_value(argc, args, 5));
+    request.set_member("url", app::arg_value(argc, args, 0));
+    request.set_member("reqMethod", or_default(app::arg_value(argc, args, 1), Value::string("GET")));
+    request.set_member("header", app::arg_value(argc, args, 2));
+    request.set_member("body", body);
+    request.set_member("data", app::arg_value(argc, args, 5));
     return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_http_request_start, request),
                                             make_context(json, app::arg_value(argc, args, 5))));
 }
@@ -116,8 +116,8 @@ VSL_SCRIPT(http_request_async) {
 // http_get_file_async(url, target, data)
 VSL_SCRIPT(http_get_file_async) {
     Value request = app::new_struct();
-    app::set_member(request, "url", app::arg_value(argc, args, 0));
-    app::set_member(request, "target", app::arg_value(argc, args, 1));
+    request.set_member("url", app::arg_value(argc, args, 0));
+    request.set_member("target", app::arg_value(argc, args, 1));
     return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_http_get_file_start, request),
                                             make_context(false, app::arg_value(argc, args, 2))));
 }
@@ -130,41 +130,41 @@ VSL_SCRIPT(http_request_finished) {
     const Value map = app::arg_value(argc, args, 0);
     const Value key = vsl::string(vsl::ds_map_find_value(map, "id"));
     const Value registry = vsl::global(vsl::vars::http_requests);
-    if (!app::is_struct(registry.raw()) || !app::truthy(vsl::variable_struct_exists(registry, key)))
+    if (!app::is_struct(registry.raw()) || !vsl::variable_struct_exists(registry, key).to_bool())
         return app::give(result, false);
     const Value status = vsl::ds_map_find_value(map, "status");
-    if (app::real_of(status) == 1) return app::give(result, true);
+    if (status.to_real() == 1) return app::give(result, true);
 
     const Value promise = vsl::variable_struct_get(registry, key);
-    const Value context = app::get_member(promise, "context");
+    const Value context = promise.member("context");
     const Value httpStatus = vsl::ds_map_find_value(map, "http_status");
     const Value headers = vsl::ds_map_find_value(map, "response_headers");
     Value response = app::new_struct();
-    app::set_member(response, "status", httpStatus);
-    app::set_member(response, "headers", headers);
-    app::set_member(response, "result", vsl::ds_map_find_value(map, "result"));
-    app::set_member(response, "context", app::get_member(context, "data"));
-    app::set_member(response, "asyncLoadStatus", status);
+    response.set_member("status", httpStatus);
+    response.set_member("headers", headers);
+    response.set_member("result", vsl::ds_map_find_value(map, "result"));
+    response.set_member("context", context.member("data"));
+    response.set_member("asyncLoadStatus", status);
 
     Value errorData = vsl::ds_map_create();
     vsl::ds_map_set(errorData, "id", key);
     vsl::set_global(vsl::vars::error_type, 1);
     vsl::set_global(vsl::vars::error_data, errorData);
 
-    const double code = app::real_of(httpStatus);
-    const bool nothingCame = code != 204 && app::real_of(status) == -1 &&
-                             (!headers.is_real() || app::real_of(vsl::ds_map_size(headers)) == 0);
+    const double code = httpStatus.to_real();
+    const bool nothingCame = code != 204 && status.to_real() == -1 &&
+                             (!headers.is_real() || vsl::ds_map_size(headers).to_real() == 0);
     if (nothingCame || code < 200 || code >= 400) {
-        vsl::call_method(app::get_member(promise, "reject"), response);
-    } else if (app::truthy(app::get_member(context, "json"))) {
+        vsl::call_method(promise.member("reject"), response);
+    } else if (context.member("json").to_bool()) {
         try {
-            app::set_member(response, "result", vsl::json_parse(app::get_member(response, "result")));
-            vsl::call_method(app::get_member(promise, "resolve"), response);
+            response.set_member("result", vsl::json_parse(response.member("result")));
+            vsl::call_method(promise.member("resolve"), response);
         } catch (const ZBVSLException&) {
-            vsl::call_method(app::get_member(promise, "reject"), response);
+            vsl::call_method(promise.member("reject"), response);
         }
     } else {
-        vsl::call_method(app::get_member(promise, "resolve"), response);
+        vsl::call_method(promise.member("resolve"), response);
     }
     vsl::variable_struct_remove(registry, key);
     vsl::set_global(vsl::vars::error_type, -1);

@@ -31,7 +31,7 @@ bool is_promise(const Value& v) {
 
 // __exec of a list: one step runs, and its runner starts the next.
 void exec(const Value& promise, const Value& list, const Value& value) {
-    vsl::call_method(app::get_member(promise, "__exec"), list, value);
+    vsl::call_method(promise.member("__exec"), list, value);
 }
 
 }  // namespace
@@ -43,11 +43,11 @@ VSL_SCRIPT(promise_exec) {
     const Value value = app::arg_value(argc, args, 1);
     if (is_promise(value)) {
         // Adoption: the other promise settles this one; the list waits.
-        vsl::call_method(app::get_member(value, "next"), app::get_member(promise, "resolve"));
-        vsl::call_method(app::get_member(value, "error"), app::get_member(promise, "reject"));
+        vsl::call_method(value.member("next"), promise.member("resolve"));
+        vsl::call_method(value.member("error"), promise.member("reject"));
         return result;
     }
-    if (!list.is_array() || vsl::array_length(list).as_real() <= 0) return result;
+    if (!list.is_array() || vsl::array_length(list).to_real() <= 0) return result;
     const Value first = vsl::array_get(list, 0);
     vsl::array_delete(list, 0, 1);
     vsl::call_method(first, value);
@@ -60,8 +60,8 @@ namespace {
 // __exec and the lists as they were when the step was registered.
 RValue& run_step(CInstance* self, RValue& result, int argc, RValue** args, const char* list) {
     const Value step = app::self_value(self);
-    const Value returned = vsl::call_method(app::get_member(step, "func"), app::arg_value(argc, args, 0));
-    vsl::call_method(app::get_member(step, "__exec"), app::get_member(step, list), returned);
+    const Value returned = vsl::call_method(step.member("func"), app::arg_value(argc, args, 0));
+    vsl::call_method(step.member("__exec"), step.member(list), returned);
     return result;
 }
 
@@ -73,11 +73,11 @@ VSL_SCRIPT(promise_step_finally) { return run_step(self, result, argc, args, FIN
 
 // The two halves of addCallback: (undefined, result) and (error).
 VSL_SCRIPT(promise_callback_success) {
-    vsl::call_method(app::get_member(app::self_value(self), "callback"), Value{}, app::arg_value(argc, args, 0));
+    vsl::call_method(app::self_value(self).member("callback"), Value{}, app::arg_value(argc, args, 0));
     return result;
 }
 VSL_SCRIPT(promise_callback_error) {
-    vsl::call_method(app::get_member(app::self_value(self), "callback"), app::arg_value(argc, args, 0));
+    vsl::call_method(app::self_value(self).member("callback"), app::arg_value(argc, args, 0));
     return result;
 }
 
@@ -88,12 +88,12 @@ RValue& register_step(CInstance* self, RValue& result, int argc, RValue** args, 
                       TCompiledFunction runner) {
     const Value promise = app::self_value(self);
     const Value step = app::new_struct();
-    app::set_member(step, "func", app::arg_value(argc, args, 0));
-    app::set_member(step, "__exec", app::get_member(promise, "__exec"));
-    app::set_member(step, SUCCESS, app::get_member(promise, SUCCESS));
-    app::set_member(step, FAILURE, app::get_member(promise, FAILURE));
-    app::set_member(step, FINALLY, app::get_member(promise, FINALLY));
-    vsl::array_push(app::get_member(promise, list), vsl::method_value(runner, step));
+    step.set_member("func", app::arg_value(argc, args, 0));
+    step.set_member("__exec", promise.member("__exec"));
+    step.set_member(SUCCESS, promise.member(SUCCESS));
+    step.set_member(FAILURE, promise.member(FAILURE));
+    step.set_member(FINALLY, promise.member(FINALLY));
+    vsl::array_push(promise.member(list), vsl::method_value(runner, step));
     return app::give(result, promise);
 }
 
@@ -108,9 +108,9 @@ VSL_SCRIPT(promise_and_finally) {
 VSL_SCRIPT(promise_add_callback) {
     const Value promise = app::self_value(self);
     const Value record = app::new_struct();
-    app::set_member(record, "callback", app::arg_value(argc, args, 0));
-    vsl::call_method(app::get_member(promise, "next"), vsl::method_value(vsl_Script_promise_callback_success, record));
-    vsl::call_method(app::get_member(promise, "error"), vsl::method_value(vsl_Script_promise_callback_error, record));
+    record.set_member("callback", app::arg_value(argc, args, 0));
+    vsl::call_method(promise.member("next"), vsl::method_value(vsl_Script_promise_callback_success, record));
+    vsl::call_method(promise.member("error"), vsl::method_value(vsl_Script_promise_callback_error, record));
     return result;
 }
 
@@ -118,8 +118,8 @@ VSL_SCRIPT(promise_add_callback) {
 VSL_SCRIPT(promise_resolve) {
     const Value promise = app::self_value(self);
     const Value value = app::arg_value(argc, args, 0);
-    exec(promise, app::get_member(promise, SUCCESS), value);
-    exec(promise, app::get_member(promise, FINALLY), value);
+    exec(promise, promise.member(SUCCESS), value);
+    exec(promise, promise.member(FINALLY), value);
     return result;
 }
 
@@ -127,26 +127,26 @@ VSL_SCRIPT(promise_reject) {
     const Value promise = app::self_value(self);
     const Value value = app::arg_value(argc, args, 0);
     // A new array: step records made earlier keep the old one.
-    app::set_member(promise, SUCCESS, empty_array());
-    exec(promise, app::get_member(promise, FAILURE), value);
-    exec(promise, app::get_member(promise, FINALLY), value);
+    promise.set_member(SUCCESS, empty_array());
+    exec(promise, promise.member(FAILURE), value);
+    exec(promise, promise.member(FINALLY), value);
     return result;
 }
 
 // [SECTION] Constructor
 VSL_CONSTRUCTOR(Promise) {
     const Value promise = app::self_value(self);
-    app::set_member(promise, "context", app::arg_value(argc, args, 1));
-    app::set_member(promise, SUCCESS, empty_array());
-    app::set_member(promise, FAILURE, empty_array());
-    app::set_member(promise, FINALLY, empty_array());
-    app::set_member(promise, "__exec", vsl::method_value(vsl_Script_promise_exec, promise));
-    app::set_member(promise, "resolve", vsl::method_value(vsl_Script_promise_resolve, promise));
-    app::set_member(promise, "reject", vsl::method_value(vsl_Script_promise_reject, promise));
-    app::set_member(promise, "next", vsl::method_value(vsl_Script_promise_next, promise));
-    app::set_member(promise, "error", vsl::method_value(vsl_Script_promise_error, promise));
-    app::set_member(promise, "andFinally", vsl::method_value(vsl_Script_promise_and_finally, promise));
-    app::set_member(promise, "addCallback", vsl::method_value(vsl_Script_promise_add_callback, promise));
+    promise.set_member("context", app::arg_value(argc, args, 1));
+    promise.set_member(SUCCESS, empty_array());
+    promise.set_member(FAILURE, empty_array());
+    promise.set_member(FINALLY, empty_array());
+    promise.set_member("__exec", vsl::method_value(vsl_Script_promise_exec, promise));
+    promise.set_member("resolve", vsl::method_value(vsl_Script_promise_resolve, promise));
+    promise.set_member("reject", vsl::method_value(vsl_Script_promise_reject, promise));
+    promise.set_member("next", vsl::method_value(vsl_Script_promise_next, promise));
+    promise.set_member("error", vsl::method_value(vsl_Script_promise_error, promise));
+    promise.set_member("andFinally", vsl::method_value(vsl_Script_promise_and_finally, promise));
+    promise.set_member("addCallback", vsl::method_value(vsl_Script_promise_add_callback, promise));
     vsl::call_method(app::arg_value(argc, args, 0), promise);
     return result;
 }

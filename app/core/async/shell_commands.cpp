@@ -26,11 +26,11 @@ constexpr double ERROR_SHELL_RESULT = 4;
 // Whether the caller's record asks for the output.
 bool wants_output(const Value& context) {
     if (!app::is_struct(context.raw())) return false;
-    const Value type = app::get_member(context, "type");
+    const Value type = context.member("type");
     if (!type.is_string()) return false;
     if (type.as_string() == "internal") return true;
     if (type.as_string() != "command") return false;
-    const Value name = app::get_member(context, "saveAsVariable");
+    const Value name = context.member("saveAsVariable");
     return !name.is_undefined() && !(name.is_string() && name.as_string().empty());
 }
 
@@ -41,7 +41,7 @@ VSL_SCRIPT(shell_request_start) {
     const Value request = app::self_value(self);
     const Value promise = app::arg_value(argc, args, 0);
     const std::string id = app::string_of(vsl::run_script(vsl_Script_generate_numeric_id, 16));
-    vsl::dll_ProcessExecuteAsync(id, app::string_of(app::get_member(request, "prog")) + app::string_of(app::get_member(request, "arg")));
+    vsl::dll_ProcessExecuteAsync(id, app::string_of(request.member("prog")) + app::string_of(request.member("arg")));
     vsl::variable_struct_set(vsl::global(vsl::vars::shell_requests), id, promise);
     return result;
 }
@@ -52,9 +52,9 @@ VSL_SCRIPT(execute_shell_async) {
     if (prog.is_undefined()) prog = Value::string("cmd /c ");
     const Value context = app::arg_value(argc, args, 2);
     Value request = app::new_struct();
-    app::set_member(request, "prog", prog);
-    app::set_member(request, "arg", app::arg_value(argc, args, 1));
-    app::set_member(request, "context", context);
+    request.set_member("prog", prog);
+    request.set_member("arg", app::arg_value(argc, args, 1));
+    request.set_member("context", context);
     return app::give(result, vsl::construct(vsl_Script_Promise, vsl::method_value(vsl_Script_shell_request_start, request),
                                             context));
 }
@@ -74,7 +74,7 @@ VSL_SCRIPT(dll_ExecuteShell) {
 // with a ShellResult and removed, and the process handle is released once.
 VSL_SCRIPT(shell_request_finished) {
     const Value map = app::arg_value(argc, args, 0);
-    if (app::real_of(vsl::ds_map_find_value(map, "Type")) != PROCESS_FINISHED) return result;
+    if (vsl::ds_map_find_value(map, "Type").to_real() != PROCESS_FINISHED) return result;
     const Value id = vsl::ds_map_find_value(map, "uuid");
     if (id.is_undefined()) return result;
     const Value handle = vsl::ds_map_find_value(map, "Data");
@@ -82,10 +82,10 @@ VSL_SCRIPT(shell_request_finished) {
 
     const Value registry = vsl::global(vsl::vars::shell_requests);
     const std::string key = app::string_of(id);
-    if (app::is_struct(registry.raw()) && app::truthy(vsl::variable_struct_exists(registry, key))) {
+    if (app::is_struct(registry.raw()) && vsl::variable_struct_exists(registry, key).to_bool()) {
         const Value promise = vsl::variable_struct_get(registry, key);
         if (promise.is_undefined()) {
-            vsl::dll_TerminateExecutedProcess(app::real_of(handle));
+            vsl::dll_TerminateExecutedProcess(handle.to_real());
             return result;
         }
         // What the crash report says about the work in hand.
@@ -94,24 +94,24 @@ VSL_SCRIPT(shell_request_finished) {
         vsl::set_global(vsl::vars::error_type, ERROR_SHELL_RESULT);
         vsl::set_global(vsl::vars::error_data, errorData);
 
-        const Value context = app::get_member(promise, "context");
+        const Value context = promise.member("context");
         Value output = Value::string("");
         if (wants_output(context)) {
             try {
-                output = vsl::string_replace_all(vsl::dll_ExecutedProcessReadOutput(app::real_of(handle)), "\r\n",
+                output = vsl::string_replace_all(vsl::dll_ExecutedProcessReadOutput(handle.to_real()), "\r\n",
                                                  "\n");
             } catch (const ZBVSLException&) {
                 output = Value{};
             }
         }
         Value shellResult = app::new_struct();
-        app::set_member(shellResult, "result", output);
-        app::set_member(shellResult, "context", context);
-        vsl::call_method(app::get_member(promise, output.is_undefined() ? "reject" : "resolve"), shellResult);
+        shellResult.set_member("result", output);
+        shellResult.set_member("context", context);
+        vsl::call_method(promise.member(output.is_undefined() ? "reject" : "resolve"), shellResult);
         vsl::variable_struct_remove(registry, key);
         vsl::set_global(vsl::vars::error_type, -1);
         vsl::ds_map_destroy(errorData);
     }
-    vsl::dll_TerminateExecutedProcess(app::real_of(handle));
+    vsl::dll_TerminateExecutedProcess(handle.to_real());
     return result;
 }

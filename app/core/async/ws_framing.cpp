@@ -37,7 +37,7 @@ constexpr std::string_view HEADER_END = "\r\n\r\n";
 
 TCompiledFunction g_router = nullptr;
 
-int32_t handle_of(const Value& v) { return static_cast<int32_t>(app::real_of(v)); }
+int32_t handle_of(const Value& v) { return static_cast<int32_t>(v.to_real()); }
 
 // Scratch texts reused from call to call, so reading and sending allocate
 // nothing once warmed up. One per use; none is handed to another.
@@ -49,12 +49,12 @@ std::string& scratch(Scratch n) {
 }
 
 void random_mask(uint8_t mask[4]) {
-    for (int i = 0; i < 4; ++i) mask[i] = static_cast<uint8_t>(app::real_of(vsl::irandom(255)));
+    for (int i = 0; i < 4; ++i) mask[i] = static_cast<uint8_t>(vsl::irandom(255).to_real());
 }
 
 int32_t header_buffer() {
     Value b = vsl::global(vsl::vars::websocket_header_buffer);
-    if (!app::truthy(vsl::buffer_exists(b))) {
+    if (!vsl::buffer_exists(b).to_bool()) {
         b = vsl::buffer_create(16, buffer_fixed, 1);
         vsl::set_global(vsl::vars::websocket_header_buffer, b);
     }
@@ -95,7 +95,7 @@ void set_message_router(TCompiledFunction router) { g_router = router; }
 VSL_SCRIPT(scr_send_websocket) {
     const int32_t socket = handle_of(app::arg_value(argc, args, 0));
     const int32_t buffer = handle_of(app::arg_value(argc, args, 1));
-    const int32_t length = static_cast<int32_t>(app::real_of(vsl::buffer_tell(buffer)));
+    const int32_t length = static_cast<int32_t>(vsl::buffer_tell(buffer).to_real());
     send_masked(socket, app::ws::TEXT, buffer, length);
     return result;
 }
@@ -116,8 +116,8 @@ VSL_SCRIPT(ws_send_text) {
     const Value socket = vsl::ds_list_find_value(record, static_cast<int32_t>(SOCKET));
     const Value buffer = vsl::ds_list_find_value(record, static_cast<int32_t>(SEND_BUFFER));
     vsl::buffer_write(buffer, BUFFER_TEXT, app::arg_value(argc, args, 1));
-    vsl::network_send_raw(handle_of(socket), handle_of(buffer), static_cast<int32_t>(app::real_of(vsl::buffer_tell(buffer))),
-                          SEND_TEXT);
+    vsl::network_send_raw(handle_of(socket), handle_of(buffer),
+                          static_cast<int32_t>(vsl::buffer_tell(buffer).to_real()), SEND_TEXT);
     vsl::buffer_seek(buffer, 0, 0);
     return result;
 }
@@ -128,7 +128,7 @@ VSL_SCRIPT(send_socket_data) {
     vsl::buffer_seek(buffer, 0, 0);
     vsl::buffer_write(buffer, BUFFER_TEXT, vsl::json_stringify(app::arg_value(argc, args, 1)));
     vsl::network_send_raw(handle_of(vsl::ds_list_find_value(record, static_cast<int32_t>(SOCKET))), handle_of(buffer),
-                          static_cast<int32_t>(app::real_of(vsl::buffer_tell(buffer))), SEND_TEXT);
+                          static_cast<int32_t>(vsl::buffer_tell(buffer).to_real()), SEND_TEXT);
     return result;
 }
 
@@ -136,7 +136,7 @@ VSL_SCRIPT(send_deck_error_response) {
     Value op = app::arg_value(argc, args, 1);
     if (op.is_undefined()) op = Value::real(4000);
     Value message = app::new_struct();
-    app::set_member(message, "op", op);
+    message.set_member("op", op);
     vsl::run_script(vsl_Script_send_socket_data, app::arg_value(argc, args, 0), message);
     return result;
 }
@@ -217,7 +217,7 @@ bool take_upgrade_answer(double socket, int32_t record, int32_t event, int32_t s
 
 bool still_open(double socket, int32_t record) {
     if (record_of(socket) != record) return false;
-    return app::truthy(vsl::buffer_exists(vsl::ds_list_find_value(record, static_cast<int32_t>(RECEIVE_BUFFER))));
+    return vsl::buffer_exists(vsl::ds_list_find_value(record, static_cast<int32_t>(RECEIVE_BUFFER))).to_bool();
 }
 
 // Hands one message to the router; false when the connection is gone.
@@ -275,9 +275,9 @@ Outcome take_message(double socket, int32_t record, int32_t payload, std::string
 
 // scr_websocket_parse(socket, buffer, size)
 VSL_SCRIPT(scr_websocket_parse) {
-    const double socket = app::real_of(app::arg_value(argc, args, 0));
+    const double socket = app::arg_value(argc, args, 0).to_real();
     const int32_t event = handle_of(app::arg_value(argc, args, 1));
-    const int32_t size = static_cast<int32_t>(app::real_of(app::arg_value(argc, args, 2)));
+    const int32_t size = static_cast<int32_t>(app::arg_value(argc, args, 2).to_real());
     const int32_t record = record_of(socket);
     if (record < 0) return result;
     const Value receiveValue = vsl::ds_list_find_value(record, static_cast<int32_t>(RECEIVE_BUFFER));
@@ -285,7 +285,7 @@ VSL_SCRIPT(scr_websocket_parse) {
 
     if (slot_real(record, HANDSHAKE_DONE) == 0) {
         if (!take_upgrade_answer(socket, record, event, size)) return result;
-        if (!still_open(socket, record) || app::real_of(vsl::buffer_tell(receive)) == 0) return result;
+        if (!still_open(socket, record) || vsl::buffer_tell(receive).to_real() == 0) return result;
     } else {
         std::string& in = scratch(EVENT);
         vsl::buffer_bytes(event, 0, size, in);
@@ -294,7 +294,7 @@ VSL_SCRIPT(scr_websocket_parse) {
 
     // Everything held, from a frame boundary.
     std::string& held = scratch(HELD);
-    vsl::buffer_bytes(receive, 0, static_cast<int32_t>(app::real_of(vsl::buffer_tell(receive))), held);
+    vsl::buffer_bytes(receive, 0, static_cast<int32_t>(vsl::buffer_tell(receive).to_real()), held);
     const int32_t payload = handle_of(vsl::buffer_create(1024, buffer_grow, 1));
     std::string& message = scratch(MESSAGE);
     size_t at = 0;

@@ -12,19 +12,17 @@
 #include <string>
 
 using date_support::copy;
-using date_support::number;
-using date_support::text;
 static Value arg(int argc, RValue** args, int i) { return app::arg_value(argc, args, i); }
 using app::give;
 
 namespace {
 
 double pos_after(std::string_view needle, std::string_view haystack, double skip) {
-    return number(vsl::string_pos_ext(needle, haystack, skip));
+    return vsl::string_pos_ext(needle, haystack, skip).to_real();
 }
 
 double pos_of(std::string_view needle, std::string_view haystack) {
-    return number(vsl::string_pos(needle, haystack));
+    return vsl::string_pos(needle, haystack).to_real();
 }
 
 std::string rest_from(std::string_view s, double position) { return copy(s, position, date_support::length(s)); }
@@ -47,8 +45,8 @@ VSL_SCRIPT(src_format_date) {
     const Value templateValue = arg(argc, args, 0);
     const Value date = arg(argc, args, 1);
     const Value previousDay = app::is_missing(argc, args, 2) ? Value::boolean(false) : arg(argc, args, 2);
-    std::string t = text(vsl::string(templateValue));
-    const double passes = number(vsl::string_count("{", std::string_view(t)));
+    std::string t = std::string(vsl::string(templateValue).as_string());
+    const double passes = vsl::string_count("{", std::string_view(t)).to_real();
     double p = 0;
     for (double pass = 0; pass < passes; ++pass) {
         const double start = pos_after("{", t, p);
@@ -60,15 +58,16 @@ VSL_SCRIPT(src_format_date) {
         const Value value =
             vsl::run_script(vsl_Script_src_date_replace_token, std::string_view(token), date, previousDay);
         if (value.is_undefined()) return result;
-        t = text(vsl::string_replace(std::string_view(t), std::string_view("{" + token + "}"), value));
+        t = std::string(
+            vsl::string_replace(std::string_view(t), std::string_view("{" + token + "}"), value).as_string());
     }
     return give(result, Value::string(t));
 }
 
 VSL_SCRIPT(src_extract_date) {
-    std::string t = text(vsl::string(arg(argc, args, 0)));
-    std::string s = text(vsl::string(arg(argc, args, 1)));
-    const double passes = number(vsl::string_count("{", std::string_view(t)));
+    std::string t = std::string(vsl::string(arg(argc, args, 0)).as_string());
+    std::string s = std::string(vsl::string(arg(argc, args, 1)).as_string());
+    const double passes = vsl::string_count("{", std::string_view(t)).to_real();
     if (passes == 0) return result;
     Value record = date_support::new_struct();
     for (double pass = 0; pass < passes; ++pass) {
@@ -82,7 +81,7 @@ VSL_SCRIPT(src_extract_date) {
             s = rest_from(s, start + 1);
             continue;
         }
-        const std::string follow = text(vsl::string_char_at(std::string_view(t), end + 1));
+        const std::string follow = std::string(vsl::string_char_at(std::string_view(t), end + 1).as_string());
         const std::string input = rest_from(s, start);
         record = vsl::run_script(vsl_Script_src_date_reverse_token, std::string_view(token), std::string_view(input),
                                  std::string_view(follow), record);
@@ -91,9 +90,9 @@ VSL_SCRIPT(src_extract_date) {
         s = rest_from(s, start + date_support::member_real(record, "length"));
     }
     // Nothing was read: no parts to make a date of.
-    if (number(vsl::variable_struct_names_count(record)) == 0) return result;
+    if (vsl::variable_struct_names_count(record).to_real() == 0) return result;
 
-    const std::string marker = text(vsl::variable_struct_get(record, "am/pm"));
+    const std::string marker = std::string(vsl::variable_struct_get(record, "am/pm").as_string());
     const double hour = date_support::member_real(record, "hour");
     if (marker == "pm" && hour != 12) date_support::set_member(record, "hour", hour + 12);
     if (marker == "am" && date_support::member_real(record, "hour") == 12) date_support::set_member(record, "hour", 0);

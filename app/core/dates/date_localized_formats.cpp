@@ -41,7 +41,7 @@ VSL_SCRIPT(src_date_localized_formats) {
     if (format.is_string())
         for (const Format& f : PRESETS)
             if (format.as_string() == f.name) return app::give(result, Value::string(f.pattern));
-    const std::string lowered = date_support::text(vsl::string_lower(format));
+    const std::string lowered = std::string(vsl::string_lower(format).as_string());
     for (const Format& f : STANDARDS)
         if (lowered == f.name) return app::give(result, Value::string(f.pattern));
     return app::give(result, format);

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <string>
 
-using date_support::number;
 
 namespace {
 
@@ -51,7 +50,7 @@ Value subtract(const Value& date, double amount, std::string_view unit) {
         double y = p.year, m = p.month - 1;
         if (m == 0) m = 12, y -= 1;
         if (y == 1970) y = 1975;  // same month lengths, and never before the epoch
-        p.day += number(vsl::date_days_in_month(vsl::date_create_datetime(y, m, 1, 1, 0, 0)));
+        p.day += vsl::date_days_in_month(vsl::date_create_datetime(y, m, 1, 1, 0, 0)).to_real();
         p.month -= 1;
     }
     while (p.month <= 0) p.month += 12, p.year -= 1;
@@ -62,8 +61,8 @@ Value subtract(const Value& date, double amount, std::string_view unit) {
 
 VSL_SCRIPT(src_math_date) {
     const Value date = app::arg_value(argc, args, 0);
-    const double amount = number(app::arg_value(argc, args, 1));
-    const std::string unit = date_support::text(vsl::string_lower(app::arg_value(argc, args, 2)));
+    const double amount = app::arg_value(argc, args, 1).to_real();
+    const std::string unit = std::string(vsl::string_lower(app::arg_value(argc, args, 2)).as_string());
     try {
         return app::give(result, amount >= 0 ? increment(unit, date, amount) : subtract(date, amount, unit));
     } catch (const ZBVSLException&) {

@@ -5,9 +5,9 @@
 namespace date_support {
 
 Parts parts_of(const Value& date) {
-    return {number(vsl::date_get_year(date)),   number(vsl::date_get_month(date)),
-            number(vsl::date_get_day(date)),    number(vsl::date_get_hour(date)),
-            number(vsl::date_get_minute(date)), number(vsl::date_get_second(date))};
+    return {vsl::date_get_year(date).to_real(),   vsl::date_get_month(date).to_real(),
+            vsl::date_get_day(date).to_real(),    vsl::date_get_hour(date).to_real(),
+            vsl::date_get_minute(date).to_real(), vsl::date_get_second(date).to_real()};
 }
 
 Value new_struct() {
@@ -17,7 +17,7 @@ Value new_struct() {
 }
 
 double member_real(const Value& target, std::string_view name) {
-    return number(vsl::variable_struct_get(target, name));
+    return vsl::variable_struct_get(target, name).to_real();
 }
 
 void set_member(const Value& target, std::string_view name, const vsl::Arg& value) {
@@ -25,11 +25,11 @@ void set_member(const Value& target, std::string_view name, const vsl::Arg& valu
 }
 
 std::string copy(std::string_view s, double position, double count) {
-    return text(vsl::string_copy(s, position, count));
+    return std::string(vsl::string_copy(s, position, count).as_string());
 }
 
-double length(std::string_view s) { return number(vsl::string_length(s)); }
+double length(std::string_view s) { return vsl::string_length(s).to_real(); }
 
-std::string lower(std::string_view s) { return text(vsl::string_lower(s)); }
+std::string lower(std::string_view s) { return std::string(vsl::string_lower(s).as_string()); }
 
 }  // namespace date_support

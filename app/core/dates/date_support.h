@@ -24,8 +24,6 @@ Value new_struct();
 double member_real(const Value& target, std::string_view name);
 void set_member(const Value& target, std::string_view name, const vsl::Arg& value);
 
-inline std::string text(const Value& v) { return std::string(v.as_string()); }
-inline double number(const Value& v) { return app::real_of(v); }
 // string_copy from a 1-based position; a negative count copies nothing.
 std::string copy(std::string_view s, double position, double count);
 double length(std::string_view s);

@@ -15,30 +15,28 @@
 #include <cstdint>
 #include <string>
 
-using date_support::number;
-using date_support::text;
 
 namespace {
 
 std::string ordinal(const Value& n) {
-    const std::string t = text(vsl::string(n));
-    const double whole = number(vsl::real(std::string_view(t)));
+    const std::string t = std::string(vsl::string(n).as_string());
+    const double whole = vsl::real(std::string_view(t)).to_real();
     if (std::trunc(whole / 10) == 1) return t + "th";
-    const int64_t rest = app::int64_of(n) % 10;
+    const int64_t rest = n.to_int64() % 10;
     return t + (rest == 1 ? "st" : rest == 2 ? "nd" : rest == 3 ? "rd" : "th");
 }
 
 // One digit gets a leading zero; anything else stays the value itself.
 Value two_digits(double value) {
     const Value v = Value::real(value);
-    const std::string t = text(vsl::string(v));
+    const std::string t = std::string(vsl::string(v).as_string());
     return date_support::length(t) == 1 ? Value::string("0" + t) : v;
 }
 
 // A name from the record, or the empty text for a part that has no name.
 Value name_at(const Value& names, std::string_view key, double index) {
     const Value list = vsl::variable_struct_get(names, key);
-    if (!(index >= 0 && index < number(vsl::array_length(list)))) return Value::string("");
+    if (!(index >= 0 && index < vsl::array_length(list).to_real())) return Value::string("");
     return vsl::array_get(list, index);
 }
 
@@ -47,7 +45,7 @@ struct TokenParts {
     Value date;
     bool previousDay;
     double weekday() const {
-        const double w = number(vsl::date_get_weekday(date));
+        const double w = vsl::date_get_weekday(date).to_real();
         if (!previousDay) return w;
         return w == 0 ? 6 : w - 1;
     }
@@ -76,7 +74,7 @@ double twelve_hour(double hour) { return hour == 0 ? 12 : hour > 12 ? hour - 12 
 Value token_value(std::string_view token, const TokenParts& p, const Value& names) {
     const auto real = [](double d) { return Value::real(d); };
     const auto first = [](const Value& name, double count) {
-        return Value::string(date_support::copy(text(name), 1, count));
+        return Value::string(date_support::copy(std::string(name.as_string()), 1, count));
     };
     if (token == "M") return real(p.month);
     if (token == "Mo") return Value::string(ordinal(real(p.month)));
@@ -91,7 +89,8 @@ Value token_value(std::string_view token, const TokenParts& p, const Value& name
     if (token == "dd") return first(name_at(names, "days", p.weekday()), 2);
     if (token == "ddd") return first(name_at(names, "days", p.weekday()), 3);
     if (token == "dddd") return name_at(names, "days", p.weekday());
-    if (token == "YY") return Value::string(date_support::copy(text(vsl::string(real(p.year))), 3, 2));
+    if (token == "YY")
+        return Value::string(date_support::copy(std::string(vsl::string(real(p.year)).as_string()), 3, 2));
     if (token == "YYYY") return real(p.year);
     if (token == "A") return Value::string(p.hour < 12 ? "AM" : "PM");
     if (token == "a") return Value::string(p.hour < 12 ? "am" : "pm");
@@ -107,13 +106,13 @@ Value token_value(std::string_view token, const TokenParts& p, const Value& name
     if (token == "ss") return two_digits(p.second);
     if (token == "Z") return vsl::run_script(vsl_Script_src_get_timezone_str);
     if (token == "ZZ") {
-        const std::string zone = text(vsl::run_script(vsl_Script_src_get_timezone_str));
+        const std::string zone = std::string(vsl::run_script(vsl_Script_src_get_timezone_str).as_string());
         return Value::string(date_support::copy(zone, 1, 3) + date_support::copy(zone, 5, 2));
     }
     // The span of two values that both sit half a second into their second
     // is a whole number give or take the rounding of days held in a double,
     // which far dates push past any fixed margin: round to the nearest.
-    if (token == "X") return real(std::round(number(vsl::run_script(vsl_Script_unix_timestamp2, p.date))));
+    if (token == "X") return real(std::round(vsl::run_script(vsl_Script_unix_timestamp2, p.date).to_real()));
     return Value{};
 }
 
@@ -128,6 +127,6 @@ VSL_SCRIPT(src_date_replace_token) {
     const Value token = app::arg_value(argc, args, 0);
     if (!token.is_string()) return result;
     const Value date = app::arg_value(argc, args, 1);
-    const bool previousDay = app::truthy(app::arg_value(argc, args, 2));
+    const bool previousDay = app::arg_value(argc, args, 2).to_bool();
     return app::give(result, token_value(token.as_string(), read_parts(date, previousDay), names));
 }

@@ -23,9 +23,7 @@
 
 using date_support::copy;
 using date_support::lower;
-using date_support::number;
 using date_support::set_member;
-using date_support::text;
 static Value arg(int argc, RValue** args, int i) { return app::arg_value(argc, args, i); }
 using app::give;
 
@@ -36,15 +34,17 @@ namespace {
 // when the follow character is "{" (another token comes at once).
 bool follow_ok(std::string_view input, double position, std::string_view follow) {
     if (follow == "{") return true;
-    return text(vsl::string_char_at(input, position)) == follow;
+    return std::string(vsl::string_char_at(input, position).as_string()) == follow;
 }
 
 std::optional<double> digits_value(std::string_view candidate) {
-    if (candidate.empty() || text(vsl::string_digits(candidate)) != candidate) return std::nullopt;
-    return number(vsl::real(candidate));
+    if (candidate.empty() || std::string(vsl::string_digits(candidate).as_string()) != candidate) return std::nullopt;
+    return vsl::real(candidate).to_real();
 }
 
-std::string input_text(const Value& v) { return v.is_string() ? text(v) : text(vsl::string(v)); }
+std::string input_text(const Value& v) {
+    return v.is_string() ? std::string(v.as_string()) : std::string(vsl::string(v).as_string());
+}
 
 // [SECTION] Digit readers
 Value reverse_2(const Value& record, std::string_view input, std::string_view key, double limit,
@@ -98,8 +98,8 @@ std::optional<double> offset_hours(std::string_view input, std::string_view toke
     }
     const std::string hoursText = copy(input, 1, 3), minutesText = copy(input, minutesAt, 2);
     if (!starts_with_number(hoursText) || !starts_with_number(minutesText)) return std::nullopt;
-    const double hours = number(vsl::real(std::string_view(hoursText)));
-    const double minutes = number(vsl::real(std::string_view(minutesText)));
+    const double hours = vsl::real(std::string_view(hoursText)).to_real();
+    const double minutes = vsl::real(std::string_view(minutesText)).to_real();
     const double sign = hours > 0 ? 1 : hours < 0 ? -1 : 0;
     return hours + sign * minutes / 60;
 }
@@ -108,7 +108,7 @@ Value read_offset(const Value& record, std::string_view input, std::string_view 
     if (!follow_ok(input, colon ? 7 : 6, follow)) return Value{};
     const std::string_view token = colon ? "Z" : "ZZ";
     const std::optional<double> written = offset_hours(input, token);
-    std::string local = text(vsl::run_script(vsl_Script_src_get_timezone_str));
+    std::string local = std::string(vsl::run_script(vsl_Script_src_get_timezone_str).as_string());
     if (!colon) local = copy(local, 1, 3) + copy(local, 5, 2);
     const std::optional<double> here = offset_hours(local, token);
     if (!written || !here) return Value{};
@@ -133,10 +133,10 @@ Value new_record() {
 }
 
 double name_count(const Value& names, std::string_view key) {
-    return number(vsl::array_length(vsl::variable_struct_get(names, key)));
+    return vsl::array_length(vsl::variable_struct_get(names, key)).to_real();
 }
 std::string name_at(const Value& names, std::string_view key, double i) {
-    return text(vsl::array_get(vsl::variable_struct_get(names, key), i));
+    return std::string(vsl::array_get(vsl::variable_struct_get(names, key), i).as_string());
 }
 
 Value read_month_name(const Value& record, std::string_view input, std::string_view follow, const Value& names,
@@ -263,18 +263,20 @@ Value read_token(std::string_view token, const Value& record, std::string_view i
 
 VSL_SCRIPT(src_date_reverse_token_2) {
     const Value record = arg(argc, args, 0);
-    return give(result, reverse_2(record, input_text(arg(argc, args, 1)), text(arg(argc, args, 2)),
-                                  number(arg(argc, args, 3)), input_text(arg(argc, args, 4))));
+    return give(result, reverse_2(record, input_text(arg(argc, args, 1)), std::string(arg(argc, args, 2).as_string()),
+                                  arg(argc, args, 3).to_real(), input_text(arg(argc, args, 4))));
 }
 
 VSL_SCRIPT(src_date_reverse_token_1or2) {
     const Value record = arg(argc, args, 0);
-    return give(result, reverse_1or2(record, input_text(arg(argc, args, 1)), text(arg(argc, args, 2)),
-                                     number(arg(argc, args, 3)), input_text(arg(argc, args, 4))));
+    return give(result,
+                reverse_1or2(record, input_text(arg(argc, args, 1)), std::string(arg(argc, args, 2).as_string()),
+                             arg(argc, args, 3).to_real(), input_text(arg(argc, args, 4))));
 }
 
 VSL_SCRIPT(src_date_timezone_to_number) {
-    const std::optional<double> hours = offset_hours(input_text(arg(argc, args, 0)), text(arg(argc, args, 1)));
+    const std::optional<double> hours =
+        offset_hours(input_text(arg(argc, args, 0)), std::string(arg(argc, args, 1).as_string()));
     return hours ? give(result, Value::real(*hours)) : result;
 }
 
@@ -282,7 +284,7 @@ VSL_SCRIPT(src_date_reverse_token) {
     const Value names = vsl::run_script(vsl_Script_src_date_format_init);
     const Value token = arg(argc, args, 0);
     Value record = arg(argc, args, 3);
-    if (!record.is_object() || number(vsl::variable_struct_names_count(record)) == 0) record = new_record();
+    if (!record.is_object() || vsl::variable_struct_names_count(record).to_real() == 0) record = new_record();
     set_member(record, "length", 0);
     if (!token.is_string()) return give(result, std::move(record));
     return give(result, read_token(token.as_string(), record, input_text(arg(argc, args, 1)),

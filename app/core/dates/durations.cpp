@@ -12,7 +12,6 @@
 #include <cmath>
 #include <string_view>
 
-using date_support::number;
 
 namespace {
 
@@ -31,7 +30,7 @@ struct Duration {
 
 Duration read(const Value& s) {
     Duration d;
-    for (size_t i = 0; i < UNITS.size(); ++i) d.v[i] = number(vsl::variable_struct_get(s, UNITS[i]));
+    for (size_t i = 0; i < UNITS.size(); ++i) d.v[i] = vsl::variable_struct_get(s, UNITS[i]).to_real();
     return d;
 }
 
@@ -43,8 +42,8 @@ void write(const Value& s, const Duration& d) {
 // one, the current date read anew each time.
 double month_length_after(double years, double months) {
     const Value now = vsl::date_current_datetime();
-    const double y = number(vsl::date_get_year(now)), m = number(vsl::date_get_month(now));
-    return number(vsl::date_days_in_month(vsl::date_create_datetime(y + years, m + months, 1, 1, 1, 1)));
+    const double y = vsl::date_get_year(now).to_real(), m = vsl::date_get_month(now).to_real();
+    return vsl::date_days_in_month(vsl::date_create_datetime(y + years, m + months, 1, 1, 1, 1)).to_real();
 }
 
 // Carries whole steps at once; the loops after it settle the last one
@@ -117,7 +116,7 @@ VSL_SCRIPT(scr_normalization_duration) {
 
 VSL_SCRIPT(scr_duration_output) {
     const Value s = app::arg_value(argc, args, 0);
-    const std::string unit = date_support::text(app::arg_value(argc, args, 1));
+    const std::string unit = std::string(app::arg_value(argc, args, 1).as_string());
     Duration d = read(s);
     for (size_t i = 0; i < UNITS.size(); ++i) {
         if (UNITS[i] == unit) break;

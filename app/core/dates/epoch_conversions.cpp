@@ -33,7 +33,7 @@ VSL_SCRIPT(scr_time_since_2020) {
 }
 
 VSL_SCRIPT(iso8601_to_unix) {
-    const std::string stamp = date_support::text(vsl::string(app::arg_value(argc, args, 0)));
+    const std::string stamp = std::string(vsl::string(app::arg_value(argc, args, 0)).as_string());
     const auto field = [&stamp](double position, double count) {
         return vsl::real(std::string_view(date_support::copy(stamp, position, count)));
     };

@@ -35,12 +35,12 @@ std::vector<uint8_t> read_range(const Value& buffer, int64_t offset, int64_t siz
     int64_t i = 0;
     for (; i + 4 <= size; i += 4) {
         const auto word = static_cast<uint32_t>(
-            app::int64_of(vsl::buffer_peek(buffer, static_cast<double>(offset + i), BUFFER_U32)));
+            vsl::buffer_peek(buffer, static_cast<double>(offset + i), BUFFER_U32).to_int64());
         for (int n = 0; n < 4; ++n) bytes[static_cast<size_t>(i + n)] = static_cast<uint8_t>(word >> (8 * n));
     }
     for (; i < size; ++i)
         bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(
-            app::int64_of(vsl::buffer_peek(buffer, static_cast<double>(offset + i), BUFFER_U8)));
+            vsl::buffer_peek(buffer, static_cast<double>(offset + i), BUFFER_U8).to_int64());
     return bytes;
 }
 
@@ -56,19 +56,19 @@ Value digest_result(const base::Sha256Words& words, bool hex) {
 
 VSL_SCRIPT(buffer_sha256) {
     const Value buffer = arg(argc, args, 0);
-    const int64_t offset = is_missing(argc, args, 1) ? 0 : app::int64_of(arg(argc, args, 1));
+    const int64_t offset = is_missing(argc, args, 1) ? 0 : arg(argc, args, 1).to_int64();
     // The size query comes before the existence check, so a missing buffer
     // without a size stops at the engine's own index error.
     const int64_t size = is_missing(argc, args, 2)
-                             ? app::int64_of(vsl::buffer_get_size(buffer)) - offset
-                             : app::int64_of(arg(argc, args, 2));
-    const bool inPlace = !is_missing(argc, args, 3) && app::truthy(arg(argc, args, 3));
-    const bool hex = is_missing(argc, args, 4) || app::truthy(arg(argc, args, 4));
+                             ? vsl::buffer_get_size(buffer).to_int64() - offset
+                             : arg(argc, args, 2).to_int64();
+    const bool inPlace = !is_missing(argc, args, 3) && arg(argc, args, 3).to_bool();
+    const bool hex = is_missing(argc, args, 4) || arg(argc, args, 4).to_bool();
 
-    if (!app::truthy(vsl::buffer_exists(buffer)))
+    if (!vsl::buffer_exists(buffer).to_bool())
         raise_localised(vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "bufferNotExists",
                                         vsl::string(buffer)));
-    const int64_t bufferSize = app::int64_of(vsl::buffer_get_size(buffer));
+    const int64_t bufferSize = vsl::buffer_get_size(buffer).to_int64();
     // A negative start or count is refused like a range past the end.
     if (offset < 0 || size < 0 || offset + size > bufferSize)
         raise_localised(vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "readOutsideBuffer",
@@ -82,7 +82,7 @@ VSL_SCRIPT(buffer_sha256) {
 
 VSL_SCRIPT(string_sha256) {
     const Value text = arg(argc, args, 0);
-    const bool hex = is_missing(argc, args, 1) || app::truthy(arg(argc, args, 1));
+    const bool hex = is_missing(argc, args, 1) || arg(argc, args, 1).to_bool();
     const std::string bytes =
         text.is_string() ? std::string(text.as_string()) : std::string(vsl::string(text).as_string());
     return give(result, digest_result(base::sha256_words(bytes), hex));

@@ -10,10 +10,10 @@
 
 VSL_SCRIPT(cc_encrypt) {
     const Value text = app::arg_value(argc, args, 0);
-    const double amount = app::real_of(app::arg_value(argc, args, 1));
+    const double amount = app::arg_value(argc, args, 1).to_real();
     std::string out;
-    for (int64_t i = 0; i < app::int64_of(vsl::string_length(text)); ++i) {
-        const double code = app::real_of(vsl::string_ord_at(text, static_cast<double>(i + 1)));
+    for (int64_t i = 0; i < vsl::string_length(text).to_int64(); ++i) {
+        const double code = vsl::string_ord_at(text, static_cast<double>(i + 1)).to_real();
         out += vsl::chr(code + amount).as_string();
     }
     return app::give(result, Value::string(out));

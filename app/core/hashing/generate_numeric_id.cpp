@@ -11,7 +11,7 @@
 
 VSL_SCRIPT(generate_numeric_id) {
     const double length =
-        app::is_missing(argc, args, 0) ? 12.0 : app::real_of(app::arg_value(argc, args, 0));
+        app::is_missing(argc, args, 0) ? 12.0 : app::arg_value(argc, args, 0).to_real();
     std::string id;
     for (double count = 0; count < length; count += 1) id += vsl::string(vsl::irandom(9)).as_string();
     return app::give(result, Value::string(id));

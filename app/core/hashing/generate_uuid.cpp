@@ -12,7 +12,7 @@ namespace {
 
 void append_digits(std::string& out, int count) {
     static constexpr char HEX[] = "0123456789ABCDEF";
-    for (int i = 0; i < count; ++i) out += HEX[app::int64_of(vsl::irandom_range(0, 15)) & 0xF];
+    for (int i = 0; i < count; ++i) out += HEX[vsl::irandom_range(0, 15).to_int64() & 0xF];
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void xor_in_place(const Value& buffer, size_t n) {
     const std::string stream = key_stream_hex(n);
     for (size_t i = 0; i < n; ++i) {
         const auto at = static_cast<double>(i);
-        const int64_t byte = app::int64_of(vsl::buffer_peek(buffer, at, BUFFER_U8));
+        const int64_t byte = vsl::buffer_peek(buffer, at, BUFFER_U8).to_int64();
         vsl::buffer_poke(buffer, at, BUFFER_U8, static_cast<double>(byte ^ stream_byte(stream, i)));
     }
 }
@@ -85,7 +85,7 @@ Value hide(const Value& text) {
     const Value buffer = vsl::buffer_create(128, buffer_grow, 1);
     ReinitOn reinit;
     vsl::buffer_write(buffer, BUFFER_STRING, text);
-    const auto n = static_cast<size_t>(app::int64_of(vsl::buffer_tell(buffer)) - 1);
+    const auto n = static_cast<size_t>(vsl::buffer_tell(buffer).to_int64() - 1);
     xor_in_place(buffer, n);
     Value stored = vsl::buffer_base64_encode(buffer, 0, static_cast<double>(n));
     vsl::buffer_delete(buffer);
@@ -96,8 +96,8 @@ Value restore(const Value& text) {
     ReinitOn reinit;
     const Value buffer = vsl::buffer_base64_decode(text);
     // A text that decodes to no bytes restores to nothing.
-    if (!app::truthy(vsl::buffer_exists(buffer)) || app::real_of(buffer) < 0) return Value::string("");
-    const auto n = static_cast<size_t>(app::int64_of(vsl::buffer_get_size(buffer)));
+    if (!vsl::buffer_exists(buffer).to_bool() || buffer.to_real() < 0) return Value::string("");
+    const auto n = static_cast<size_t>(vsl::buffer_get_size(buffer).to_int64());
     xor_in_place(buffer, n);
     Value plain = vsl::buffer_peek(buffer, 0, BUFFER_TEXT);
     vsl::buffer_delete(buffer);
@@ -130,7 +130,7 @@ std::string stored_secret_key() {
 // [SECTION] Script
 VSL_SCRIPT(scr_hide_password) {
     const Value text = app::arg_value(argc, args, 0);
-    const bool hiding = app::truthy(app::arg_value(argc, args, 1));
-    if (app::real_of(vsl::string_length(text)) == 0) return app::give(result, Value::string(""));
+    const bool hiding = app::arg_value(argc, args, 1).to_bool();
+    if (vsl::string_length(text).to_real() == 0) return app::give(result, Value::string(""));
     return app::give(result, hiding ? hide(text) : restore(text));
 }

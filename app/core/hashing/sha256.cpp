@@ -32,24 +32,24 @@ constexpr std::string_view EMPTY_DIGEST = "e3b0c44298fc1c149afbf4c8996fb92427ae4
 // [SECTION] Main object flag
 bool reinit_is_on() {
     ZBObjectBase* main = vsl::first_instance_of("obj_main");
-    return main != nullptr && app::truthy(vsl::member(main, vsl::vars::reinit));
+    return main != nullptr && vsl::member(main, vsl::vars::reinit).to_bool();
 }
 
 // Bits per character; 8 unless start-up set something else.
 int64_t bits_per_char() {
     const Value v = vsl::global(vsl::vars::chrsz);
-    return v.is_undefined() ? 8 : app::int64_of(v);
+    return v.is_undefined() ? 8 : v.to_int64();
 }
 
 bool takes_suffix(std::string_view text, bool reinitOn) {
-    return reinitOn && vsl::string_length(text).as_real() == 33.0;
+    return reinitOn && vsl::string_length(text).to_real() == 33.0;
 }
 
 std::string text_or_string_form(const Value& v) {
     return v.is_string() ? std::string(v.as_string()) : std::string(vsl::string(v).as_string());
 }
 
-int64_t word_arg(int argc, RValue** args, int i) { return app::int64_of(arg(argc, args, i)); }
+int64_t word_arg(int argc, RValue** args, int i) { return arg(argc, args, i).to_int64(); }
 
 uint32_t low32(int64_t x) { return static_cast<uint32_t>(static_cast<uint64_t>(x)); }
 
@@ -79,7 +79,7 @@ VSL_SCRIPT(sha256) {
     const Value words = vsl::run_script(vsl_Script_str2binb, text);
     const std::string bytes = text_or_string_form(text);
     int64_t length = static_cast<int64_t>(bytes.size());
-    if (reinit_is_on() && vsl::string_length(std::string_view(bytes)).as_real() == 33.0) length += 3;
+    if (reinit_is_on() && vsl::string_length(std::string_view(bytes)).to_real() == 33.0) length += 3;
     const Value digest = vsl::run_script(vsl_Script_core_sha256, words, static_cast<double>(length * bits_per_char()));
     return give(result, digest);
 }
@@ -100,13 +100,13 @@ VSL_SCRIPT(str2binb) {
 
 VSL_SCRIPT(core_sha256) {
     const Value array = arg(argc, args, 0);
-    const int64_t bits = app::int64_of(arg(argc, args, 1));
+    const int64_t bits = arg(argc, args, 1).to_int64();
     std::vector<uint32_t> words;
     if (array.is_array()) {
-        const auto count = static_cast<size_t>(vsl::array_length(array).as_real());
+        const auto count = static_cast<size_t>(vsl::array_length(array).to_real());
         words.reserve(count + 16);
         for (size_t i = 0; i < count; ++i)
-            words.push_back(low32(app::int64_of(vsl::array_get(array, static_cast<double>(i)))));
+            words.push_back(low32(vsl::array_get(array, static_cast<double>(i)).to_int64()));
     }
     // The 1 bit after the message, then the 64-bit bit count at the end of the
     // last block; everything in between stays 0.

@@ -27,7 +27,7 @@ constexpr std::string_view TARGET = "update\\languages.zip";
 constexpr std::string_view STAGING = "update/languages_pack/";
 
 std::string pack_address(const Value& context) {
-    return language::text_of(vsl::member(context.raw().obj, vsl::vars::url)) + std::string(PACK_PATH);
+    return std::string(app::text_of(vsl::member(context.raw().obj, vsl::vars::url).raw())) + std::string(PACK_PATH);
 }
 
 Value context_of(int argc, RValue** args) {
@@ -38,7 +38,7 @@ Value context_of(int argc, RValue** args) {
 
 void offer_manual_download(const Value& context) {
     const Value text = vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "languageUpdateFailed");
-    if (vsl::show_question(text).as_real() < 0.5 || !context.is_object()) return;
+    if (vsl::show_question(text).to_real() < 0.5 || !context.is_object()) return;
     vsl::url_open(std::string_view(pack_address(context)));
 }
 
@@ -73,8 +73,10 @@ bool relaunch_program() {
 }  // namespace
 
 VSL_SCRIPT(scr_update_languages) {
-    const bool restart = argc > 0 && language::is_true(*args[0]);
-    const std::string repository = language::text_of(vsl::global(vsl::vars::updateRepo));
+    // A flag: numbers and booleans above one half; anything else is false.
+    const Value flag = app::arg_value(argc, args, 0);
+    const bool restart = flag.is_number() && flag.as_number() > 0.5;
+    const std::string repository = std::string(app::text_of(vsl::global(vsl::vars::updateRepo).raw()));
     if (repository.empty()) return result;  // no pack address: the feature is off
 
     Value context;
@@ -84,9 +86,9 @@ VSL_SCRIPT(scr_update_languages) {
     const std::string target = language::program_folder() + std::string(TARGET);
     const Value promise = vsl::run_script(vsl_Script_http_get_file_async, std::string_view(pack_address(context)),
                                           std::string_view(target), context);
-    vsl::call_method(app::get_member(promise, "next"),
+    vsl::call_method(promise.member("next"),
                      vsl::method_value(vsl_Script_scr_update_languages_success, Value{}));
-    vsl::call_method(app::get_member(promise, "error"),
+    vsl::call_method(promise.member("error"),
                      vsl::method_value(vsl_Script_scr_update_languages_failure, Value{}));
     return result;
 }
@@ -97,7 +99,7 @@ VSL_SCRIPT(scr_update_languages_success) {
     const std::string target = folder + std::string(TARGET);
     const std::string staging = folder + std::string(STAGING);
 
-    const double entries = vsl::zip_unzip(std::string_view(target), std::string_view(staging)).as_real();
+    const double entries = vsl::zip_unzip(std::string_view(target), std::string_view(staging)).to_real();
     vsl::file_delete(std::string_view(target));
     if (entries > 0) install_staged_files(folder);
     vsl::directory_destroy(std::string_view(staging));
@@ -105,9 +107,9 @@ VSL_SCRIPT(scr_update_languages_success) {
         offer_manual_download(context);
         return result;
     }
-    if (!context.is_object() || vsl::member(context.raw().obj, vsl::vars::restart).as_real() < 0.5) return result;
+    if (!context.is_object() || vsl::member(context.raw().obj, vsl::vars::restart).to_real() < 0.5) return result;
     const Value text = vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "languageUpdateSuccessful");
-    if (vsl::show_question(text).as_real() < 0.5) return result;
+    if (vsl::show_question(text).to_real() < 0.5) return result;
     if (!relaunch_program()) return result;  // never end without a new instance
     if (self != nullptr) vsl::set_member(self, vsl::vars::allow_click, 1);
     vsl::game_end();

@@ -17,7 +17,7 @@ namespace {
 // that exists but is refused is named on the debug log, so a translator
 // finds out why the language did not load.
 Value read_language_file(const std::string& path) {
-    const bool found = !language::text_of(vsl::file_find_first(std::string_view(path), 0)).empty();
+    const bool found = !std::string(app::text_of(vsl::file_find_first(std::string_view(path), 0).raw())).empty();
     vsl::file_find_close();
     if (!found) return Value();
     Value table = vsl::run_script(vsl_Script_ini_to_struct, std::string_view(path));
@@ -34,7 +34,7 @@ VSL_SCRIPT(src_lan_init) {
 
     vsl::ini_open(std::string_view(settings));
     const Value code = vsl::ini_read_string("settings", "language", vsl::os_get_language());
-    const std::string codeText = language::text_of(code);
+    const std::string codeText = std::string(app::text_of(code.raw()));
 
     const Value chosen = read_language_file(folder + "/languages/" + codeText + ".ini");
     if (!chosen.is_undefined()) {

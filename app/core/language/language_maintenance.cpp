@@ -66,7 +66,7 @@ VSL_SCRIPT(scr_lang_changes) {
             const Value stored = vsl::variable_struct_get(fileSection, std::string_view(key));
             const char* mark = stored.is_undefined() ? "(NEW LINE)" : !same_value(text, stored) ? "(MODIFIED LINE)" : nullptr;
             if (mark == nullptr) continue;
-            const std::string line = language::text_of(escaped(text)) + mark;
+            const std::string line = std::string(app::text_of(escaped(text).raw())) + mark;
             vsl::ini_write_string(std::string_view(name), std::string_view(key), std::string_view(line));
         }
     }
@@ -87,9 +87,12 @@ VSL_SCRIPT(scr_lang_changes) {
 }
 
 VSL_SCRIPT(scr_lan_get_changed_keys) {
-    const bool reset = argc > 0 && language::is_true(*args[0]);
+    // A flag: numbers and booleans above one half; anything else is false.
+    const Value flag = app::arg_value(argc, args, 0);
+    const bool reset = flag.is_number() && flag.as_number() > 0.5;
     const std::string mapPath = languages_path("changedKeys.ini");
-    if (reset && vsl::file_exists(std::string_view(mapPath)).as_real() != 0) vsl::file_delete(std::string_view(mapPath));
+    if (reset && vsl::file_exists(std::string_view(mapPath)).to_real() != 0)
+        vsl::file_delete(std::string_view(mapPath));
 
     const Value file = english_file_table();
     const Value builtIn = vsl::global(vsl::vars::qf_lan_default);
@@ -119,7 +122,7 @@ VSL_SCRIPT(scr_lan_get_changed_keys) {
 VSL_SCRIPT(scr_lan_update_keys) {
     vsl::run_script(vsl_Script_scr_lan_get_changed_keys, true);
     const std::string mapPath = languages_path("changedKeys.ini");
-    if (vsl::file_exists(std::string_view(mapPath)).as_real() == 0) {
+    if (vsl::file_exists(std::string_view(mapPath)).to_real() == 0) {
         debug_line("NO CHANGED KEYS INI FOUND.");
         return result;
     }
@@ -134,7 +137,8 @@ VSL_SCRIPT(scr_lan_update_keys) {
         for (const std::string& section : sections) {
             const Value renames = vsl::variable_struct_get(map, std::string_view(section));
             for (const std::string& oldKey : language::member_names(renames)) {
-                const std::string newKey = language::text_of(vsl::string(vsl::variable_struct_get(renames, std::string_view(oldKey))));
+                const std::string newKey = std::string(
+                    app::text_of(vsl::string(vsl::variable_struct_get(renames, std::string_view(oldKey))).raw()));
                 const Value value = vsl::ini_read_string(std::string_view(section), std::string_view(oldKey), "KEY NOT FOUND");
                 if (value.as_string() == "KEY NOT FOUND") {
                     debug_line("Key [" + oldKey + "] Not Found In [" + fileName + "]; Could not Modify");

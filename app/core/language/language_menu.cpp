@@ -36,8 +36,9 @@ Value display_names(const std::string& folder) {
     vsl::variable_struct_set(names, "en", "English");  // never read from a file
 
     std::vector<std::string> files;
-    for (std::string name = language::text_of(vsl::file_find_first(std::string_view(folder + "/languages/*.ini"), 0));
-         !name.empty(); name = language::text_of(vsl::file_find_next()))
+    for (std::string name =
+             std::string(app::text_of(vsl::file_find_first(std::string_view(folder + "/languages/*.ini"), 0).raw()));
+         !name.empty(); name = std::string(app::text_of(vsl::file_find_next().raw())))
         files.push_back(name);
     vsl::file_find_close();
     if (files.empty()) vsl::run_script(vsl_Script_log, "No language files found!");
@@ -50,7 +51,7 @@ Value display_names(const std::string& folder) {
         const std::string code = first_characters(name, 2);
         if (code == "en") continue;
         vsl::ini_open(std::string_view(folder + "/languages/" + name));
-        const std::string shown = language::text_of(vsl::ini_read_string("language", "dropdown", ""));
+        const std::string shown = std::string(app::text_of(vsl::ini_read_string("language", "dropdown", "").raw()));
         vsl::ini_close();
         if (!shown.empty()) vsl::variable_struct_set(names, std::string_view(code), std::string_view(shown));
     }
@@ -61,7 +62,7 @@ Value display_names(const std::string& folder) {
 
 VSL_SCRIPT(src_lan_dropDown) {
     const Value current = argc > 0 ? Value::copy_of(*args[0]) : Value();
-    const std::string currentCode = language::text_of(current);
+    const std::string currentCode = std::string(app::text_of(current.raw()));
     const Value names = display_names(language::program_folder());
 
     const Value list = vsl::ds_list_create();

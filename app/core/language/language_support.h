@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers shared by the localisation scripts: the program folder,
-// texts of values, and the debug-console routines they print through.
+// file and member lists, and the debug-console routines they print through.
 
+#include "app/core/script_values.h"
 #include "engine/vsl/vsl.h"
 #include "engine/vsl/vsl_register.h"
 
@@ -15,13 +16,6 @@ namespace language {
 
 // The program folder as start-up set it ("" before).
 std::string program_folder();
-
-// A string value's text; "" for any other value.
-std::string text_of(const Value& v);
-
-// A flag argument: numbers and booleans above one half; anything else,
-// undefined included, is false.
-bool is_true(const RValue& v);
 
 // One line on the debug console, optionally "label: value".
 void dMSG(const Value& value);

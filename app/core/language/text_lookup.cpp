@@ -33,7 +33,7 @@ namespace language {
 std::string placeholder_value_text(const RValue* value) {
     if (value == nullptr) return "*";
     const Value v = Value::copy_of(*value);
-    if (!vsl::run_script(vsl_Script_exists, v).as_real()) return "*";
+    if (!vsl::run_script(vsl_Script_exists, v).to_real()) return "*";
     if (v.is_string()) return std::string(v.as_string());
     return std::string(vsl::string(v).as_string());
 }

@@ -73,7 +73,7 @@ std::string excerpt(const std::string& redacted) {
     return app::string_of(vsl::string_copy(redacted, 1, 100));
 }
 
-bool is_map(const Value& v) { return v.is_real() && app::truthy(vsl::ds_exists(v, 1)); }
+bool is_map(const Value& v) { return v.is_real() && vsl::ds_exists(v, 1).to_bool(); }
 
 // The exception as the error report carries it: its texts redacted, so a
 // secret quoted by a conversion error does not leave the machine.
@@ -81,8 +81,8 @@ Value redacted_exception(const Value& exception) {
     if (!app::is_struct(exception.raw())) return exception;
     Value copy = app::new_struct();
     for (const char* name : {"message", "longMessage", "script", "stacktrace"}) {
-        const Value value = app::get_member(exception, name);
-        app::set_member(copy, name, value.is_string() ? Value::string(vsl::redact_secrets(value.as_string())) : value);
+        const Value value = exception.member(name);
+        copy.set_member(name, value.is_string() ? Value::string(vsl::redact_secrets(value.as_string())) : value);
     }
     return copy;
 }
@@ -126,11 +126,11 @@ void button_block(Texts& t) {
         const std::string commandName = app::string_of(vsl::ds_map_find_value(command, "name"));
         const std::string commandLine = app::string_of(vsl::ds_map_find_value(map, "pos"));
         const Value decks = vsl::global(vsl::vars::main_json);
-        const int64_t deckCount = app::int64_of(vsl::ds_list_size(decks));
+        const int64_t deckCount = vsl::ds_list_size(decks).to_int64();
         for (int64_t d = 0; d < deckCount; ++d) {
             const Value deckMap = vsl::ds_list_find_value(decks, static_cast<double>(d));
             const Value buttons = vsl::ds_map_find_value(deckMap, "button_list");
-            const int64_t buttonCount = app::int64_of(vsl::ds_list_size(buttons));
+            const int64_t buttonCount = vsl::ds_list_size(buttons).to_int64();
             for (int64_t b = 0; b < buttonCount; ++b) {
                 const Value button = vsl::ds_list_find_value(buttons, static_cast<double>(b));
                 if (app::string_of(vsl::ds_map_find_value(button, "button_id")) == app::string_of(buttonId))
@@ -148,7 +148,7 @@ void button_block(Texts& t) {
                                                        "action_list", "wait_until", "start_time",  "count",
                                                        "next_ms",     "button_id"};
             Value snapshot = app::new_struct();
-            for (const char* name : SNAPSHOT) app::set_member(snapshot, name, vsl::variable_instance_get(instance, name));
+            for (const char* name : SNAPSHOT) snapshot.set_member(name, vsl::variable_instance_get(instance, name));
             vsl::set_global(vsl::vars::error_data, vsl::json_decode(vsl::json_stringify(snapshot)));
         } catch (const ZBVSLException&) {
         }
@@ -163,11 +163,11 @@ void http_block(Texts& t) {
         const Value id = vsl::ds_map_find_value(event, "id");
         const Value demands = vsl::global(vsl::vars::http_demands);
         std::string demand;
-        if (is_map(demands) && app::truthy(vsl::ds_map_exists(demands, id))) {
+        if (is_map(demands) && vsl::ds_map_exists(demands, id).to_bool()) {
             demand = app::string_of(vsl::json_encode(vsl::ds_map_find_value(demands, id)));
         } else {
             const Value promise = vsl::variable_struct_get(vsl::global(vsl::vars::http_requests), vsl::string(id));
-            demand = app::string_of(vsl::json_stringify(app::get_member(promise, "context")));
+            demand = app::string_of(vsl::json_stringify(promise.member("context")));
         }
         const Value headers = vsl::ds_map_find_value(event, "response_headers");
         if (headers.is_real() && headers.as_real() >= 0) {
@@ -203,7 +203,7 @@ void shell_block(Texts& t) {
     try {
         const Value key = vsl::ds_map_find_value(vsl::global(vsl::vars::error_data), "uuid");
         const Value promise = vsl::variable_struct_get(vsl::global(vsl::vars::shell_requests), vsl::string(key));
-        const std::string output = vsl::redact_secrets(app::string_of(vsl::json_stringify(app::get_member(promise, "context"))));
+        const std::string output = vsl::redact_secrets(app::string_of(vsl::json_stringify(promise.member("context"))));
         t.display += std::string("Execute Async Shell Error") + CR + "Output map: " + without(excerpt(output), '\n') +
                      "..." + CR;
         t.full += std::string("Execute Async Shell Error") + CR + "Output map: " + output + CR;
@@ -217,7 +217,7 @@ void shell_block(Texts& t) {
 // shows passes the redaction whole, lookups and context alike.
 bool ask(const std::string& question) {
     try {
-        return app::truthy(vsl::show_question(vsl::redact_secrets(question)));
+        return vsl::show_question(vsl::redact_secrets(question)).to_bool();
     } catch (const ZBVSLException&) {
         return false;
     }
@@ -239,7 +239,7 @@ std::string describe(const Value& exception, std::string* outDisplay) {
     t.display = std::string("FATAL ERROR") + CR + HASH_RULE + CR + "KOVLA Version: 2026.1.1.0" + CR + "OS Type: " +
                 app::string_of(vsl::global(vsl::vars::osType)) + CR;
     t.full = t.display;
-    const double type = app::real_of(vsl::global(vsl::vars::error_type));
+    const double type = vsl::global(vsl::vars::error_type).to_real();
     if (type == -1) {
         t.display += std::string("Unknown Error") + CR;
         t.full = t.display;
@@ -252,11 +252,11 @@ std::string describe(const Value& exception, std::string* outDisplay) {
     } else if (type == 4) {
         shell_block(t);
     }
-    std::string part = HASH_RULE + CR + replaced(app::string_of(app::get_member(exception, "longMessage")), '\n', CR) + CR +
+    std::string part = HASH_RULE + CR + replaced(app::string_of(exception.member("longMessage")), '\n', CR) + CR +
                        HASH_RULE + CR;
-    const Value trace = app::get_member(exception, "stacktrace");
+    const Value trace = exception.member("stacktrace");
     if (trace.is_array()) {
-        const int64_t n = app::int64_of(vsl::array_length(trace));
+        const int64_t n = vsl::array_length(trace).to_int64();
         for (int64_t i = 0; i < n; ++i) part += without(app::string_of(vsl::array_get(trace, static_cast<double>(i))), '\n') + CR;
     }
     part += HASH_RULE + CR;
@@ -272,7 +272,7 @@ std::string describe(const Value& exception, std::string* outDisplay) {
 std::string restart_arguments(const Value& flags, double now, bool& outRestart) {
     auto member = [&](const char* name) {
         const Value v = app::is_struct(flags.raw()) ? vsl::variable_struct_get(flags, name) : Value{};
-        return v.is_undefined() ? 0.0 : std::floor(app::real_of(vsl::real(v)));
+        return v.is_undefined() ? 0.0 : std::floor(vsl::real(v).to_real());
     };
     double count = member("crash");
     const double time = member("crash_time");
@@ -295,8 +295,8 @@ VSL_SCRIPT(scr_crash_handler) {
 
     const std::string full = crash::describe(exception, &display);
     const Value log = vsl::file_text_open_append(folder + "error.log");
-    if (app::real_of(log) >= 0) {
-        const double since = app::real_of(vsl::run_script(vsl_Script_scr_time_since_2020));
+    if (log.to_real() >= 0) {
+        const double since = vsl::run_script(vsl_Script_scr_time_since_2020).to_real();
         const std::string entry = DASH_RULE + CR + "Since 2020: " + app::string_of(Value::real(since)) + CR +
                                   "Crash Datetime: " +
                                   app::string_of(vsl::date_datetime_string(vsl::date_current_datetime())) + CR + full;
@@ -304,8 +304,8 @@ VSL_SCRIPT(scr_crash_handler) {
         vsl::file_text_close(log);
     }
 
-    const double type = app::real_of(vsl::global(vsl::vars::error_type));
-    const bool optedOut = app::truthy(vsl::global(vsl::vars::optOutAnalytics));
+    const double type = vsl::global(vsl::vars::error_type).to_real();
+    const bool optedOut = vsl::global(vsl::vars::optOutAnalytics).to_bool();
     if (type != 0 && !optedOut) {
         if (ask(display + CR + replaced(lan("crashedNotButtonError"), '\n', CR))) {
             std::string comment;
@@ -319,9 +319,9 @@ VSL_SCRIPT(scr_crash_handler) {
                                                                  : type == 3 ? "Twitch Chat Error"
                                                                              : "Internal (1) Error";
             Value report = app::new_struct();
-            app::set_member(report, "errorType", Value::string(reportType));
-            app::set_member(report, "data", Value::string(vsl::redact_secrets(data)));
-            app::set_member(report, "userComment", Value::string(comment));
+            report.set_member("errorType", Value::string(reportType));
+            report.set_member("data", Value::string(vsl::redact_secrets(data)));
+            report.set_member("userComment", Value::string(comment));
             vsl::run_script(vsl::scripts::send_error_to_rollbar, redacted_exception(exception), report);
             tell(lan("crashLogSubmitted"));
         }
@@ -338,9 +338,9 @@ VSL_SCRIPT(scr_crash_handler) {
     vsl::run_script(vsl::scripts::createKovlaTrigger, "Quillfen Crash", Value{}, Value{});
 
     ZBObjectBase* main = vsl::first_instance_of("obj_main");
-    if (main != nullptr && app::truthy(vsl::member(main, vsl::vars::autoRestart))) {
+    if (main != nullptr && vsl::member(main, vsl::vars::autoRestart).to_bool()) {
         bool restart = false;
-        const double now = app::real_of(vsl::run_script(vsl_Script_scr_time_since_2020));
+        const double now = vsl::run_script(vsl_Script_scr_time_since_2020).to_real();
         const std::string arguments = crash::restart_arguments(vsl::global(vsl::vars::flags), now, restart);
         if (restart) vsl::run_script(vsl::scripts::relaunch_kovla, arguments);
         else tell(lan("crashedThreeTimes"));

@@ -71,7 +71,7 @@ VSL_SCRIPT(init_general_variables) {
     vsl::set_global(vsl::vars::LMBDoubleTap, false);
     vsl::set_global(vsl::vars::last_mouse_x, vsl::builtin(vsl::vars::mouse_x));
     vsl::set_global(vsl::vars::last_mouse_y, vsl::builtin(vsl::vars::mouse_y));
-    const double at = app::real_of(vsl::string_pos("Diredi.exe", vsl::parameter_string(0)));
+    const double at = vsl::string_pos("Diredi.exe", vsl::parameter_string(0)).to_real();
     vsl::set_global(vsl::vars::runningFromIDE, at > 0 ? 1 : 0);
     vsl::set_global(vsl::vars::generalErrors, app::new_struct());
     vsl::set_global(vsl::vars::post_analytics_url, "");  // no analytics host of ours: off

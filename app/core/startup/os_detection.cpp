@@ -16,11 +16,11 @@ VSL_SCRIPT(get_os) {
     const bool wine = !app::text_of(prefix.raw()).empty() || (!loader.is_undefined() && !app::text_of(loader.raw()).empty());
     if (wine) {
         vsl::set_global(vsl::vars::osType, "Wine");
-        if (app::truthy(vsl::directory_exists("/System/Library"))) vsl::set_global(vsl::vars::osType, "macOS (Wine)");
-        else if (app::truthy(vsl::directory_exists("/etc"))) vsl::set_global(vsl::vars::osType, "Linux (Wine)");
+        if (vsl::directory_exists("/System/Library").to_bool()) vsl::set_global(vsl::vars::osType, "macOS (Wine)");
+        else if (vsl::directory_exists("/etc").to_bool()) vsl::set_global(vsl::vars::osType, "Linux (Wine)");
         return result;
     }
-    const double code = app::real_of(vsl::builtin(vsl::vars::os_type));
+    const double code = vsl::builtin(vsl::vars::os_type).to_real();
     if (code == 0) vsl::set_global(vsl::vars::osType, "Windows");
     else if (code == 6) vsl::set_global(vsl::vars::osType, "Linux");
     else if (code == 1) vsl::set_global(vsl::vars::osType, "macOS");

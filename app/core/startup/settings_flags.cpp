@@ -52,25 +52,25 @@ Value crash_number(const std::string& rest) {
 VSL_SCRIPT(init_check_flags) {
     const Value flags = app::new_struct();
     vsl::set_global(vsl::vars::flags, flags);
-    const int64_t count = app::int64_of(vsl::parameter_count());
+    const int64_t count = vsl::parameter_count().to_int64();
     for (int64_t i = 0; i < count; ++i) {
         const std::string word(vsl::parameter_string(static_cast<double>(i)).as_string());
         if (const size_t at = word.find("/crash_time_"); at != std::string::npos) {
-            app::set_member(flags, "crash_time", crash_number(std::string(word).erase(at, 12)));
+            flags.set_member("crash_time", crash_number(std::string(word).erase(at, 12)));
         } else if (const size_t c = word.find("/crash_"); c != std::string::npos) {
-            app::set_member(flags, "crash", crash_number(std::string(word).erase(c, 7)));
+            flags.set_member("crash", crash_number(std::string(word).erase(c, 7)));
         } else {
             std::string name = word;
             if (const size_t slash = name.find('/'); slash != std::string::npos) name.erase(slash, 1);
-            app::set_member(flags, name, Value::boolean(true));
+            flags.set_member(name, Value::boolean(true));
         }
     }
     ZBObjectBase* main = reinterpret_cast<ZBObjectBase*>(self);
-    const double crashed = app::real_of(vsl::ini_read_real("settings", "crashed", 0));
-    if (app::truthy(vsl::variable_struct_exists(flags, "crash")) || std::abs(crashed - 1) < 0.00001)
+    const double crashed = vsl::ini_read_real("settings", "crashed", 0).to_real();
+    if (vsl::variable_struct_exists(flags, "crash").to_bool() || std::abs(crashed - 1) < 0.00001)
         vsl::set_member(main, vsl::vars::failed_start_up, 1);
     vsl::ini_write_real("settings", "crashed", 0);
-    if (app::truthy(vsl::variable_struct_exists(flags, "updated"))) {
+    if (vsl::variable_struct_exists(flags, "updated").to_bool()) {
         vsl::run_script(vsl_Script_scr_check_update_bridge);
         vsl::set_member(main, vsl::vars::hasUpdate, true);
     }
@@ -79,7 +79,7 @@ VSL_SCRIPT(init_check_flags) {
 
 VSL_SCRIPT(init_delete_random_arrays) {
     ZBObjectBase* main = reinterpret_cast<ZBObjectBase*>(self);
-    const int64_t count = app::int64_of(vsl::member(main, vsl::vars::i_rep));
+    const int64_t count = vsl::member(main, vsl::vars::i_rep).to_int64();
     const Value lists = vsl::member(main, vsl::vars::i_ll);
     const Value maps = vsl::member(main, vsl::vars::i_mm);
     for (int64_t i = 0; i < count; ++i) {

@@ -25,14 +25,15 @@ constexpr const char* COUNT_COMMAND = "pgrep -x -c kovla";
 VSL_SCRIPT(already_running_answer) {
     try {
         const Value shellResult = app::arg_value(argc, args, 0);
-        std::string output(app::text_of(app::get_member(shellResult, "result").raw()));
+        std::string output(app::text_of(shellResult.member("result").raw()));
         while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
         const Value number = vsl::real(output);
         if (vsl::string(number).as_string() != output) return result;
-        if (app::real_of(number) <= 1) return result;
+        if (number.to_real() <= 1) return result;
         const Value flags = vsl::global(vsl::vars::flags);
         if (app::is_struct(flags.raw()) && !vsl::variable_struct_get(flags, "autoRestart").is_undefined()) return result;
-        if (!app::truthy(vsl::show_question(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "alreadyRunning"))))
+        if (!vsl::show_question(vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "alreadyRunning"))
+                 .to_bool())
             vsl::game_end();
     } catch (const ZBVSLException&) {
         // Nothing is shown: the program runs on.
@@ -42,8 +43,8 @@ VSL_SCRIPT(already_running_answer) {
 
 VSL_SCRIPT(init_check_already_running) {
     Value context = app::new_struct();
-    app::set_member(context, "type", Value::string("internal"));
+    context.set_member("type", Value::string("internal"));
     const Value promise = vsl::run_script(vsl_Script_execute_shell_async, "", COUNT_COMMAND, context);
-    vsl::call_method(app::get_member(promise, "next"), vsl::method_value(vsl_Script_already_running_answer, Value{}));
+    vsl::call_method(promise.member("next"), vsl::method_value(vsl_Script_already_running_answer, Value{}));
     return result;
 }

@@ -50,21 +50,21 @@ bool is_newer(std::string_view latest, std::string_view current) { return digits
 VSL_SCRIPT(version_check_answer) {
     const Value response = app::arg_value(argc, args, 0);
     try {
-        const Value versions = app::get_member(app::get_member(response, "result"), "versions");
-        const Value newest = vsl::array_get(versions, app::real_of(vsl::array_length(versions)) - 1);
-        const Value core = app::get_member(app::get_member(newest, "components"), "KOVLA Core");
-        const Value latest = app::get_member(core, "version");
+        const Value versions = response.member("result").member("versions");
+        const Value newest = vsl::array_get(versions, vsl::array_length(versions).to_real() - 1);
+        const Value core = newest.member("components").member("KOVLA Core");
+        const Value latest = core.member("version");
         if (!latest.is_string()) throw ZBVSLException(Value::string("the newest release names no version").raw());
-        const bool startup = app::truthy(app::get_member(app::get_member(response, "context"), "startup"));
+        const bool startup = response.member("context").member("startup").to_bool();
         if (!update::is_newer(latest.as_string(), OUR_VERSION)) {
             if (!startup) tell(lan("noNewVersion"));
             return result;
         }
-        if (app::truthy(vsl::show_question(lan(startup ? "newVersionStartUp" : "newVersion"))))
+        if (vsl::show_question(lan(startup ? "newVersionStartUp" : "newVersion")).to_bool())
             vsl::run_script(vsl_Script_scr_init_update, newest, Value{});
     } catch (const ZBVSLException& e) {
         const Value error = Value::copy_of(e.value());
-        tell(lan("getVersionFailed", app::is_struct(error.raw()) ? app::get_member(error, "message") : error));
+        tell(lan("getVersionFailed", app::is_struct(error.raw()) ? error.member("message") : error));
     }
     return result;
 }
@@ -77,12 +77,12 @@ VSL_SCRIPT(version_check_failed) {
 VSL_SCRIPT(scr_get_version) {
     const std::string repo(app::text_of(vsl::global(vsl::vars::updateRepo).raw()));
     if (repo.empty()) return result;
-    const bool startup = app::truthy(app::arg_value(argc, args, 0));
+    const bool startup = app::arg_value(argc, args, 0).to_bool();
     Value context = app::new_struct();
-    app::set_member(context, "startup", Value::boolean(startup));
+    context.set_member("startup", Value::boolean(startup));
     const std::string address = repo + std::string(app::text_of(vsl::global(vsl::vars::currentFork).raw())) + "update.json";
     const Value promise = vsl::run_script(vsl_Script_http_get_async, address, true, context);
-    vsl::call_method(app::get_member(promise, "next"), vsl::method_value(vsl_Script_version_check_answer, Value{}));
-    vsl::call_method(app::get_member(promise, "error"), vsl::method_value(vsl_Script_version_check_failed, Value{}));
+    vsl::call_method(promise.member("next"), vsl::method_value(vsl_Script_version_check_answer, Value{}));
+    vsl::call_method(promise.member("error"), vsl::method_value(vsl_Script_version_check_failed, Value{}));
     return result;
 }

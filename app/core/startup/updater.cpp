@@ -23,7 +23,7 @@ VSL_SCRIPT(scr_init_update) {
     try {
         const Value question =
             vsl::run_script(vsl_Script_src_lan_message, "VersionCheck", "updaterDownloadFailedDownloadManually");
-        if (app::truthy(vsl::show_question(question))) vsl::url_open(archive);
+        if (vsl::show_question(question).to_bool()) vsl::url_open(archive);
     } catch (const ZBVSLException&) {
         // No dialog here: nothing more to offer.
     }

@@ -14,13 +14,13 @@ constexpr double LIST_KIND = 2;
 Value copy_tree(const Value& source, bool isList);
 
 Value copy_list(const Value& source) {
-    const int32_t size = static_cast<int32_t>(vsl::ds_list_size(source).as_real());
+    const int32_t size = static_cast<int32_t>(vsl::ds_list_size(source).to_real());
     Value copy = vsl::ds_list_create();
     for (int32_t i = 0; i < size; ++i) {
-        if (ValueToBool(vsl::ds_list_is_list(source, i).raw())) {
+        if (vsl::ds_list_is_list(source, i).to_bool()) {
             vsl::ds_list_set(copy, i, copy_tree(vsl::ds_list_find_value(source, i), true));
             vsl::ds_list_mark_as_list(copy, i);
-        } else if (ValueToBool(vsl::ds_list_is_map(source, i).raw())) {
+        } else if (vsl::ds_list_is_map(source, i).to_bool()) {
             vsl::ds_list_set(copy, i, copy_tree(vsl::ds_list_find_value(source, i), false));
             vsl::ds_list_mark_as_map(copy, i);
         } else {
@@ -32,13 +32,13 @@ Value copy_list(const Value& source) {
 
 Value copy_map(const Value& source) {
     if (source.is_undefined()) return vsl::ds_map_create();
-    const int32_t size = static_cast<int32_t>(vsl::ds_map_size(source).as_real());
+    const int32_t size = static_cast<int32_t>(vsl::ds_map_size(source).to_real());
     Value copy = vsl::ds_map_create();
     Value key = vsl::ds_map_find_first(source);
     for (int32_t i = 0; i < size; ++i) {
-        if (ValueToBool(vsl::ds_map_is_list(source, key).raw()))
+        if (vsl::ds_map_is_list(source, key).to_bool())
             vsl::ds_map_add_list(copy, key, copy_tree(vsl::ds_map_find_value(source, key), true));
-        else if (ValueToBool(vsl::ds_map_is_map(source, key).raw()))
+        else if (vsl::ds_map_is_map(source, key).to_bool())
             vsl::ds_map_add_map(copy, key, copy_tree(vsl::ds_map_find_value(source, key), false));
         else
             vsl::ds_map_set(copy, key, vsl::ds_map_find_value(source, key));
@@ -81,14 +81,14 @@ VSL_SCRIPT(destroyOriginalObjectOrArray) {
     const RValue& kindArg = app::arg(argc, args, 2);
     const Value kind = app::is_undefined(kindArg) ? Value::real(LIST_KIND) : Value::copy_of(kindArg);
     if (app::script_equals(kind.raw(), LIST_KIND)) {
-        if (ValueToBool(vsl::ds_list_is_list(container, key).raw()))
+        if (vsl::ds_list_is_list(container, key).to_bool())
             vsl::ds_list_destroy(vsl::ds_list_find_value(container, key));
-        else if (ValueToBool(vsl::ds_list_is_map(container, key).raw()))
+        else if (vsl::ds_list_is_map(container, key).to_bool())
             vsl::ds_map_destroy(vsl::ds_list_find_value(container, key));
     } else if (app::script_equals(kind.raw(), MAP_KIND)) {
-        if (ValueToBool(vsl::ds_map_is_map(container, key).raw()))
+        if (vsl::ds_map_is_map(container, key).to_bool())
             vsl::ds_map_destroy(vsl::ds_map_find_value(container, key));
-        else if (ValueToBool(vsl::ds_map_is_list(container, key).raw()))
+        else if (vsl::ds_map_is_list(container, key).to_bool())
             vsl::ds_list_destroy(vsl::ds_map_find_value(container, key));
     }
     return app::give(result, Value{});
@@ -114,7 +114,7 @@ VSL_SCRIPT(arrayToNumList) { return app::give(result, list_from_array(app::arg(a
 // Values move without their marks; the middle of an odd list stays.
 VSL_SCRIPT(ds_list_reverse) {
     const Value list = app::arg_value(argc, args, 0);
-    const int32_t size = static_cast<int32_t>(vsl::ds_list_size(list).as_real());
+    const int32_t size = static_cast<int32_t>(vsl::ds_list_size(list).to_real());
     for (int32_t i = 0; i < size / 2; ++i) {
         const Value saved = vsl::ds_list_find_value(list, i);
         vsl::ds_list_replace(list, i, vsl::ds_list_find_value(list, size - 1 - i));

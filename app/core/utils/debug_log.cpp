@@ -26,7 +26,7 @@ const char* event_label(double type) {
 // "<object> | <label> <number>", or "Unknown" when either part cannot be had.
 std::string log_prefix() {
     try {
-        const char* label = event_label(vsl::builtin(vsl::vars::event_type).as_real());
+        const char* label = event_label(vsl::builtin(vsl::vars::event_type).to_real());
         if (label == nullptr) return "Unknown";
         const Value object = vsl::object_get_name(vsl::builtin(vsl::vars::object_index));
         if (!object.is_string()) return "Unknown";
@@ -45,7 +45,7 @@ std::string log_prefix() {
 
 // One line on the debug output, only under the development runner.
 VSL_SCRIPT(log) {
-    if (!ValueToBool(vsl::global(vsl::vars::runningFromIDE).raw())) return result;
+    if (!vsl::global(vsl::vars::runningFromIDE).to_bool()) return result;
     std::string line = log_prefix();
     for (int i = 0; i < argc; ++i) {
         line += " | ";
@@ -58,7 +58,7 @@ VSL_SCRIPT(log) {
 VSL_SCRIPT(getConnectInfo) {
     const bool connected = ValueToBool(app::arg(argc, args, 0));
     Value status = app::new_struct();
-    app::set_member(status, "color", Value::real(connected ? 56576 : 13277));
-    app::set_member(status, "text", Value::string(connected ? "Connected" : "Disconnected"));
+    status.set_member("color", Value::real(connected ? 56576 : 13277));
+    status.set_member("text", Value::string(connected ? "Connected" : "Disconnected"));
     return app::give(result, std::move(status));
 }

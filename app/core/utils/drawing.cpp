@@ -49,9 +49,9 @@ void shadowed(int argc, RValue** args, int first, int fontIndex, Draw draw) {
     const Value savedColour = vsl::draw_get_color();
     const Value savedFont = vsl::draw_get_font();
     vsl::draw_set_font(or_default(argc, args, fontIndex, savedFont));
-    if (ValueToBool(vsl::global(vsl::vars::shadows).raw())) {
+    if (vsl::global(vsl::vars::shadows).to_bool()) {
         vsl::draw_set_colour(shadow);
-        draw(ValueToReal(offsetX.raw()), ValueToReal(offsetY.raw()));
+        draw(offsetX.to_real(), offsetY.to_real());
     }
     vsl::draw_set_colour(colour);
     draw(0.0, 0.0);
@@ -118,10 +118,10 @@ VSL_SCRIPT(drop_shadow_ext_text_transformed) {
 VSL_SCRIPT(move_windows) {
     const double width = real_arg(argc, args, 0);
     CInstance* window = vsl::CurrentSelf();
-    const double x = ValueToReal(vsl::member(window, vsl::vars::x).raw());
-    const double y = ValueToReal(vsl::member(window, vsl::vars::y).raw());
-    const double mx = ValueToReal(vsl::global(vsl::vars::mouseX).raw());
-    const double my = ValueToReal(vsl::global(vsl::vars::mouseY).raw());
+    const double x = vsl::member(window, vsl::vars::x).to_real();
+    const double y = vsl::member(window, vsl::vars::y).to_real();
+    const double mx = vsl::global(vsl::vars::mouseX).to_real();
+    const double my = vsl::global(vsl::vars::mouseY).to_real();
     if (my < y && my > y - 20 && mx > x && mx < x + width) {
         vsl::set_member(window, vsl::vars::move_x, x - mx);
         vsl::set_member(window, vsl::vars::move_y, y - my);

@@ -49,9 +49,9 @@ VSL_SCRIPT(scr_getfilepath) {
 VSL_SCRIPT(scr_readfile) {
     const Value path = app::arg_value(argc, args, 0);
     Value lines = vsl::array_create(0);
-    if (!ValueToBool(vsl::file_exists(path).raw())) return app::give(result, std::move(lines));
+    if (!vsl::file_exists(path).to_bool()) return app::give(result, std::move(lines));
     const Value file = vsl::file_text_open_read(path);
-    while (!ValueToBool(vsl::file_text_eof(file).raw())) {
+    while (!vsl::file_text_eof(file).to_bool()) {
         vsl::array_push(lines, vsl::file_text_read_string(file));
         vsl::file_text_readln(file);
     }
@@ -67,13 +67,13 @@ VSL_SCRIPT(scr_get_sum) {
     const Value name = app::arg_value(argc, args, 0);
     if (!is_plain_name(vsl::string(name).as_string())) return app::give(result, Value{});
     const Value cache = vsl::global(vsl::vars::crc_list);
-    if (ValueToBool(vsl::ds_map_exists(cache, name).raw()))
+    if (vsl::ds_map_exists(cache, name).to_bool())
         return app::give(result, vsl::ds_map_find_value(cache, name));
     const std::string path = program_folder() + "image\\" + std::string(vsl::string(name).as_string());
-    if (!ValueToBool(vsl::file_exists(path).raw())) return app::give(result, Value{});
+    if (!vsl::file_exists(path).to_bool()) return app::give(result, Value{});
     const Value buffer = vsl::buffer_load(path);
     // An image that exists but cannot be read gets no entry.
-    if (buffer.as_real() == -1) return app::give(result, Value{});
+    if (buffer.to_real() == -1) return app::give(result, Value{});
     vsl::ds_map_set(cache, name, vsl::buffer_crc32(buffer, 0, vsl::buffer_get_size(buffer)));
     vsl::buffer_delete(buffer);
     return app::give(result, vsl::ds_map_find_value(cache, name));

@@ -64,7 +64,7 @@ struct IniReader {
             // A key before any section header has nowhere to go: skipped.
             if (section.is_undefined()) return true;
             const std::string key(app::trim_spaces(line.substr(0, equals)));
-            app::set_member(section, key, ini_value(line.substr(open + 1, close > open ? close - open - 1 : 0)));
+            section.set_member(key, ini_value(line.substr(open + 1, close > open ? close - open - 1 : 0)));
             return true;
         }
         const size_t open = line.find('[');
@@ -72,7 +72,7 @@ struct IniReader {
         if (open == std::string_view::npos || close == std::string_view::npos) return false;
         const std::string name(close > open ? line.substr(open + 1, close - open - 1) : std::string_view{});
         section = app::new_struct();
-        app::set_member(result, name, section);
+        result.set_member(name, section);
         return true;
     }
 
@@ -100,7 +100,7 @@ struct IniReader {
 
 Value error_result(const Value& text) {
     Value error = app::new_struct();
-    app::set_member(error, "e", text);
+    error.set_member("e", text);
     return error;
 }
 Value error_result(const char* key) {
@@ -135,8 +135,8 @@ Value names_of(const Value& s) { return vsl::variable_struct_get_names(s); }
 // cannot be loaded or a line is malformed.
 VSL_SCRIPT(ini_to_struct) {
     const Value buffer = vsl::buffer_load(app::arg_value(argc, args, 0));
-    if (buffer.as_real() == -1) return app::give(result, Value{});
-    if (vsl::buffer_get_size(buffer).as_real() == 0) {
+    if (buffer.to_real() == -1) return app::give(result, Value{});
+    if (vsl::buffer_get_size(buffer).to_real() == 0) {
         vsl::buffer_delete(buffer);
         return app::give(result, app::new_struct());
     }
@@ -157,11 +157,11 @@ VSL_SCRIPT(struct_to_ini) {
     const Value sections = names_of(data);
     const RefDynamicArrayOfRValue* sectionNames = sections.raw().arr;
     for (int32_t i = 0; i < sectionNames->length; ++i) {
-        const Value section = app::get_member(data, StringValueText(sectionNames->elements[i]));
+        const Value section = data.member(StringValueText(sectionNames->elements[i]));
         if (!app::is_struct(section.raw())) return app::give(result, error_result("objectIncorrectFormat"));
         const Value keys = names_of(section);
         for (int32_t k = 0; k < keys.raw().arr->length; ++k) {
-            const Value value = app::get_member(section, StringValueText(keys.raw().arr->elements[k]));
+            const Value value = section.member(StringValueText(keys.raw().arr->elements[k]));
             if (!is_writable(value)) return app::give(result, error_result("objectIncorrectFormat"));
         }
     }
@@ -173,15 +173,15 @@ VSL_SCRIPT(struct_to_ini) {
     bool wroteKey = false;
     for (int32_t i = 0; i < sectionNames->length; ++i) {
         const Value sectionName = Value::copy_of(sectionNames->elements[i]);
-        const Value section = app::get_member(data, StringValueText(sectionName.raw()));
+        const Value section = data.member(StringValueText(sectionName.raw()));
         const Value keys = names_of(section);
         for (int32_t k = 0; k < keys.raw().arr->length; ++k) {
             const Value key = Value::copy_of(keys.raw().arr->elements[k]);
-            const Value value = app::get_member(section, StringValueText(key.raw()));
+            const Value value = section.member(StringValueText(key.raw()));
             if (value.is_string())
                 vsl::ini_write_string(sectionName, key, escape_text(value.as_string()));
             else
-                vsl::ini_write_real(sectionName, key, ValueToReal(value.raw()));
+                vsl::ini_write_real(sectionName, key, value.to_real());
             wroteKey = true;
         }
     }

@@ -62,10 +62,10 @@ std::string_view escaped(std::string_view c) {
 
 // Frees what a key held, so a repeated key keeps only its last value.
 void clear_key(const Value& map, const Value& key) {
-    if (!ValueToBool(vsl::ds_map_exists(map, key).raw())) return;
-    if (ValueToBool(vsl::ds_map_is_map(map, key).raw()))
+    if (!vsl::ds_map_exists(map, key).to_bool()) return;
+    if (vsl::ds_map_is_map(map, key).to_bool())
         vsl::ds_map_destroy(vsl::ds_map_find_value(map, key));
-    else if (ValueToBool(vsl::ds_map_is_list(map, key).raw()))
+    else if (vsl::ds_map_is_list(map, key).to_bool())
         vsl::ds_list_destroy(vsl::ds_map_find_value(map, key));
     vsl::ds_map_delete(map, key);
 }
@@ -188,7 +188,7 @@ private:
         if (inArray) {
             const Value list = vsl::ds_map_find_value(map, key);
             vsl::ds_list_add(list, child);
-            vsl::ds_list_mark_as_map(list, vsl::ds_list_size(list).as_real() - 1);
+            vsl::ds_list_mark_as_map(list, vsl::ds_list_size(list).to_real() - 1);
             return;
         }
         clear_key(map, key);
@@ -249,7 +249,7 @@ VSL_SCRIPT(scr_json_decode) {
     const Value text = textValue.is_string() ? textValue : vsl::string(textValue);
     const Value cursorValue = vsl::global(vsl::vars::json_count);
     const bool outermost = app::script_equals(cursorValue.raw(), -1) || cursorValue.is_undefined();
-    double cursor = outermost ? 1 : cursorValue.as_real();
+    double cursor = outermost ? 1 : cursorValue.to_real();
     Decoder decoder(text.as_string());
     Value map = decoder.decode_object(cursor);
     vsl::set_global(vsl::vars::json_count, outermost ? -1.0 : cursor);
@@ -261,7 +261,7 @@ VSL_SCRIPT(scr_json_decode) {
 VSL_SCRIPT(json_validate_bool) {
     const Value map = app::arg_value(argc, args, 0);
     const std::string stripped = app::replace_all(vsl::string(app::arg_value(argc, args, 1)).as_string(), " ", "");
-    const int32_t size = static_cast<int32_t>(vsl::ds_map_size(map).as_real());
+    const int32_t size = static_cast<int32_t>(vsl::ds_map_size(map).to_real());
     Value key = vsl::ds_map_find_first(map);
     for (int32_t i = 0; i < size; ++i, key = vsl::ds_map_find_next(map, key)) {
         const Value value = vsl::ds_map_find_value(map, key);
@@ -274,7 +274,7 @@ VSL_SCRIPT(json_validate_bool) {
         if (at == std::string::npos) continue;
         const size_t valueAt = at + keyText.size() + 2;
         if (valueAt < stripped.size() && (stripped[valueAt] == 't' || stripped[valueAt] == 'f'))
-            vsl::ds_map_set(map, key, Value::boolean(ValueToBool(value.raw())));
+            vsl::ds_map_set(map, key, Value::boolean(value.to_bool()));
     }
     return app::give(result, map);
 }

@@ -35,7 +35,7 @@ Value prepare_buffer(const vsl::VariableLink& global, double size) {
     if (buffer.is_undefined()) {
         buffer = vsl::buffer_create(size, buffer_grow, 1);
         vsl::set_global(global, buffer);
-    } else if (vsl::buffer_get_size(buffer).as_real() < size) {
+    } else if (vsl::buffer_get_size(buffer).to_real() < size) {
         vsl::buffer_resize(buffer, size);
     }
     vsl::buffer_seek(buffer, 0, 0);

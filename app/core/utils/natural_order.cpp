@@ -128,13 +128,13 @@ VSL_SCRIPT(_is_digit) {
 // were moved with plain writes.
 VSL_SCRIPT(remark_project_lists) {
     const Value decks = vsl::global(vsl::vars::main_json);
-    const int32_t size = static_cast<int32_t>(vsl::ds_list_size(decks).as_real());
+    const int32_t size = static_cast<int32_t>(vsl::ds_list_size(decks).to_real());
     for (int32_t p = 0; p < size; ++p) {
         vsl::ds_list_mark_as_map(decks, p);
         const Value deck = vsl::ds_list_find_value(decks, p);
-        if (!ValueToBool(vsl::ds_map_exists(deck, "button_list").raw())) continue;
+        if (!vsl::ds_map_exists(deck, "button_list").to_bool()) continue;
         const Value buttons = vsl::ds_map_find_value(deck, "button_list");
-        const int32_t count = static_cast<int32_t>(vsl::ds_list_size(buttons).as_real());
+        const int32_t count = static_cast<int32_t>(vsl::ds_list_size(buttons).to_real());
         for (int32_t b = 0; b < count; ++b) vsl::ds_list_mark_as_map(buttons, b);
     }
     return app::give(result, Value{});
@@ -144,7 +144,7 @@ VSL_SCRIPT(remark_project_lists) {
 VSL_SCRIPT(sort_ds_list_by_key) {
     const Value list = app::arg_value(argc, args, 0);
     const Value key = app::arg_value(argc, args, 1);
-    const int32_t size = static_cast<int32_t>(vsl::ds_list_size(list).as_real());
+    const int32_t size = static_cast<int32_t>(vsl::ds_list_size(list).to_real());
     for (int32_t i = 1; i < size; ++i) {
         const Value current = vsl::ds_list_find_value(list, i);
         const Value k = vsl::ds_map_find_value(current, key);
@@ -165,9 +165,9 @@ VSL_SCRIPT(scr_true_alphaorder) {
     const Value list = app::arg_value(argc, args, 0);
     const bool byType = ValueToBool(app::arg(argc, args, 1));
     const bool stripFirst = ValueToBool(app::arg(argc, args, 2));
-    if (list.is_undefined() || vsl::ds_list_size(list).as_real() == 0) return app::give(result, list);
+    if (list.is_undefined() || vsl::ds_list_size(list).to_real() == 0) return app::give(result, list);
     std::vector<Value> entries;
-    for (int32_t p = 0; p < vsl::ds_list_size(list).as_real(); ++p) {
+    for (int32_t p = 0; p < vsl::ds_list_size(list).to_real(); ++p) {
         Value entry = vsl::ds_list_find_value(list, p);
         if (!is_hidden(entry)) entries.push_back(std::move(entry));
     }
@@ -185,7 +185,7 @@ VSL_SCRIPT(scr_true_alphaorder) {
 // Sorts the array itself and gives it back.
 VSL_SCRIPT(array_sort_custom) {
     const Value array = app::arg_value(argc, args, 0);
-    const int32_t length = static_cast<int32_t>(vsl::array_length(array).as_real());
+    const int32_t length = static_cast<int32_t>(vsl::array_length(array).to_real());
     std::vector<Value> entries;
     for (int32_t i = 0; i < length; ++i) entries.push_back(app::array_element(array.raw(), i));
     sort_values(entries, custom);

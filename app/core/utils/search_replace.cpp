@@ -17,10 +17,10 @@ struct Replaced {
 };
 
 Replaced replace_first(const Value& text, const Value& search, const Value& replacement, const Value& start) {
-    const double p = vsl::string_pos_ext(vsl::string_upper(search), vsl::string_upper(text), start).as_real();
+    const double p = vsl::string_pos_ext(vsl::string_upper(search), vsl::string_upper(text), start).to_real();
     if (p == 0) return {text, -1};
-    const double textLength = vsl::string_length(text).as_real();
-    const double searchLength = vsl::string_length(search).as_real();
+    const double textLength = vsl::string_length(text).to_real();
+    const double searchLength = vsl::string_length(search).to_real();
     std::string out(vsl::string_copy(text, 1, p - 1).as_string());
     out += vsl::string(replacement).as_string();
     out += vsl::string_copy(text, p + searchLength, textLength - p - searchLength + 1).as_string();
@@ -49,8 +49,8 @@ VSL_SCRIPT(scr_replace_insensitive) {
     const Replaced r = replace_first(app::arg_value(argc, args, 0), app::arg_value(argc, args, 1),
                                      app::arg_value(argc, args, 2), start);
     Value answer = app::new_struct();
-    app::set_member(answer, "newText", r.text);
-    app::set_member(answer, "position", Value::real(r.position));
+    answer.set_member("newText", r.text);
+    answer.set_member("position", Value::real(r.position));
     return app::give(result, std::move(answer));
 }
 
@@ -62,7 +62,7 @@ VSL_SCRIPT(scr_replace_all_insensitive) {
     const Value search = app::arg_value(argc, args, 1);
     const Value replacement = app::arg_value(argc, args, 2);
     if (vsl::string(search).as_string().empty()) return app::give(result, std::move(text));
-    const double replacementLength = vsl::string_length(replacement).as_real();
+    const double replacementLength = vsl::string_length(replacement).to_real();
     double start = 0;
     while (true) {
         const Value before = text;

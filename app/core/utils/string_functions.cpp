@@ -19,7 +19,7 @@
 
 namespace {
 
-double number_of(const Value& v) { return v.as_real(); }
+double number_of(const Value& v) { return v.to_real(); }
 
 // A number as a built-in reads an int32 argument.
 int32_t as_int32(double d) { return static_cast<int32_t>(TruncateToInt64(d)); }

@@ -47,16 +47,16 @@ VSL_SCRIPT(unix_timestamp) {
     double epoch = 0;
     {
         UtcZone utc;
-        epoch = std::floor(vsl::date_create_datetime(1970, 1, 1, 0, 0, 0).as_real());
+        epoch = std::floor(vsl::date_create_datetime(1970, 1, 1, 0, 0, 0).to_real());
     }
-    return app::give(result, std::floor(vsl::date_second_span(epoch, date).as_real()));
+    return app::give(result, std::floor(vsl::date_second_span(epoch, date).to_real()));
 }
 
 // The same count, not floored: the half seconds of engine-made values cancel.
 VSL_SCRIPT(unix_timestamp2) {
     const Value date = date_or_now(argc, args);
     const Value epoch = second_of_january_1970();
-    return app::give(result, vsl::date_second_span(epoch, date).as_real() + SECONDS_PER_DAY);
+    return app::give(result, vsl::date_second_span(epoch, date).to_real() + SECONDS_PER_DAY);
 }
 
 VSL_SCRIPT(date_from_timestamp) {
@@ -74,8 +74,8 @@ VSL_SCRIPT(src_get_timezone) {
     };
     auto read = [&](int zone) {
         vsl::date_set_timezone(zone);
-        return Clock{vsl::date_get_hour(now).as_real(), vsl::date_get_minute(now).as_real(),
-                     vsl::date_get_day(now).as_real()};
+        return Clock{vsl::date_get_hour(now).to_real(), vsl::date_get_minute(now).to_real(),
+                     vsl::date_get_day(now).to_real()};
     };
     const Clock utc = read(1);
     const Clock local = read(0);
@@ -92,7 +92,7 @@ VSL_SCRIPT(src_get_timezone) {
 
 // "+HH:MM": a fixed six-character layout the date formatter relies on.
 VSL_SCRIPT(src_get_timezone_str) {
-    const double tz = vsl::run_script(vsl_Script_src_get_timezone).as_real();
+    const double tz = vsl::run_script(vsl_Script_src_get_timezone).to_real();
     std::string hours(vsl::string(std::fabs(std::trunc(tz))).as_string());
     if (std::fabs(tz) - 10 < -0.00001) hours.insert(0, "0");
     const char* sign = tz < 0 ? "-" : "+";

@@ -22,8 +22,8 @@ VSL_SCRIPT(scr_add_priority_queue) {
 
 // A busy wait on the microsecond clock: nothing else runs meanwhile.
 VSL_SCRIPT(scr_sleep) {
-    const double end = vsl::get_timer().as_real() + ValueToReal(app::arg(argc, args, 0)) * 1000;
-    while (!(vsl::get_timer().as_real() > end)) {
+    const double end = vsl::get_timer().to_real() + ValueToReal(app::arg(argc, args, 0)) * 1000;
+    while (!(vsl::get_timer().to_real() > end)) {
     }
     return app::give(result, Value{});
 }
@@ -32,13 +32,13 @@ namespace app {
 
 void run_due_timer_actions(double now, TimerActionRunner run) {
     const Value queue = vsl::global(vsl::vars::timer_action_list);
-    while (!ValueToBool(vsl::ds_priority_empty(queue).raw())) {
+    while (!vsl::ds_priority_empty(queue).to_bool()) {
         const Value entry = vsl::ds_priority_find_min(queue);
         // Due times compare as script numbers: equal within 0.00001.
-        if (vsl::ds_priority_find_priority(queue, entry).as_real() - now > 0.00001) return;
+        if (vsl::ds_priority_find_priority(queue, entry).to_real() - now > 0.00001) return;
         vsl::ds_priority_delete_min(queue);
         const Value action = vsl::ds_queue_dequeue(entry);
-        run(ValueToReal(action.raw()), entry);
+        run(action.to_real(), entry);
         vsl::ds_queue_destroy(entry);
     }
 }

@@ -100,7 +100,7 @@ RefDynamicArrayOfRValue* CopyArrayForOwner(RefDynamicArrayOfRValue* source, void
     if (source->length > 0) {
         copy->elements = static_cast<RValue*>(MEM_ALLOC_ZERO(sizeof(RValue) * static_cast<size_t>(source->length)));
         copy->length = source->length;
-        PushGCRoot(copy);
+        const GCRootScope root(copy);
         for (int32_t i = 0; i < source->length; ++i) {
             RValue* e = &copy->elements[i];
             e->kind = source->elements[i].kind;
@@ -110,7 +110,6 @@ RefDynamicArrayOfRValue* CopyArrayForOwner(RefDynamicArrayOfRValue* source, void
             else
                 e->bits = source->elements[i].bits;
         }
-        PopGCRoots(1);
     }
     ArrayRelease(source);
     return copy;

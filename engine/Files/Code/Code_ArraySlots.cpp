@@ -269,9 +269,8 @@ void store_element(RefDynamicArrayOfRValue* a, const RValue* x, ZBObjectBase* se
         fill_index_error(i, a->length);
         return;
     }
-    PushGCRoot(a);
+    const GCRootScope root(a);
     AssignToSlot(&a->elements[i], x, self, i);
-    PopGCRoots(1);
 }
 
 }  // namespace

@@ -79,14 +79,13 @@ void NewScriptException(RValue* result, void*, void*, const char* message, const
                         const char* scriptName, int32_t line, char** frameTexts, int32_t frameCount) {
     RValue exception = MakeUndefined();
     ZBObjectBase* obj = SetStructValue(&exception);
+    const GCRootScope root(obj);  // making its prototype may collect
     SetObjectClassName(obj, "ZBVSLException");
     ZBObjectBase* prototype = NewStructObject();
     SetObjectClassName(prototype, "[[ZBVSLException]]");
     obj->prototype = prototype;
     GCWriteBarrier(obj, prototype);
-    PushGCRoot(obj);  // the exception lives only in a local until it is copied out
     AddDefaultStructText(prototype);
-    PopGCRoots(1);
 
     set_string_member(obj, "message", message);
     set_string_member(obj, "longMessage", longMessage);

@@ -169,12 +169,14 @@ void GCRemoveFromRememberedSets(ZBObjectBase* obj) {
     if (obj != nullptr) gc_remove_from_sets(obj, gc().SettledGeneration(obj));
 }
 
-void PushGCRoot(ZBObjectBase* obj) { gc().rootStack.push_back(obj); }
+GCRootScope::GCRootScope(ZBObjectBase* obj) : m_depth(gc().rootStack.size()) { gc().rootStack.push_back(obj); }
 
-void PopGCRoots(int32_t count) {
+GCRootScope::~GCRootScope() {
     auto& r = gc().rootStack;
-    r.resize(r.size() >= static_cast<size_t>(count) ? r.size() - count : 0);
+    if (r.size() > m_depth) r.resize(m_depth);
 }
+
+size_t GCRootDepth() { return gc().rootStack.size(); }
 
 ZBObjectBase* PeekGCRoot() {
     const auto& r = gc().rootStack;

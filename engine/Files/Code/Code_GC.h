@@ -10,6 +10,7 @@
 // [SECTION] Switches
 // [SECTION] Statistics
 
+#include <cstddef>
 #include <cstdint>
 
 class ZBObjectBase;
@@ -40,11 +41,23 @@ void GCRemoveFromRememberedSets(ZBObjectBase* obj);
 // The current-container stack: the object about to receive values is on
 // top while values are copied into it. It is not scanned for marking (the
 // collector runs between frames), except in the test mode that collects on
-// every allocation.
-void PushGCRoot(ZBObjectBase* obj);
-void PopGCRoots(int32_t count);
+// every allocation. Entries are pushed only through GCRootScope, so a
+// runtime error thrown inside never leaves a stale entry behind.
+class GCRootScope {
+public:
+    explicit GCRootScope(ZBObjectBase* obj);
+    // Back to the depth at entry, whatever ran in between.
+    ~GCRootScope();
+    GCRootScope(const GCRootScope&) = delete;
+    GCRootScope& operator=(const GCRootScope&) = delete;
+
+private:
+    size_t m_depth;
+};
 // Top of the stack, or null when empty.
 ZBObjectBase* PeekGCRoot();
+// Entries on the stack.
+size_t GCRootDepth();
 
 // Queues an object for marking (once per collection).
 void GCQueueForMark(ZBObjectBase* obj, bool force);

@@ -29,12 +29,6 @@ bool ZBObjectBase::Mark(uint32_t* markBits, int32_t bitCount) {
     for (uint32_t i = 0; slots != nullptr && i < slotCount; ++i) queue_held(slots[i]);
     // The weak references in the list are not marked: one that nothing else
     // holds goes, and leaves the list, while its target lives on.
-    if (objectKind == OBJECT_KIND_METHOD) {
-        if (const auto* method = dynamic_cast<const CScriptRef*>(this)) {
-            queue_held(method->boundSelf);
-            GCQueueForMark(method->staticStruct, false);
-        }
-    }
     return true;
 }
 

@@ -42,11 +42,12 @@ ZBObjectBase* InstancePrototype() {
     auto* proto = new InstancePrototypeObject();
     GCRegisterObject(proto);
     // Making the container may collect before it holds the prototype.
-    PushGCRoot(proto);
-    SetObjectClassName(proto, "[[Instance]]");
-    g_instancePrototype = proto;
-    GCContainerAdd(proto);  // shared by every instance; no script holds it
-    PopGCRoots(1);
+    {
+        const GCRootScope root(proto);
+        SetObjectClassName(proto, "[[Instance]]");
+        g_instancePrototype = proto;
+        GCContainerAdd(proto);  // shared by every instance; no script holds it
+    }
     RValue method = MakeUnset();
     NewScriptRefValue(&method);
     auto* ref = static_cast<CScriptRef*>(method.obj);

@@ -46,11 +46,12 @@ void F_NewVSLArray(RValue& result, CInstance* self, CInstance*, int argc, RValue
     result.kind = VALUE_ARRAY;
     void* const savedOwner = g_CurrentArrayOwner;
     g_CurrentArrayOwner = nullptr;
-    PushGCRoot(reinterpret_cast<ZBObjectBase*>(self));
-    // From the last: the first store grows the array to its full length.
-    for (int32_t i = argc - 1; i >= 0; --i)
-        ArraySetElement(&result, &args[i], reinterpret_cast<ZBObjectBase*>(self), i);
-    PopGCRoots(1);
+    {
+        const GCRootScope root(reinterpret_cast<ZBObjectBase*>(self));
+        // From the last: the first store grows the array to its full length.
+        for (int32_t i = argc - 1; i >= 0; --i)
+            ArraySetElement(&result, &args[i], reinterpret_cast<ZBObjectBase*>(self), i);
+    }
     g_CurrentArrayOwner = savedOwner;
 }
 
@@ -104,9 +105,8 @@ void F_New(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
         auto* function = static_cast<CScriptRef*>(obj);
         if (function->construct == nullptr)
             return ReportRuntimeErrorText("Trying to construct something that does not have a constructor");
-        PushGCRoot(function);
+        const GCRootScope root(function);
         function->construct(&result);
-        PopGCRoots(1);
         return;
     }
     if (argc > 0 && KindOf(args[0]) == VALUE_UNSET)
@@ -171,10 +171,7 @@ void F_NewVSLObject(RValue& result, CInstance* self, CInstance*, int argc, RValu
         return ReportRuntimeErrorText("Trying to construct something that isn't a function");
     auto* function = static_cast<CScriptRef*>(c.obj);
     if (function->staticStruct != nullptr) SetObjectPrototype(obj, function->staticStruct);
-    PushGCRoot(obj);
-    struct PopRoot {
-        ~PopRoot() { PopGCRoots(1); }
-    } popRoot;
+    const GCRootScope root(obj);
     function->boundSelf.obj = obj;
     if (const int32_t script = script_of(function); script >= 0) obj->className = GetScriptTableView()->name(script);
     if (!function->IsConstructor()) return ReportRuntimeErrorText("target function for 'new' must be a constructor");
@@ -218,10 +215,9 @@ void F_CopyStatic(RValue&, CInstance* self, CInstance*, int, RValue* args) {
     statics->members->ForEach([&](const MemberMap::Entry& e) {
         if (e.key != STATIC_INIT_MARKER) ids.push_back(e.key);
     });
-    PushGCRoot(prototype);
+    const GCRootScope root(prototype);
     for (const int32_t id : ids)
         if (const RValue* value = statics->FindMapMember(id)) AssignValue(prototype->GetOrAddMapMember(id), value);
-    PopGCRoots(1);
 }
 
 // [SECTION] instanceof
@@ -352,10 +348,9 @@ void F_DefaultStructText(RValue& result, CInstance* self, CInstance*, int, RValu
 }
 
 void AddDefaultStructText(ZBObjectBase* obj) {
-    PushGCRoot(obj);
+    const GCRootScope root(obj);
     ZBObjectBase* function = MakeNativeFunctionObject(F_DefaultStructText, 0, false);
     ObjectSetMemberObject(obj, "toString", function, VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE);
-    PopGCRoots(1);
 }
 
 void RegisterInternalFunctions(BuiltinRegistrar reg) {

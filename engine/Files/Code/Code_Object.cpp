@@ -89,10 +89,9 @@ RValue* ZBObjectBase::GetMemberSlotForWrite(int32_t id) {
     const RValue* inherited = prototype != nullptr ? prototype->FindMapMember(id) : nullptr;
     RValue* cell = new_member_cell(this, id);
     if (inherited != nullptr) {
-        PushGCRoot(this);
+        const GCRootScope root(this);
         cell->kind = VALUE_UNDEFINED;
         CopyValue(cell, inherited);
-        PopGCRoots(1);
     }
     return cell;
 }
@@ -377,9 +376,10 @@ void ObjectSetMemberString(ZBObjectBase* obj, const char* name, const char* text
 
 void ObjectSetMemberValue(ZBObjectBase* obj, const char* name, const RValue* value, uint32_t flags) {
     if (RValue* cell = vacated_member(obj, name)) {
-        PushGCRoot(obj);
-        CopyValue(cell, value);
-        PopGCRoots(1);
+        {
+            const GCRootScope root(obj);
+            CopyValue(cell, value);
+        }
         cell->flags = flags;
     }
 }
@@ -416,9 +416,8 @@ void ObjectSetMemberBool(ZBObjectBase* obj, const char* name, int32_t value, uin
 void SetObjectMember(ZBObjectBase* obj, const char* name, const RValue* value) {
     RValue* cell = obj->GetOrAddMapMember(GetOrAddVariableId(name));
     if (KindOf(*cell) == VALUE_UNSET) ResetValue(cell);
-    PushGCRoot(obj);
+    const GCRootScope root(obj);
     CopyValue(cell, value);
-    PopGCRoots(1);
 }
 
 RValue* GetMemberById(ZBObjectBase* obj, int32_t id) {

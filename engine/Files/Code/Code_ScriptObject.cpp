@@ -505,12 +505,7 @@ int32_t RelationalCompare(RValue* result, const RValue& x, const RValue& y, bool
 
 namespace {
 
-struct RootScope {
-    explicit RootScope(ZBObjectBase* obj) { PushGCRoot(obj); }
-    ~RootScope() { PopGCRoots(1); }
-    RootScope(const RootScope&) = delete;
-    RootScope& operator=(const RootScope&) = delete;
-};
+using RootScope = GCRootScope;
 
 }  // namespace
 

@@ -15,8 +15,9 @@ CScriptRef::~CScriptRef() {
 }
 
 bool CScriptRef::Mark(uint32_t* markBits, int32_t bitCount) {
-    // The base queues the bound self and the static struct.
     if (!ZBObjectBase::Mark(markBits, bitCount)) return false;
+    GCMarkValue(&boundSelf);
+    GCQueueForMark(staticStruct, false);
     const uint32_t kind = KindOf(value);
     if ((kind == VALUE_ARRAY || kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value.obj != nullptr)
         GCQueueForMark(value.obj, false);

@@ -4,7 +4,10 @@
 // reference, moves transfer it, destruction releases it.
 
 #include "engine/Files/Code/Code_Value.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
+#include "host/verify.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -54,20 +57,54 @@ public:
         return out;
     }
 
+    // is_*: tests the kind.
     uint32_t kind() const { return KindOf(m_v); }
     bool is_real() const { return kind() == VALUE_REAL; }
+    bool is_bool() const { return kind() == VALUE_BOOL; }
+    bool is_int32() const { return kind() == VALUE_INT32; }
+    bool is_int64() const { return kind() == VALUE_INT64; }
+    bool is_number() const { return is_real() || is_bool() || is_int32() || is_int64(); }
     bool is_string() const { return kind() == VALUE_STRING; }
     bool is_array() const { return kind() == VALUE_ARRAY; }
     bool is_object() const { return kind() == VALUE_OBJECT; }
     bool is_undefined() const { return kind() == VALUE_UNDEFINED; }
     bool is_unset() const { return kind() == VALUE_UNSET; }
 
-    double as_real() const { return m_v.real; }
+    // as_*: the kind is asserted in every build; reading the wrong member of
+    // the record would give garbage.
+    double as_real() const {
+        VERIFY(is_real());
+        return m_v.real;
+    }
+    // Any numeric kind (real, bool, int32, int64) as a double.
+    double as_number() const {
+        VERIFY(is_number());
+        return ValueToReal(m_v);
+    }
+    bool as_bool() const {
+        VERIFY(is_bool());
+        return m_v.real > 0.5;
+    }
+    // Not yet checked: application callers still read undefined as "".
     std::string_view as_string() const {
         const RefString* s = m_v.str;
         return (s == nullptr || s->text == nullptr) ? std::string_view{}
                                                     : std::string_view(s->text, static_cast<size_t>(s->length));
     }
+
+    // to_*: converted by the script rules; may raise a runtime error.
+    double to_real() const { return ValueToReal(m_v); }
+    int32_t to_int32() const { return ValueToInt32(m_v); }
+    int64_t to_int64() const { return ValueToInt64(m_v); }
+    bool to_bool() const { return ValueToBool(m_v); }
+    // As `string` writes it.
+    std::string to_string() const;
+
+    // Members of a struct by name: undefined when this is no struct or it
+    // has no such member.
+    Value member(std::string_view name) const;
+    // Stores a copy of v as member `name`; this must be a struct.
+    void set_member(std::string_view name, const Value& v) const;
 
     // The record itself, for runtime calls that read it.
     const RValue& raw() const { return m_v; }

@@ -255,13 +255,12 @@ bool GetVariableOfTargetPlain(const RValue& target, int32_t id, int32_t index, R
 namespace {
 
 bool write_own_member(ZBObjectBase* obj, int32_t id, int32_t index, const RValue* value) {
-    PushGCRoot(obj);
+    const GCRootScope root(obj);
     RValue* cell = ObjectOwnSlotForWrite(obj, id);
     if (cell != nullptr) {
         WriteSlotValue(cell, value, obj, index);
         if (holds_reference_object(*value)) GCWriteBarrier(obj, value->obj);
     }
-    PopGCRoots(1);
     return cell != nullptr;
 }
 
@@ -282,9 +281,8 @@ bool SetInstanceMember(ZBObjectBase* obj, int32_t id, int32_t index, const RValu
         RValue* inherited = ObjectOwnSlot(obj->prototype, id);
         if (inherited != nullptr && KindOf(*inherited) == VALUE_OBJECT && inherited->obj != nullptr &&
             inherited->obj->objectKind == OBJECT_KIND_PROPERTY) {
-            PushGCRoot(obj);
+            const GCRootScope root(obj);
             WriteSlotValue(inherited, value, obj, index);
-            PopGCRoots(1);
             return true;
         }
     }

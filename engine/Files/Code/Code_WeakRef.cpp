@@ -30,7 +30,7 @@ void ref_getter(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
 
 void InitWeakRefMembers(CWeakRef* ref) {
     ZBObjectBase* prop = AllocObject(3, VALUE_UNSET, OBJECT_KIND_PROPERTY, true);
-    PushGCRoot(prop);
+    const GCRootScope root(prop);
     set_object(&prop->slots[PROPERTY_SLOT_OWNER], ref);
     GCWriteBarrier(prop, ref);
     NewScriptRefValue(&prop->slots[PROPERTY_SLOT_GETTER]);
@@ -39,13 +39,13 @@ void InitWeakRefMembers(CWeakRef* ref) {
     getter->name = "ref";
     GCWriteBarrier(prop, getter);
     ObjectSetMemberObject(ref, "ref", prop, 0);
-    PopGCRoots(1);
 }
 
 CWeakRef* NewWeakRefObject(ZBObjectBase* target) {
     CWeakRef* ref = NewWeakRef(target);
-    PushGCRoot(ref);
-    InitWeakRefMembers(ref);
-    PopGCRoots(1);
+    {
+        const GCRootScope root(ref);
+        InitWeakRefMembers(ref);
+    }
     return ref;
 }

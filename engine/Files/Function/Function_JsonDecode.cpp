@@ -206,13 +206,7 @@ private:
 
 // The object being filled is the root-stack top: it stays reachable while
 // its members are made, and the write barrier applies against it.
-class RootScope {
-public:
-    explicit RootScope(ZBObjectBase* obj) { PushGCRoot(obj); }
-    ~RootScope() { PopGCRoots(1); }
-    RootScope(const RootScope&) = delete;
-    RootScope& operator=(const RootScope&) = delete;
-};
+using RootScope = GCRootScope;
 
 class ValueBuilder {
 public:

@@ -59,14 +59,13 @@ void F_gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
     };
     for (const auto& m : members) ObjectSetMemberReal(obj, m.name, m.value, ALL_ATTRIBUTES);
     // The struct is reachable only from the result until the array is in it.
-    PushGCRoot(obj);
+    const GCRootScope root(obj);
     RValue counts = MakeUndefined();
     RefDynamicArrayOfRValue* array = SetArrayValue(&counts, GC_GENERATIONS);
     for (int32_t g = 0; g < GC_GENERATIONS; ++g)
         array->elements[g] = MakeReal(static_cast<double>(stats.numObjectsInGeneration[g]));
     ObjectSetMemberValue(obj, "num_objects_in_generation", &counts, ALL_ATTRIBUTES);
     FreeValue(&counts);
-    PopGCRoots(1);
 }
 
 // [SECTION] Debug events

@@ -128,11 +128,10 @@ void set_variable(RValue& result, CInstance* self, CInstance* other, const RValu
     RValue* cell = obj != GCGlobalStruct() && is_direct_id(id) ? ObjectOwnSlotForWrite(obj, id) : nullptr;
     if (cell != nullptr) {
         // A collection during the store must not lose the object.
-        PushGCRoot(obj);
+        const GCRootScope root(obj);
         if (want == SetResult::OldValue && KindOf(*cell) != VALUE_UNSET)
             ReadSlotValue(&result, cell, obj, ARRAY_NO_INDEX, false, false);
         WriteSlotValue(cell, value, obj, ARRAY_NO_INDEX);
-        PopGCRoots(1);
     } else {
         if (want == SetResult::OldValue) read_variable(obj, id, result);
         SetInstanceMember(obj, id, ARRAY_NO_INDEX, value);
@@ -204,9 +203,10 @@ void F_variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* a) {
         return;
     }
     const uint32_t flags = KindOf(*cell) == VALUE_UNSET ? NEW_GLOBAL_FLAGS : cell->flags;
-    PushGCRoot(global);
-    WriteSlotValue(cell, &a[1], global, ARRAY_NO_INDEX);
-    PopGCRoots(1);
+    {
+        const GCRootScope root(global);
+        WriteSlotValue(cell, &a[1], global, ARRAY_NO_INDEX);
+    }
     cell->flags = flags;
 }
 

@@ -109,13 +109,7 @@ TEXT_BUILTIN(texture_global_scale)
 constexpr const char* NO_FONT = "trying to get texture from non-existing font";
 
 // The object being filled stays reachable while its members are made.
-class RootScope {
-public:
-    explicit RootScope(ZBObjectBase* obj) { PushGCRoot(obj); }
-    ~RootScope() { PopGCRoots(1); }
-    RootScope(const RootScope&) = delete;
-    RootScope& operator=(const RootScope&) = delete;
-};
+using RootScope = GCRootScope;
 
 void set_real(ZBObjectBase* obj, const char* name, double d)
 {

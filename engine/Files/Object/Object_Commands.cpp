@@ -115,7 +115,7 @@ void ApplyVariablesStruct(CInstance* inst, ZBObjectBase* variables) {
         Value fresh;
         NewScriptRefValue(fresh.out());
         auto* copy = static_cast<CScriptRef*>(fresh.raw().obj);
-        PushGCRoot(copy);  // only this frame holds it until it is stored
+        const GCRootScope root(copy);  // only this frame holds it until it is stored
         copy->function = method->function;
         copy->builtin = method->builtin;
         copy->scriptIndex = method->scriptIndex;
@@ -129,7 +129,6 @@ void ApplyVariablesStruct(CInstance* inst, ZBObjectBase* variables) {
             GCWriteBarrier(bound, inst);
         }
         SetInstanceMember(inst, entry.key, ARRAY_NO_INDEX, &fresh.raw());
-        PopGCRoots(1);
     });
 }
 

@@ -98,9 +98,8 @@ bool DS_GCProxy::Mark(uint32_t* markBits, int32_t bitCount) {
 // [SECTION] Storing cells
 
 void DsStoreCollected(DsProxyHolder* holder, int32_t kind, RValue* cell, const RValue* value) {
-    PushGCRoot(holder->EnsureProxy(kind));
+    const GCRootScope root(holder->EnsureProxy(kind));
     DsCopyIntoFresh(cell, value);
-    PopGCRoots(1);
 }
 
 void DsStore(DsProxyHolder* holder, int32_t kind, RValue* cell, const RValue* value) {

@@ -225,10 +225,9 @@ void CDS_Grid::CopyFrom(const CDS_Grid* other) {
     Make(other->m_width, other->m_height);
     if (other->Proxy() != nullptr) EnsureProxy(DS_KIND_GRID);
     if (m_cells == nullptr || other->m_cells == nullptr) return;
-    PushGCRoot(Proxy());
+    const GCRootScope root(Proxy());
     const int64_t cells = static_cast<int64_t>(m_width) * m_height;
     for (int64_t i = 0; i < cells; ++i) DsCopyIntoFresh(&m_cells[i], &other->m_cells[i]);
-    PopGCRoots(1);
 }
 
 void CDS_Grid::Free() {

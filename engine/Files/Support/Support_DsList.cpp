@@ -149,9 +149,8 @@ void CDS_List::CopyFrom(const CDS_List* other) {
     }
     m_capacity = other->m_capacity;
     if (other->Proxy() != nullptr) EnsureProxy(DS_KIND_LIST);
-    PushGCRoot(Proxy());
+    const GCRootScope root(Proxy());
     for (int32_t i = 0; i < m_capacity; ++i) DsCopyIntoFresh(&m_elements[i], &other->m_elements[i]);
-    PopGCRoots(1);
 }
 
 RValue* CDS_List::ResetStorage(int32_t count) {

@@ -61,13 +61,14 @@ void map_to_array(RValue& result, int argc, RValue* args, bool keys) {
     const int32_t start = a->length;
     const int32_t length = start + map->Size();
     a->elements = static_cast<RValue*>(MEM_REALLOC(a->elements, sizeof(RValue) * static_cast<size_t>(length)));
-    PushGCRoot(a);
-    int32_t i = start;
-    for (const DsMapNode* n = map->FirstNode(); n != nullptr; n = map->NextNode(n)) {
-        ResetValue(&a->elements[i]);
-        DsCopyIntoFresh(&a->elements[i++], keys ? &n->key : &n->value);
+    {
+        const GCRootScope root(a);
+        int32_t i = start;
+        for (const DsMapNode* n = map->FirstNode(); n != nullptr; n = map->NextNode(n)) {
+            ResetValue(&a->elements[i]);
+            DsCopyIntoFresh(&a->elements[i++], keys ? &n->key : &n->value);
+        }
     }
-    PopGCRoots(1);
     a->length = length;
 }
 

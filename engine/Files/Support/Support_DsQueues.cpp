@@ -63,9 +63,10 @@ void CDS_Stack::Clear() {
 void CDS_Stack::CopyFrom(const CDS_Stack* other) {
     if (other == this || other == nullptr) return;
     if (other->Proxy() != nullptr) EnsureProxy(DS_KIND_STACK);
-    PushGCRoot(Proxy());
-    m_elements = copy_storage(m_elements, m_capacity, other->m_elements, other->m_capacity);
-    PopGCRoots(1);
+    {
+        const GCRootScope root(Proxy());
+        m_elements = copy_storage(m_elements, m_capacity, other->m_elements, other->m_capacity);
+    }
     m_capacity = other->m_capacity;
     m_count = other->m_count;
 }
@@ -122,9 +123,10 @@ void CDS_Queue::Clear() {
 void CDS_Queue::CopyFrom(const CDS_Queue* other) {
     if (other == this || other == nullptr) return;
     if (other->Proxy() != nullptr) EnsureProxy(DS_KIND_QUEUE);
-    PushGCRoot(Proxy());
-    m_elements = copy_storage(m_elements, m_capacity, other->m_elements, other->m_capacity);
-    PopGCRoots(1);
+    {
+        const GCRootScope root(Proxy());
+        m_elements = copy_storage(m_elements, m_capacity, other->m_elements, other->m_capacity);
+    }
     m_capacity = other->m_capacity;
     m_head = other->m_head;
     m_tail = other->m_tail;
@@ -246,10 +248,11 @@ void CDS_Priority::Clear() {
 void CDS_Priority::CopyFrom(const CDS_Priority* other) {
     if (other == this || other == nullptr) return;
     if (other->Proxy() != nullptr) EnsureProxy(DS_KIND_PRIORITY);
-    PushGCRoot(Proxy());
-    m_values = copy_storage(m_values, m_valueCapacity, other->m_values, other->m_valueCapacity);
-    m_priorities = copy_storage(m_priorities, m_priorityCapacity, other->m_priorities, other->m_priorityCapacity);
-    PopGCRoots(1);
+    {
+        const GCRootScope root(Proxy());
+        m_values = copy_storage(m_values, m_valueCapacity, other->m_values, other->m_valueCapacity);
+        m_priorities = copy_storage(m_priorities, m_priorityCapacity, other->m_priorities, other->m_priorityCapacity);
+    }
     m_valueCapacity = other->m_valueCapacity;
     m_priorityCapacity = other->m_priorityCapacity;
     m_count = other->m_count;

@@ -57,17 +57,17 @@ protected:
     // Opens the server on a free loopback port.
     int32_t open_server() {
         vsl::run_script(vsl_Script_scr_create_SDBridge_server, false, 0);
-        const double server = app::real_of(vsl::global(vsl::vars::bridge_socket));
+        const double server = vsl::global(vsl::vars::bridge_socket).to_real();
         EXPECT_GE(server, 0);
         return server >= 0 ? SocketAt(static_cast<int32_t>(server))->port : 0;
     }
     Value registered_page() const {
         const Value apps = vsl::global(vsl::vars::bridge_connection);
-        if (!app::truthy(vsl::ds_map_exists(apps, bridge::PAGE_NAME))) return Value{};
+        if (!vsl::ds_map_exists(apps, bridge::PAGE_NAME).to_bool()) return Value{};
         return vsl::ds_map_find_value(apps, bridge::PAGE_NAME);
     }
     bool flag(const char* key) const {
-        return app::truthy(vsl::ds_map_find_value(vsl::global(vsl::vars::global_variable), key));
+        return vsl::ds_map_find_value(vsl::global(vsl::vars::global_variable), key).to_bool();
     }
     bool run_until(const std::function<bool()>& done, peers::PeerProcess* peer = nullptr) {
         const int64_t deadline = host::clock().now_us() + 40'000'000;
@@ -83,14 +83,14 @@ protected:
     }
     // The keep-alive check, as the timed action runs it.
     void keep_alive(const Value& page) {
-        const double socket = app::real_of(vsl::ds_map_find_value(page, "socket"));
+        const double socket = vsl::ds_map_find_value(page, "socket").to_real();
         const int32_t record = app::conn::record_of(socket);
         ASSERT_GE(record, 0);
         vsl::run_script(vsl_Script_scr_bridge_keep_alive, socket, app::conn::slot_real(record, app::conn::CONNECTION_ID));
         EXPECT_EQ(app::conn::slot_real(record, app::conn::ALIVE), 0);
     }
     double alive_of(const Value& page) const {
-        const int32_t record = app::conn::record_of(app::real_of(vsl::ds_map_find_value(page, "socket")));
+        const int32_t record = app::conn::record_of(vsl::ds_map_find_value(page, "socket").to_real());
         return record < 0 ? -1 : app::conn::slot_real(record, app::conn::ALIVE);
     }
 
@@ -111,7 +111,7 @@ TEST_F(BridgeTest, PythonClientRegistersOnceAndAnswersPings) {
     ASSERT_FALSE(page.is_undefined()) << peer.output();
     EXPECT_TRUE(flag("bridge_connected"));
     EXPECT_TRUE(flag("zorezuzaruz_connected"));
-    const int32_t record = app::conn::record_of(app::real_of(vsl::ds_map_find_value(page, "socket")));
+    const int32_t record = app::conn::record_of(vsl::ds_map_find_value(page, "socket").to_real());
     EXPECT_EQ(app::conn::slot_real(record, app::conn::BEHAVIOR), app::conn::BRIDGE_APP);
     EXPECT_EQ(app::conn::slot_real(record, app::conn::ORIGIN), app::conn::BRIDGE_SERVER);
 
@@ -145,7 +145,7 @@ TEST_F(BridgeTest, BusyPortLeavesTheServerClosed) {
     const int32_t port = open_server();
     vsl::set_global(vsl::vars::bridge_port, port);
     vsl::run_script(vsl_Script_scr_create_SDBridge_server, false, port);
-    EXPECT_EQ(app::real_of(vsl::global(vsl::vars::bridge_socket)), -1);
+    EXPECT_EQ(vsl::global(vsl::vars::bridge_socket).to_real(), -1);
 }
 
 // The page as the program installs it: the shipped page, given this

@@ -40,7 +40,7 @@ protected:
     static double queued() { return vsl::ds_priority_size(vsl::global(vsl::vars::timer_action_list)).as_real(); }
     static int32_t accept(double socket, double port, double server) {
         return static_cast<int32_t>(
-            app::real_of(vsl::run_script(vsl_Script_scr_connection_accepted, socket, port, server)));
+            vsl::run_script(vsl_Script_scr_connection_accepted, socket, port, server).to_real());
     }
 };
 
@@ -93,10 +93,10 @@ TEST_F(ConnectionRecordsTest, TeardownUndoesWhatOtherAreasKeep) {
         vsl::run_script(vsl_Script_connect_app, name, socket, record);
         const Value flags = vsl::global(vsl::vars::global_variable);
         const bool own = std::string(name) == "KOVLA Bridge";
-        EXPECT_EQ(app::truthy(vsl::ds_map_find_value(flags, "bridge_connected")), own);
+        EXPECT_EQ(vsl::ds_map_find_value(flags, "bridge_connected").to_bool(), own);
         vsl::run_script(vsl_Script_scr_close_socket, socket, false);
         EXPECT_LT(record_of(socket), 0);
-        EXPECT_FALSE(app::truthy(vsl::ds_map_find_value(flags, "bridge_connected")));
+        EXPECT_FALSE(vsl::ds_map_find_value(flags, "bridge_connected").to_bool());
         EXPECT_EQ(vsl::ds_map_size(vsl::global(vsl::vars::bridge_connection)).as_real(), 0);
     }
 
@@ -114,8 +114,8 @@ TEST_F(ConnectionRecordsTest, TeardownUndoesWhatOtherAreasKeep) {
     const Value retries = vsl::ds_list_create();
     vsl::set_global(vsl::vars::OBSRetryRequests, retries);
     vsl::run_script(vsl_Script_scr_close_socket, 300, true);
-    EXPECT_FALSE(app::truthy(vsl::ds_map_find_value(instance, "connected")));
-    EXPECT_FALSE(app::truthy(vsl::ds_exists(retries, 2)));
+    EXPECT_FALSE(vsl::ds_map_find_value(instance, "connected").to_bool());
+    EXPECT_FALSE(vsl::ds_exists(retries, 2).to_bool());
     EXPECT_EQ(vsl::ds_map_size(obs).as_real(), 0);
 
     // A socket without a record is left alone.

@@ -27,13 +27,13 @@ protected:
         vsl_GlobalScript_form_data(nullptr, nullptr, *ignored.out(), 0, nullptr);
     }
     std::string body_of(const Value& form, std::string* boundary = nullptr) {
-        const Value out = vsl::call_method(app::get_member(form, "post_body"));
+        const Value out = vsl::call_method(form.member("post_body"));
         const Value buffer = vsl::array_get(out, 0);
         if (boundary != nullptr) *boundary = text(vsl::array_get(out, 1));
         std::string bytes;
-        const int64_t used = app::int64_of(vsl::buffer_tell(buffer));
+        const int64_t used = vsl::buffer_tell(buffer).to_int64();
         for (int64_t i = 0; i < used; ++i)
-            bytes += static_cast<char>(app::int64_of(vsl::buffer_peek(buffer, static_cast<double>(i), 1)));
+            bytes += static_cast<char>(vsl::buffer_peek(buffer, static_cast<double>(i), 1).to_int64());
         return bytes;
     }
     Value buffer_with(const std::string& bytes) {
@@ -45,10 +45,10 @@ protected:
     void write_file(const std::string& name, const std::string& bytes) { std::ofstream(path(name)) << bytes; }
     static Value options(bool isBuffer, bool keep, const char* filename = "", const char* mimetype = "") {
         Value o = app::new_struct();
-        app::set_member(o, "file_is_buffer", Value::boolean(isBuffer));
-        app::set_member(o, "keep_buffer", Value::boolean(keep));
-        if (*filename) app::set_member(o, "filename", Value::string(filename));
-        if (*mimetype) app::set_member(o, "mimetype", Value::string(mimetype));
+        o.set_member("file_is_buffer", Value::boolean(isBuffer));
+        o.set_member("keep_buffer", Value::boolean(keep));
+        if (*filename) o.set_member("filename", Value::string(filename));
+        if (*mimetype) o.set_member("mimetype", Value::string(mimetype));
         return o;
     }
 };
@@ -110,9 +110,9 @@ TEST_F(FormDataTest, PartsAreWrittenInOrderWithTheirNamesAndTypes) {
         SCOPED_TRACE(c.name);
         const Value form = vsl::construct(vsl_Script_FormData);
         const Value file = c.fromPath ? Value::string(dir + c.file) : buffer_with(c.file);
-        if (c.opts.is_undefined()) vsl::call_method(app::get_member(form, "add_file"), "f", file);
-        else vsl::call_method(app::get_member(form, "add_file"), "f", file, c.opts);
-        vsl::call_method(app::get_member(form, "add_data"), "n", 5);
+        if (c.opts.is_undefined()) vsl::call_method(form.member("add_file"), "f", file);
+        else vsl::call_method(form.member("add_file"), "f", file, c.opts);
+        vsl::call_method(form.member("add_data"), "n", 5);
         std::string boundary;
         const std::string body = body_of(form, &boundary);
         std::string head = c.wantHead;
@@ -131,17 +131,17 @@ TEST_F(FormDataTest, CleanupDeletesOnlyTheBuffersTheFormOwns) {
     const Value form = vsl::construct(vsl_Script_FormData);
     const Value kept = buffer_with("K");
     const Value given = buffer_with("G");
-    const Value add = app::get_member(form, "add_file");
+    const Value add = form.member("add_file");
     vsl::call_method(add, "loaded", path("a.txt"), options(false, true));  // keep without buffer: no effect
     vsl::call_method(add, "kept", kept, options(true, true));
     vsl::call_method(add, "given", given, options(true, false));
-    const Value out = vsl::call_method(app::get_member(form, "post_body"));
-    const Value loaded = app::get_member(vsl::array_get(app::get_member(form, "fields"), 0), "buffer");
-    vsl::call_method(app::get_member(form, "cleanup"));
-    EXPECT_FALSE(app::truthy(vsl::buffer_exists(loaded)));
-    EXPECT_TRUE(app::truthy(vsl::buffer_exists(kept)));
-    EXPECT_FALSE(app::truthy(vsl::buffer_exists(given)));
-    EXPECT_TRUE(app::truthy(vsl::buffer_exists(vsl::array_get(out, 0))));
+    const Value out = vsl::call_method(form.member("post_body"));
+    const Value loaded = vsl::array_get(form.member("fields"), 0).member("buffer");
+    vsl::call_method(form.member("cleanup"));
+    EXPECT_FALSE(vsl::buffer_exists(loaded).to_bool());
+    EXPECT_TRUE(vsl::buffer_exists(kept).to_bool());
+    EXPECT_FALSE(vsl::buffer_exists(given).to_bool());
+    EXPECT_TRUE(vsl::buffer_exists(vsl::array_get(out, 0)).to_bool());
 }
 
 TEST_F(FormDataTest, BoundaryGrowsWhenAFileComesCloseToIt) {
@@ -159,9 +159,9 @@ TEST_F(FormDataTest, BoundaryGrowsWhenAFileComesCloseToIt) {
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         const Value form = vsl::construct(vsl_Script_FormData);
-        vsl::call_method(app::get_member(form, "add_data"), "first", "x");
-        const std::string fresh = text(app::get_member(form, "boundary"));
-        vsl::call_method(app::get_member(form, "add_file"), "f", buffer_with(fresh.substr(0, c.run) + c.next),
+        vsl::call_method(form.member("add_data"), "first", "x");
+        const std::string fresh = text(form.member("boundary"));
+        vsl::call_method(form.member("add_file"), "f", buffer_with(fresh.substr(0, c.run) + c.next),
                          options(true, false));
         std::string boundary;
         const std::string body = body_of(form, &boundary);
@@ -174,8 +174,8 @@ TEST_F(FormDataTest, BoundaryGrowsWhenAFileComesCloseToIt) {
 
 TEST_F(FormDataTest, UnreadablePathAddsNothing) {
     const Value form = vsl::construct(vsl_Script_FormData);
-    EXPECT_THROW(vsl::call_method(app::get_member(form, "add_file"), "f", path("missing.bin")), ZBVSLException);
-    EXPECT_EQ(vsl::array_length(app::get_member(form, "fields")).as_real(), 0);
+    EXPECT_THROW(vsl::call_method(form.member("add_file"), "f", path("missing.bin")), ZBVSLException);
+    EXPECT_EQ(vsl::array_length(form.member("fields")).as_real(), 0);
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ protected:
         AppTest::TearDown();
     }
     static void listen(const Value& promise) {
-        vsl::call_method(app::get_member(promise, "next"), vsl::method_value(vsl_Script_http_test_resolved, Value{}));
-        vsl::call_method(app::get_member(promise, "error"), vsl::method_value(vsl_Script_http_test_rejected, Value{}));
+        vsl::call_method(promise.member("next"), vsl::method_value(vsl_Script_http_test_resolved, Value{}));
+        vsl::call_method(promise.member("error"), vsl::method_value(vsl_Script_http_test_rejected, Value{}));
     }
     // Pumps the finished requests into the settlement until one settled.
     static void settle() {
@@ -92,11 +92,11 @@ TEST_F(HttpAsyncTest, PromisesSettleByTheAnswer) {
         EXPECT_EQ(registered(), 1);
         settle();
         EXPECT_EQ(g_how, c.how);
-        EXPECT_EQ(text(app::get_member(g_response, "context")), "mine");
-        if (c.status >= 0) EXPECT_EQ(app::real_of(app::get_member(g_response, "status")), c.status);
-        else EXPECT_EQ(app::real_of(app::get_member(g_response, "asyncLoadStatus")), -1);
+        EXPECT_EQ(text(g_response.member("context")), "mine");
+        if (c.status >= 0) EXPECT_EQ(g_response.member("status").to_real(), c.status);
+        else EXPECT_EQ(g_response.member("asyncLoadStatus").to_real(), -1);
         if (c.result != nullptr) {
-            EXPECT_EQ(text(app::get_member(g_response, "result")), c.result);
+            EXPECT_EQ(text(g_response.member("result")), c.result);
         }
         EXPECT_EQ(registered(), 0);
     }
@@ -107,9 +107,9 @@ TEST_F(HttpAsyncTest, RequestBodiesAreSentAsTheRulesSay) {
     const std::string echo = "http://127.0.0.1:" + peers::first_line(peer) + "/echo";
     Value empty = app::new_struct();
     Value one = app::new_struct();
-    app::set_member(one, "a", Value::real(1));
+    one.set_member("a", Value::real(1));
     Value headers = app::new_struct();
-    app::set_member(headers, "Content-Type", Value::string("text/plain"));
+    headers.set_member("Content-Type", Value::string("text/plain"));
     struct Case {
         const char* name;
         const char* method;
@@ -129,7 +129,7 @@ TEST_F(HttpAsyncTest, RequestBodiesAreSentAsTheRulesSay) {
         listen(vsl::run_script(vsl_Script_http_request_async, echo, c.method, headers, c.body, false, Value{}, c.raw));
         settle();
         EXPECT_EQ(g_how, "resolved");
-        EXPECT_EQ(text(app::get_member(g_response, "result")), c.want);
+        EXPECT_EQ(text(g_response.member("result")), c.want);
     }
 }
 

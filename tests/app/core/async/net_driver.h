@@ -43,20 +43,20 @@ private:
         try {
             static_cast<NetDriver*>(user)->handle();
         } catch (const ZBVSLException& e) {
-            ADD_FAILURE() << "script error: " << vsl::string(app::get_member(Value::copy_of(e.value()), "message")).as_string();
+            ADD_FAILURE() << "script error: " << vsl::string(Value::copy_of(e.value()).member("message")).as_string();
         }
     }
 
     Value get(const char* key) const { return vsl::ds_map_find_value(m_asyncLoad, key); }
 
     void handle() {
-        const double type = app::real_of(get("type"));
+        const double type = get("type").to_real();
         if (type == 1) {
             vsl::run_script(vsl_Script_scr_connection_accepted, get("socket"), get("port"), get("id"));
         } else if (type == 2) {
             vsl::run_script(vsl_Script_scr_close_socket, get("socket"), false, Value{});
         } else if (type == 3) {
-            const int32_t record = app::conn::record_of(app::real_of(get("id")));
+            const int32_t record = app::conn::record_of(get("id").to_real());
             if (record < 0) return;
             if (app::conn::slot_real(record, app::conn::APP_FRAMING) == 1)
                 vsl::run_script(vsl_Script_scr_websocket_parse, get("id"), get("buffer"), get("size"));

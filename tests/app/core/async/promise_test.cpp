@@ -29,7 +29,7 @@ std::string text(const Value& v) { return std::string(vsl::string(v).as_string()
 VSL_SCRIPT(promise_test_step) {
     RValue raw = MakePlainValue(VALUE_OBJECT, 0);
     raw.obj = reinterpret_cast<ZBObjectBase*>(self);
-    const std::string label = text(app::get_member(Value::copy_of(raw), "label"));
+    const std::string label = text(Value::copy_of(raw).member("label"));
     std::string line = label + "(";
     for (int i = 0; i < argc; ++i) line += (i ? "," : "") + text(app::arg_value(argc, args, i));
     note(line + ")");
@@ -58,7 +58,7 @@ protected:
     }
     static Value step(const std::string& label) {
         Value record = app::new_struct();
-        app::set_member(record, "label", Value::string(label));
+        record.set_member("label", Value::string(label));
         return vsl::method_value(vsl_Script_promise_test_step, record);
     }
     // Words: nA / eA / fA register step A with next, error or andFinally;
@@ -70,14 +70,14 @@ protected:
         while (in >> w) {
             const std::string rest = w.substr(1);
             switch (w[0]) {
-            case 'n': vsl::call_method(app::get_member(promise, "next"), step(rest)); break;
-            case 'e': vsl::call_method(app::get_member(promise, "error"), step(rest)); break;
-            case 'f': vsl::call_method(app::get_member(promise, "andFinally"), step(rest)); break;
-            case 'c': vsl::call_method(app::get_member(promise, "addCallback"), step(rest)); break;
-            case '+': vsl::call_method(app::get_member(promise, "resolve"), rest); break;
+            case 'n': vsl::call_method(promise.member("next"), step(rest)); break;
+            case 'e': vsl::call_method(promise.member("error"), step(rest)); break;
+            case 'f': vsl::call_method(promise.member("andFinally"), step(rest)); break;
+            case 'c': vsl::call_method(promise.member("addCallback"), step(rest)); break;
+            case '+': vsl::call_method(promise.member("resolve"), rest); break;
             case '-':
-                if (rest.empty()) vsl::call_method(app::get_member(promise, "reject"));
-                else vsl::call_method(app::get_member(promise, "reject"), rest);
+                if (rest.empty()) vsl::call_method(promise.member("reject"));
+                else vsl::call_method(promise.member("reject"), rest);
                 break;
             }
         }
@@ -88,9 +88,9 @@ TEST_F(PromiseTest, ConstructorRunsTheExecutorWithTheNewPromise) {
     const Value p = make(Value::string("ctx"));
     EXPECT_EQ(g_log, "exec:Promise");
     EXPECT_EQ(text(vsl::instanceof(p)), "Promise");
-    EXPECT_EQ(text(app::get_member(p, "context")), "ctx");
+    EXPECT_EQ(text(p.member("context")), "ctx");
     // Registration chains: next returns the promise itself.
-    const Value same = vsl::call_method(app::get_member(p, "next"), step("A"));
+    const Value same = vsl::call_method(p.member("next"), step("A"));
     EXPECT_EQ(same.raw().obj, p.raw().obj);
     EXPECT_THROW(vsl::construct(vsl_Script_Promise, 5), ZBVSLException);
 }
@@ -146,8 +146,8 @@ TEST_F(PromiseTest, ReturnedPromiseIsAdoptedOnlyWhenItIsAPromise) {
 
     // A struct of another kind with next and error members is a plain value.
     g_adopted = app::new_struct();
-    app::set_member(g_adopted, "next", Value::real(1));
-    app::set_member(g_adopted, "error", Value::real(2));
+    g_adopted.set_member("next", Value::real(1));
+    g_adopted.set_member("error", Value::real(2));
     const Value p = make();
     g_log.clear();
     play(p, "nQ nB +V");
@@ -160,9 +160,9 @@ Value g_running;
 
 VSL_SCRIPT(promise_test_registers_more) {
     note("M");
-    vsl::call_method(app::get_member(g_running, "next"), vsl::method_value(vsl_Script_promise_test_step, [] {
+    vsl::call_method(g_running.member("next"), vsl::method_value(vsl_Script_promise_test_step, [] {
                          Value r = app::new_struct();
-                         app::set_member(r, "label", Value::string("late"));
+                         r.set_member("label", Value::string("late"));
                          return r;
                      }()));
     return result;
@@ -172,7 +172,7 @@ namespace {
 
 TEST_F(PromiseTest, StepAddedWhileTheChainRunsJoinsTheSameChain) {
     g_running = make();
-    vsl::call_method(app::get_member(g_running, "next"), vsl::method_value(vsl_Script_promise_test_registers_more, Value{}));
+    vsl::call_method(g_running.member("next"), vsl::method_value(vsl_Script_promise_test_registers_more, Value{}));
     play(g_running, "nB");
     g_log.clear();
     play(g_running, "+V");
@@ -182,7 +182,7 @@ TEST_F(PromiseTest, StepAddedWhileTheChainRunsJoinsTheSameChain) {
 
 TEST_F(PromiseTest, ErrorInAStepStopsTheRestOfTheSettle) {
     const Value p = make();
-    vsl::call_method(app::get_member(p, "next"), Value::real(-5));  // not callable
+    vsl::call_method(p.member("next"), Value::real(-5));  // not callable
     play(p, "nB fF");
     g_log.clear();
     EXPECT_THROW(play(p, "+V"), ZBVSLException);

@@ -93,13 +93,13 @@ TEST_F(ShellCommandsTest, OutputComesBackThroughThePromiseWhenAsked) {
         Value context;
         if (c.type != nullptr) {
             context = app::new_struct();
-            app::set_member(context, "type", Value::string(c.type));
-            if (c.saveAs != nullptr) app::set_member(context, "saveAsVariable", Value::string(c.saveAs));
+            context.set_member("type", Value::string(c.type));
+            if (c.saveAs != nullptr) context.set_member("saveAsVariable", Value::string(c.saveAs));
         }
         const Value promise = vsl::run_script(vsl_Script_execute_shell_async, c.prog, c.arg, context);
         ASSERT_EQ(vsl::instanceof(promise).as_string(), "Promise");
-        vsl::call_method(app::get_member(promise, "next"), vsl::method_value(vsl_Script_shell_test_resolved, Value{}));
-        vsl::call_method(app::get_member(promise, "error"), vsl::method_value(vsl_Script_shell_test_rejected, Value{}));
+        vsl::call_method(promise.member("next"), vsl::method_value(vsl_Script_shell_test_resolved, Value{}));
+        vsl::call_method(promise.member("error"), vsl::method_value(vsl_Script_shell_test_rejected, Value{}));
         const Value registry = vsl::global(vsl::vars::shell_requests);
         ASSERT_EQ(vsl::variable_struct_names_count(registry).as_real(), 1);
         const std::string key(vsl::array_get(vsl::variable_struct_get_names(registry), 0).as_string());
@@ -107,8 +107,8 @@ TEST_F(ShellCommandsTest, OutputComesBackThroughThePromiseWhenAsked) {
 
         settle_next();
         EXPECT_EQ(g_how, "resolved");
-        EXPECT_EQ(app::get_member(g_settled, "result").as_string(), c.want);
-        EXPECT_EQ(app::get_member(g_settled, "context").raw().obj, context.raw().obj);
+        EXPECT_EQ(g_settled.member("result").as_string(), c.want);
+        EXPECT_EQ(g_settled.member("context").raw().obj, context.raw().obj);
         EXPECT_EQ(vsl::variable_struct_names_count(registry).as_real(), 0);
         EXPECT_EQ(vsl::executed_process_count(), 0u);
     }

@@ -29,8 +29,8 @@ std::vector<std::string> g_messages;
 
 VSL_SCRIPT(framing_test_router) {
     std::string text;
-    const int32_t length = static_cast<int32_t>(app::real_of(app::arg_value(argc, args, 2)));
-    vsl::buffer_bytes(static_cast<int32_t>(app::real_of(app::arg_value(argc, args, 1))), 0, length + 1, text);
+    const int32_t length = static_cast<int32_t>(app::arg_value(argc, args, 2).to_real());
+    vsl::buffer_bytes(static_cast<int32_t>(app::arg_value(argc, args, 1).to_real()), 0, length + 1, text);
     EXPECT_EQ(text.back(), '\0');  // readable as zero-terminated text
     text.pop_back();
     g_messages.push_back(text);
@@ -73,7 +73,8 @@ TEST_F(WsFramingTest, TalksToAPythonServerOverARawSocket) {
 
     // Version still open: the first frame settles it.
     const double socket =
-        app::real_of(vsl::run_script(vsl_Script_scr_ws_connect, "127.0.0.1", std::stod(port), false, app::conn::OBS_AUTO, -1));
+        vsl::run_script(vsl_Script_scr_ws_connect, "127.0.0.1", std::stod(port), false, app::conn::OBS_AUTO, -1)
+            .to_real();
     ASSERT_GE(socket, 0);
     const int32_t record = app::conn::record_of(socket);
     ASSERT_GE(record, 0);

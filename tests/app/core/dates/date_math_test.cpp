@@ -56,7 +56,7 @@ TEST_F(DateTest, ArithmeticUnderUtc) {
             continue;
         }
         EXPECT_EQ(stamp(got), c.want);
-        EXPECT_NEAR(std::fmod(ValueToReal(got.raw()) * 86400, 1.0), 0.5, 1e-4);  // the engine's own form
+        EXPECT_NEAR(std::fmod(got.to_real() * 86400, 1.0), 0.5, 1e-4);  // the engine's own form
     }
     EXPECT_TRUE(vsl::run_script(vsl_Script_src_math_date, date(2024, 1, 1), 1, "days").is_undefined());
 }
@@ -118,7 +118,7 @@ Value duration_struct(const Duration& d) {
 }
 
 Duration read_duration(const Value& s) {
-    const auto get = [&s](const char* n) { return ValueToReal(vsl::variable_struct_get(s, n).raw()); };
+    const auto get = [&s](const char* n) { return vsl::variable_struct_get(s, n).to_real(); };
     return {get("year"), get("month"), get("day"), get("hour"), get("minute"), get("second")};
 }
 
@@ -207,7 +207,7 @@ TEST_F(DateTest, SecondsSince2020) {
     // The script reads the wall clock of the zone in force.
     use_zone("IST-5:30");
     const std::time_t before = std::time(nullptr);
-    const double got = ValueToReal(vsl::run_script(vsl_Script_scr_time_since_2020).raw());
+    const double got = vsl::run_script(vsl_Script_scr_time_since_2020).to_real();
     const std::time_t after = std::time(nullptr);
     const double start = 1577836800 - 19800;  // 2020-01-01 00:00 at +05:30
     EXPECT_GE(got, static_cast<double>(before) - start);
@@ -230,10 +230,10 @@ TEST_F(DateTest, IsoStampsToUnixTime) {
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.stamp);
-        EXPECT_EQ(ValueToReal(vsl::run_script(vsl_Script_iso8601_to_unix, c.stamp).raw()), c.want);
+        EXPECT_EQ(vsl::run_script(vsl_Script_iso8601_to_unix, c.stamp).to_real(), c.want);
     }
     use_zone("XXX-2");
-    EXPECT_EQ(ValueToReal(vsl::run_script(vsl_Script_iso8601_to_unix, "2024-05-01T12:34:56Z").raw()),
+    EXPECT_EQ(vsl::run_script(vsl_Script_iso8601_to_unix, "2024-05-01T12:34:56Z").to_real(),
               1714566896 - 7200);
 }
 

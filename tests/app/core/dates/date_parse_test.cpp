@@ -14,7 +14,7 @@
 namespace {
 
 double member(const Value& record, const char* name) {
-    return ValueToReal(vsl::variable_struct_get(record, name).raw());
+    return vsl::variable_struct_get(record, name).to_real();
 }
 
 struct ReadCase {
@@ -70,8 +70,8 @@ TEST_F(DateTest, NewRecordAndMarkers) {
     NewStructValue(empty.out());
     const Value record = vsl::run_script(vsl_Script_src_date_reverse_token, "A", "PM", "", empty);
     ASSERT_TRUE(record.is_object());
-    EXPECT_EQ(ValueToReal(vsl::variable_struct_names_count(empty).raw()), 0.0);  // the caller's struct stays empty
-    EXPECT_EQ(member(record, "year"), ValueToReal(vsl::date_get_year(vsl::date_current_datetime()).raw()));
+    EXPECT_EQ(vsl::variable_struct_names_count(empty).to_real(), 0.0);  // the caller's struct stays empty
+    EXPECT_EQ(member(record, "year"), vsl::date_get_year(vsl::date_current_datetime()).to_real());
     EXPECT_EQ(member(record, "month"), 1);
     EXPECT_EQ(member(record, "day"), 1);
     EXPECT_EQ(member(record, "hour"), 0);
@@ -99,7 +99,7 @@ TEST_F(DateTest, OffsetReadings) {
         SCOPED_TRACE(std::string(c.text) + " " + c.token);
         const Value v = vsl::run_script(vsl_Script_src_date_timezone_to_number, c.text, c.token);
         if (std::isnan(c.want)) EXPECT_TRUE(v.is_undefined());
-        else EXPECT_EQ(ValueToReal(v.raw()), c.want);
+        else EXPECT_EQ(v.to_real(), c.want);
     }
     const Value z = vsl::run_script(vsl_Script_src_date_reverse_token, "Z", "+05:30", "", Value{});
     EXPECT_EQ(member(z, "diffTM"), 0);
@@ -133,7 +133,7 @@ TEST_F(DateTest, Extraction) {
         {"negative half-hour offset", "{YYYY}-{MM}-{DD} {HH}:{mm}{Z}", "2024-03-05 10:00-03:30",
          date(2024, 3, 5, 19, 0, 0)},
         {"time only: first of January this year", "{HH}:{mm}", "07:45",
-         date(ValueToReal(vsl::date_get_year(vsl::date_current_datetime()).raw()), 1, 1, 7, 45)},
+         date(vsl::date_get_year(vsl::date_current_datetime()).to_real(), 1, 1, 7, 45)},
         {"12 am is midnight", "{h}:{mm} {a}", "12:10 am", Value{}},
         {"12 pm stays noon", "{YYYY} {h} {A}", "2024 12 PM", date(2024, 1, 1, 12)},
         {"1 pm", "{YYYY} {h} {A}", "2024 1 pm", date(2024, 1, 1, 13)},
@@ -148,7 +148,7 @@ TEST_F(DateTest, Extraction) {
         SCOPED_TRACE(c.name);
         const Value got = vsl::run_script(vsl_Script_src_extract_date, c.pattern, c.input);
         if (std::string(c.name) == "12 am is midnight") {
-            EXPECT_EQ(ValueToReal(vsl::date_get_hour(got).raw()), 0);
+            EXPECT_EQ(vsl::date_get_hour(got).to_real(), 0);
             continue;
         }
         if (c.want.is_undefined()) {
@@ -156,7 +156,7 @@ TEST_F(DateTest, Extraction) {
             continue;
         }
         ASSERT_FALSE(got.is_undefined());
-        EXPECT_DOUBLE_EQ(ValueToReal(got.raw()), ValueToReal(c.want.raw()));
+        EXPECT_DOUBLE_EQ(got.to_real(), c.want.to_real());
     }
 }
 

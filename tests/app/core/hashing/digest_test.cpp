@@ -94,7 +94,7 @@ TEST_F(DigestTest, MatchesOpenSslOnRandomInputsAtBlockEdges) {
         const Value buffer = buffer_with(message);
         EXPECT_EQ(text_of(vsl::run_script(vsl_Script_buffer_sha256, buffer, 0, static_cast<double>(length), true)),
                   expected);
-        EXPECT_FALSE(ValueToBool(vsl::buffer_exists(buffer).raw()));
+        EXPECT_FALSE(vsl::buffer_exists(buffer).to_bool());
         EXPECT_EQ(text_of(vsl::run_script(vsl_Script_hmac_sha256, key, message)), openssl_hmac(key, message));
     }
 }
@@ -166,13 +166,13 @@ TEST_F(DigestTest, WordFunctions) {
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ValueToReal(vsl::run_script(c.script, c.x, c.y).raw()), c.want);
+        EXPECT_EQ(vsl::run_script(c.script, c.x, c.y).to_real(), c.want);
     }
     // The family agrees with the compression: a digest built from its parts.
     const Value words = vsl::run_script(vsl_Script_str2binb, "abc");
     ASSERT_TRUE(words.is_array());
-    EXPECT_EQ(ValueToReal(vsl::array_length(words).raw()), 1.0);
-    EXPECT_EQ(ValueToReal(vsl::array_get(words, 0).raw()), 0x61626300);
+    EXPECT_EQ(vsl::array_length(words).to_real(), 1.0);
+    EXPECT_EQ(vsl::array_get(words, 0).to_real(), 0x61626300);
     EXPECT_EQ(text_of(vsl::run_script(vsl_Script_core_sha256, words, 24)), openssl_sha256("abc"));
 }
 
@@ -183,8 +183,8 @@ TEST_F(DigestTest, BufferFormsAndRanges) {
     // Copy form with an offset: only the range, the buffer untouched.
     EXPECT_EQ(text_of(vsl::run_script(vsl_Script_buffer_sha256, buffer, 2, 5)), openssl_sha256("23456"));
     EXPECT_EQ(text_of(vsl::run_script(vsl_Script_buffer_sha256, buffer, 3)), openssl_sha256("3456789"));
-    EXPECT_EQ(ValueToReal(vsl::buffer_peek(buffer, 2, 1).raw()), '2');
-    EXPECT_EQ(ValueToReal(vsl::buffer_get_size(buffer).raw()), 10.0);
+    EXPECT_EQ(vsl::buffer_peek(buffer, 2, 1).to_real(), '2');
+    EXPECT_EQ(vsl::buffer_get_size(buffer).to_real(), 10.0);
 
     // Array form: the eight words of the hex form.
     const Value array = vsl::run_script(vsl_Script_buffer_sha256, buffer, 0, 10, false, false);
@@ -192,7 +192,7 @@ TEST_F(DigestTest, BufferFormsAndRanges) {
     const std::string hex = openssl_sha256(bytes);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ValueToReal(vsl::array_get(array, i).raw()),
+        EXPECT_EQ(vsl::array_get(array, i).to_real(),
                   static_cast<double>(std::stoul(hex.substr(8 * static_cast<size_t>(i), 8), nullptr, 16)));
     }
 
@@ -208,7 +208,7 @@ TEST_F(DigestTest, BufferFormsAndRanges) {
     const Value handed = buffer_with("abc");
     const Value words = vsl::run_script(vsl_Script_buffer_sha256, handed, Value{}, Value{}, true, false);
     EXPECT_TRUE(words.is_array());
-    EXPECT_FALSE(ValueToBool(vsl::buffer_exists(handed).raw()));
+    EXPECT_FALSE(vsl::buffer_exists(handed).to_bool());
 }
 
 }  // namespace

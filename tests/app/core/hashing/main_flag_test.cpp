@@ -79,7 +79,7 @@ TEST_F(MainFlagTest, DigestFollowsTheFlagAndTheScramblerLeavesItOff) {
         vsl::set_member(vsl::first_instance_of("obj_main"), vsl::vars::reinit, 0);
         const Value out = vsl::run_script(vsl_Script_scr_hide_password, hiding ? "password" : "iEsxCb7Fmkg=", hiding);
         EXPECT_EQ(std::string(out.as_string()), hiding ? "iEsxCb7Fmkg=" : "password");
-        EXPECT_FALSE(ValueToBool(flag().raw()));
+        EXPECT_FALSE(flag().to_bool());
     }
 }
 

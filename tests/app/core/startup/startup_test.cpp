@@ -120,8 +120,8 @@ TEST_F(StartupTest, FlagsFromTheCommandLine) {
         ParseCommandLine(c.line);
         vsl::ini_open(path("settings.ini"));
         vsl::ini_write_real("settings", "crashed", c.crashedSetting);
-        app::set_member(main_object, "failed_start_up", Value::real(0));
-        app::set_member(main_object, "hasUpdate", Value::boolean(false));
+        main_object.set_member("failed_start_up", Value::real(0));
+        main_object.set_member("hasUpdate", Value::boolean(false));
         Value ignored;
         vsl_Script_init_check_flags(main(), main(), *ignored.out(), 0, nullptr);
         const Value flags = vsl::global(vsl::vars::flags);
@@ -129,9 +129,9 @@ TEST_F(StartupTest, FlagsFromTheCommandLine) {
         const Value crashTime = vsl::variable_struct_get(flags, "crash_time");
         EXPECT_EQ(crash.is_undefined() ? -1 : crash.as_real(), c.wantCrash);
         EXPECT_EQ(crashTime.is_undefined() ? -1 : crashTime.as_real(), c.wantCrashTime);
-        EXPECT_EQ(app::real_of(app::get_member(main_object, "failed_start_up")), c.wantFailed);
-        EXPECT_EQ(app::truthy(app::get_member(main_object, "hasUpdate")), c.wantUpdated);
-        EXPECT_EQ(app::real_of(vsl::ini_read_real("settings", "crashed", 5)), 0);
+        EXPECT_EQ(main_object.member("failed_start_up").to_real(), c.wantFailed);
+        EXPECT_EQ(main_object.member("hasUpdate").to_bool(), c.wantUpdated);
+        EXPECT_EQ(vsl::ini_read_real("settings", "crashed", 5).to_real(), 0);
         vsl::ini_close();
     }
     ParseCommandLine("kovla /a/b word /autoRestart");
@@ -141,7 +141,7 @@ TEST_F(StartupTest, FlagsFromTheCommandLine) {
     vsl::ini_close();
     const Value flags = vsl::global(vsl::vars::flags);
     for (const char* member : {"a/b", "word", "autoRestart", "kovla"})
-        EXPECT_TRUE(app::truthy(vsl::variable_struct_get(flags, member))) << member;
+        EXPECT_TRUE(vsl::variable_struct_get(flags, member).to_bool()) << member;
 }
 
 TEST_F(StartupTest, OperatingSystemIsReportedAsItIs) {
@@ -192,10 +192,10 @@ TEST_F(StartupTest, SecondCopyAsksOnlyForTheBareCountAboveOne) {
         g_questions = g_ended = 0;
         g_answer = c.answer;
         Value flags = app::new_struct();
-        if (c.autoRestart) app::set_member(flags, "autoRestart", Value::boolean(true));
+        if (c.autoRestart) flags.set_member("autoRestart", Value::boolean(true));
         vsl::set_global(vsl::vars::flags, flags);
         Value shellResult = app::new_struct();
-        app::set_member(shellResult, "result", Value::string(c.output));
+        shellResult.set_member("result", Value::string(c.output));
         vsl::run_script(vsl_Script_already_running_answer, shellResult);
         EXPECT_EQ(g_questions, c.wantQuestions);
         EXPECT_EQ(g_ended, c.wantEnded);
@@ -206,10 +206,10 @@ TEST_F(StartupTest, CrashTextsCarryTheContextWithoutSecrets) {
     vsl::run_script(vsl_Script_init_general_variables);
     vsl::run_script(vsl_Script_init_error_log_variables);
     Value exception = app::new_struct();
-    app::set_member(exception, "longMessage", Value::string("first\nsecond"));
+    exception.set_member("longMessage", Value::string("first\nsecond"));
     Value trace = vsl::array_create(0, Value{});
     vsl::array_push(trace, "gml_Script_a (line 3)\n");
-    app::set_member(exception, "stacktrace", trace);
+    exception.set_member("stacktrace", trace);
     struct Case {
         const char* name;
         double type;
@@ -247,9 +247,9 @@ TEST_F(StartupTest, CrashHandlerLeavesNoSecretInLogDialogOrClipboard) {
     vsl::set_global(vsl::vars::real_directory, folder.path() + "/");
     Value exception = app::new_struct();
     const char* message = "unable to convert string \"oauth:s3cr3tvalue\" to number";
-    app::set_member(exception, "message", Value::string(message));
-    app::set_member(exception, "longMessage", Value::string(std::string("ERROR in action\n") + message));
-    app::set_member(exception, "stacktrace", vsl::array_create(0, Value{}));
+    exception.set_member("message", Value::string(message));
+    exception.set_member("longMessage", Value::string(std::string("ERROR in action\n") + message));
+    exception.set_member("stacktrace", vsl::array_create(0, Value{}));
     struct Case {
         const char* name;
         double type;
@@ -311,8 +311,8 @@ TEST_F(StartupTest, RestartStopsAtTheThirdQuickCrash) {
         SCOPED_TRACE(c.name);
         Value flags = app::new_struct();
         if (c.crash >= 0) {
-            app::set_member(flags, "crash", Value::real(c.crash));
-            app::set_member(flags, "crash_time", Value::real(c.crashTime));
+            flags.set_member("crash", Value::real(c.crash));
+            flags.set_member("crash_time", Value::real(c.crashTime));
         }
         bool restart = false;
         EXPECT_EQ(crash::restart_arguments(flags, c.now, restart), c.want);

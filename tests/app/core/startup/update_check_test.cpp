@@ -80,20 +80,20 @@ TEST_F(UpdateCheckTest, AnswerAsksSaysOrReportsTheFailure) {
         Value versions = vsl::array_create(0, Value{});
         if (c.newest != nullptr) {
             Value core = app::new_struct();
-            app::set_member(core, "version", Value::string(c.newest));
+            core.set_member("version", Value::string(c.newest));
             Value components = app::new_struct();
-            app::set_member(components, "KOVLA Core", core);
+            components.set_member("KOVLA Core", core);
             Value entry = app::new_struct();
-            app::set_member(entry, "components", components);
+            entry.set_member("components", components);
             vsl::array_push(versions, entry);
         }
         Value manifest = app::new_struct();
-        app::set_member(manifest, "versions", versions);
+        manifest.set_member("versions", versions);
         Value context = app::new_struct();
-        app::set_member(context, "startup", Value::boolean(c.startup));
+        context.set_member("startup", Value::boolean(c.startup));
         Value response = app::new_struct();
-        app::set_member(response, "result", manifest);
-        app::set_member(response, "context", context);
+        response.set_member("result", manifest);
+        response.set_member("context", context);
         vsl::run_script(vsl_Script_version_check_answer, response);
         EXPECT_EQ(g_asked, c.asked);
         EXPECT_EQ(g_shown.substr(0, std::string(c.shown).size()), c.shown);

@@ -34,7 +34,7 @@ protected:
         ReplaceBuiltinHandler("show_debug_message", record_alert);
         vsl::set_global(vsl::vars::real_directory, folder.path() + "/");
     }
-    static bool answer(const Value& v) { return ValueToBool(v.raw()); }
+    static bool answer(const Value& v) { return v.to_bool(); }
     static Value api_types() {
         return vsl::json_parse(
             "{\"name\":\"string\",\"buttonID\":\"string\",\"message\":\"string\",\"title\":\"string\",\"image\":"

@@ -94,10 +94,10 @@ TEST_F(ContainerTreesTest, StructConversions) {
     vsl::ds_map_set(map, "u", Value());
     vsl::ds_map_add_list(map, "l", vsl::ds_list_create());
     const Value s = vsl::run_script(vsl_Script_map_to_struct, map);
-    EXPECT_EQ(app::get_member(s, "t").as_real(), 1);
-    EXPECT_EQ(app::get_member(s, "u").kind(), static_cast<uint32_t>(VALUE_PTR));
-    EXPECT_EQ(app::array_length_of(app::get_member(s, "l").raw()), 0);
-    EXPECT_TRUE(app::get_member(s, "l").is_array());
+    EXPECT_EQ(s.member("t").as_real(), 1);
+    EXPECT_EQ(s.member("u").kind(), static_cast<uint32_t>(VALUE_PTR));
+    EXPECT_EQ(app::array_length_of(s.member("l").raw()), 0);
+    EXPECT_TRUE(s.member("l").is_array());
     EXPECT_TRUE(vsl::run_script(vsl_Script_map_to_struct, 999).is_undefined());
 
     const Value back = vsl::run_script(vsl_Script_struct_to_map, vsl::json_parse("{\"a\":[1,{\"b\":2}],\"c\":\"d\"}"));

@@ -129,8 +129,8 @@ TEST_F(DebugLogTest, ConnectionStatusByFlag) {
         SCOPED_TRACE(c.name);
         const Value s =
             c.flag ? vsl::run_script(vsl_Script_getConnectInfo, *c.flag) : vsl::run_script(vsl_Script_getConnectInfo);
-        EXPECT_EQ(app::get_member(s, "color").as_real(), c.connected ? 56576 : 13277);
-        EXPECT_EQ(app::get_member(s, "text").as_string(), c.connected ? "Connected" : "Disconnected");
+        EXPECT_EQ(s.member("color").as_real(), c.connected ? 56576 : 13277);
+        EXPECT_EQ(s.member("text").as_string(), c.connected ? "Connected" : "Disconnected");
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(DebugLogTest, ExistsRejectsOnlyUndefinedAndPointers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Value got = c.value ? vsl::run_script(vsl_Script_exists, *c.value) : vsl::run_script(vsl_Script_exists);
-        EXPECT_EQ(ValueToBool(got.raw()), c.want);
+        EXPECT_EQ(got.to_bool(), c.want);
     }
 }
 

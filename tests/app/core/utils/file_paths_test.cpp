@@ -86,7 +86,7 @@ TEST_F(FilePathsTest, ChecksumsAreReadOnceAndCached) {
     EXPECT_EQ(vsl::run_script(vsl_Script_scr_get_sum, "logo.png").as_real(), 3403398717.0);
 
     EXPECT_TRUE(vsl::run_script(vsl_Script_scr_get_sum, "missing.png").is_undefined());
-    EXPECT_FALSE(ValueToBool(vsl::ds_map_exists(cache, "missing.png").raw()));
+    EXPECT_FALSE(vsl::ds_map_exists(cache, "missing.png").to_bool());
     write_bytes(path("image/empty.png"), "");
     EXPECT_EQ(vsl::run_script(vsl_Script_scr_get_sum, "empty.png").as_real(), 4294967295.0);
 }
@@ -102,7 +102,7 @@ TEST_F(FilePathsTest, ChecksumsReadOnlyPlainNamesInTheImageFolder) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(vsl::run_script(vsl_Script_scr_get_sum, name).is_undefined());
-        EXPECT_FALSE(ValueToBool(vsl::ds_map_exists(cache, name).raw()));
+        EXPECT_FALSE(vsl::ds_map_exists(cache, name).to_bool());
     }
 }
 

@@ -41,11 +41,11 @@ std::string describe(const Value& v) {
     std::string out;
     for (const std::string& section : names(v)) {
         out += (out.empty() ? "[" : " [") + section + "]";
-        const Value members = app::get_member(v, section.c_str());
+        const Value members = v.member(section.c_str());
         for (const std::string& key : names(members)) {
-            const Value value = app::get_member(members, key.c_str());
+            const Value value = members.member(key.c_str());
             char number[64];
-            std::snprintf(number, sizeof number, "%g", value.as_real());
+            std::snprintf(number, sizeof number, "%g", value.is_string() ? 0.0 : value.as_real());
             out += " " + key + "=" +
                    (value.is_string() ? "s:" + std::string(value.as_string()) : "n:" + std::string(number));
         }
@@ -60,7 +60,7 @@ protected:
         return describe(vsl::run_script(vsl_Script_ini_to_struct, path("in.ini")));
     }
     Value write(const Value& data) { return vsl::run_script(vsl_Script_struct_to_ini, data, path("out.ini")); }
-    std::string error_of(const Value& r) { return std::string(app::get_member(r, "e").as_string()); }
+    std::string error_of(const Value& r) { return std::string(r.member("e").as_string()); }
 };
 
 TEST_F(IniStructsTest, ReadsSectionsKeysNumbersAndEscapes) {
@@ -103,8 +103,8 @@ TEST_F(IniStructsTest, WrittenFileReadsBackWithNumbersRounded) {
     const Value data = vsl::json_parse(
         "{\"s\":{\"t\":\"a\\r\\nb\\\"c\",\"n\":3.14159265,\"form\":\"3.141593\",\"slash\":\"x\\\\ny\"},\"u\":{\"k\":"
         "\"v\"}}");
-    app::set_member(app::get_member(data, "s"), "yes", Value::boolean(true));
-    app::set_member(app::get_member(data, "s"), "no", Value::boolean(false));
+    data.member("s").set_member("yes", Value::boolean(true));
+    data.member("s").set_member("no", Value::boolean(false));
     EXPECT_TRUE(write(data).is_undefined());
     const std::string bytes = read_bytes(path("out.ini"));
     EXPECT_NE(bytes.find("t=\"a\\r\\nb%22c\"\r\n"), std::string::npos) << bytes;

@@ -81,9 +81,9 @@ TEST_F(NaturalOrderTest, SortDecksByNameAndRemarkThem) {
     for (int32_t i = 0; i < 6; ++i) {
         const Value name = vsl::ds_map_find_value(vsl::ds_list_find_value(decks, i), "deck_name");
         names.emplace_back(name.is_undefined() ? "<none>" : std::string(name.as_string()));
-        EXPECT_TRUE(ValueToBool(vsl::ds_list_is_map(decks, i).raw()));
+        EXPECT_TRUE(vsl::ds_list_is_map(decks, i).to_bool());
         const Value buttons = vsl::ds_map_find_value(vsl::ds_list_find_value(decks, i), "button_list");
-        EXPECT_TRUE(ValueToBool(vsl::ds_list_is_map(buttons, 0).raw()));
+        EXPECT_TRUE(vsl::ds_list_is_map(buttons, 0).to_bool());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Deck 1", "deck 2", "Deck 10", "Main", "main", "<none>"}));
     EXPECT_EQ(vsl::ds_list_find_value(decks, 3).as_real(), mainOriginal.as_real());  // ties keep their order

@@ -37,7 +37,7 @@ TEST_F(ScriptFileBodiesTest, UtilityFileBindsItsFunctionsByName) {
         RValue* argv[1] = {&arg};
         Value answer;
         CallMethodValue(nullptr, nullptr, answer.out(), 1, method.raw(), argv);
-        EXPECT_EQ(answer.is_string() ? std::string(answer.as_string()) : std::to_string(ValueToBool(answer.raw())),
+        EXPECT_EQ(answer.is_string() ? std::string(answer.as_string()) : std::to_string(answer.to_bool()),
                   c.want);
     }
     // A script the game data does not list stays unbound.

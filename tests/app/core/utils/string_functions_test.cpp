@@ -246,8 +246,8 @@ TEST_F(StringFunctionsTest, CaseInsensitiveReplace) {
     for (const One& o : ones) {
         SCOPED_TRACE(o.text);
         const Value r = vsl::run_script(vsl_Script_scr_replace_insensitive, o.text, o.search, o.replacement);
-        EXPECT_EQ(app::get_member(r, "newText").as_string(), o.newText);
-        EXPECT_EQ(app::get_member(r, "position").as_real(), o.position);
+        EXPECT_EQ(r.member("newText").as_string(), o.newText);
+        EXPECT_EQ(r.member("position").as_real(), o.position);
     }
 
     struct All {

@@ -79,7 +79,7 @@ TEST_F(TimerActionsTest, MissingArgumentsAreUndefinedAndUnknownActionsVanish) {
     app::run_due_timer_actions(10, run_action);
     EXPECT_EQ(g_ran, std::vector<std::string>{"undefined"});
     EXPECT_EQ(live_queues(), 0);
-    EXPECT_TRUE(ValueToBool(vsl::ds_priority_empty(vsl::global(vsl::vars::timer_action_list)).raw()));
+    EXPECT_TRUE(vsl::ds_priority_empty(vsl::global(vsl::vars::timer_action_list)).to_bool());
 }
 
 double g_clock = 0;

@@ -22,7 +22,7 @@ inline std::string scalar(const Value& v) {
         case VALUE_ARRAY: return "<array>";
         default: {
             char text[64];
-            std::snprintf(text, sizeof text, "%.10g", ValueToReal(v.raw()));
+            std::snprintf(text, sizeof text, "%.10g", v.to_real());
             return text;
         }
     }
@@ -36,8 +36,8 @@ inline std::string of_map(const Value& map) {
     Value key = vsl::ds_map_find_first(map);
     for (int32_t i = 0; i < size; ++i, key = vsl::ds_map_find_next(map, key)) {
         const Value v = vsl::ds_map_find_value(map, key);
-        std::string text = ValueToBool(vsl::ds_map_is_map(map, key).raw())    ? of_map(v)
-                           : ValueToBool(vsl::ds_map_is_list(map, key).raw()) ? of_list(v)
+        std::string text = vsl::ds_map_is_map(map, key).to_bool()    ? of_map(v)
+                           : vsl::ds_map_is_list(map, key).to_bool() ? of_list(v)
                                                                               : scalar(v);
         members.emplace_back(std::string(key.as_string()), std::move(text));
     }
@@ -53,8 +53,8 @@ inline std::string of_list(const Value& list) {
     for (int32_t i = 0; i < size; ++i) {
         const Value v = vsl::ds_list_find_value(list, i);
         out += i ? "," : "";
-        out += ValueToBool(vsl::ds_list_is_map(list, i).raw())    ? of_map(v)
-               : ValueToBool(vsl::ds_list_is_list(list, i).raw()) ? of_list(v)
+        out += vsl::ds_list_is_map(list, i).to_bool()    ? of_map(v)
+               : vsl::ds_list_is_list(list, i).to_bool() ? of_list(v)
                                                                   : scalar(v);
     }
     return out + "]";

@@ -29,9 +29,8 @@ struct Ids {
 
 void set_member(ZBObjectBase* obj, int32_t id, const RValue& value) {
     RValue* cell = obj->GetOrAddMapMember(id);
-    PushGCRoot(obj);
+    const GCRootScope root(obj);
     AssignValue(cell, &value);
-    PopGCRoots(1);
 }
 
 // s = { n: i, text: shared, items: [i, {}, s, ring entry or 0] }

@@ -23,9 +23,8 @@ inline RValue object_value(ZBObjectBase* obj) {
 
 // Stores value into element i of arr, arr being the object receiving it.
 inline void store_element(RefDynamicArrayOfRValue* arr, int32_t i, const RValue& value) {
-    PushGCRoot(arr);
+    const GCRootScope root(arr);
     CopyValue(&arr->elements[i], &value);
-    PopGCRoots(1);
 }
 
 class GCTest : public EngineTest {

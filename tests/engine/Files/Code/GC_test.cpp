@@ -123,12 +123,11 @@ TEST_F(GCTest, PromotionMovesOneGenerationAtATime) {
 // every-allocation switch demands.
 ZBObjectBase* struct_with_array(int32_t length) {
     ZBObjectBase* obj = NewStructObject();
-    PushGCRoot(obj);
+    const GCRootScope root(obj);
     RValue v = MakeUndefined();
     SetArrayValue(&v, length);
     ObjectSetMemberValue(obj, "items", &v, 0);
     FreeValue(&v);
-    PopGCRoots(1);
     return obj;
 }
 

@@ -284,4 +284,55 @@ TEST_F(ValueTest, WrapperOwnsExactlyOneReference) {
     EXPECT_EQ(KindOf(raw), VALUE_UNDEFINED);
 }
 
+// [SECTION] The checked face
+
+TEST_F(ValueTest, FaceTellsKindsAndConvertsByTheScriptRules) {
+    struct Case {
+        const char* name;
+        Value v;
+        bool number;
+        double real;
+        bool truth;
+    };
+    const Case cases[] = {
+        {"real", Value::real(2.5), true, 2.5, true},
+        {"bool", Value::boolean(true), true, 1, true},
+        {"int32", Value::int32(-7), true, -7, false},
+        {"int64", Value::int64(int64_t{1} << 40), true, 1099511627776.0, true},
+        {"string", Value::string("12.5"), false, 12.5, true},
+        {"undefined", Value{}, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.v.is_number(), c.number);
+        if (c.number) EXPECT_EQ(c.v.as_number(), c.real);
+        if (!c.v.is_undefined()) {  // undefined is no number: an error
+            EXPECT_EQ(c.v.to_real(), c.real);
+            EXPECT_EQ(c.v.to_int64(), static_cast<int64_t>(c.real));
+        }
+        EXPECT_EQ(c.v.to_bool(), c.truth);
+    }
+    EXPECT_EQ(Value::real(3).to_string(), "3");
+    EXPECT_EQ(Value::string("x").to_string(), "x");
+}
+
+TEST_F(ValueTest, FaceReadsAndWritesStructMembers) {
+    Value s;
+    SetStructValue(s.out());
+    s.set_member("hp", Value::real(5));
+    EXPECT_EQ(s.member("hp").as_real(), 5);
+    EXPECT_TRUE(s.member("missing").is_undefined());
+    EXPECT_TRUE(Value::real(1).member("hp").is_undefined()) << "no struct, no members";
+}
+
+using ValueDeathTest = ValueTest;
+
+TEST_F(ValueDeathTest, ReadingAnotherKindAsRealStopsTheProcess) {
+    // Before the check these read the union's bits as a double.
+    EXPECT_DEATH(static_cast<void>(Value::int32(3).as_real()), "is_real");
+    EXPECT_DEATH(static_cast<void>(Value::int64(3).as_real()), "is_real");
+    EXPECT_DEATH(static_cast<void>(Value::string("3").as_real()), "is_real");
+    EXPECT_DEATH(static_cast<void>(Value::string("3").as_number()), "is_number");
+}
+
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(ObjectFrameTest, PendingRoomChangeLetsOnlyPersistentInstancesRunKeptEvent
 TEST_F(ObjectFrameTest, VariablesStructSetsMembersAndRebindsItsMethods) {
     start_room({});
     ZBObjectBase* vars = NewStructObject();
-    PushGCRoot(vars);
+    const GCRootScope root(vars);
     ObjectSetMemberReal(vars, "hp", 5, 0);
     RValue method = MakeUndefined();
     MakeMethodValue(&method, vsl_Script_wf_action, vars);
@@ -248,7 +248,6 @@ TEST_F(ObjectFrameTest, VariablesStructSetsMembersAndRebindsItsMethods) {
         EXPECT_EQ(bound->function, vsl_Script_wf_action);
     }
     EXPECT_NE(ObjectFindMember(inst, "act")->obj, ObjectFindMember(vars, "act")->obj) << "the instance gets its own";
-    PopGCRoots(1);
 }
 
 TEST_F(ObjectFrameTest, EndGameAsksForTheEndUnlessTheDebuggerHoldsTheGame) {
@@ -392,9 +391,11 @@ protected:
         ObjectFrameTest::TearDown();
     }
     static CWeakRef* probe(ZBObjectBase* obj) {
-        PushGCRoot(obj);  // making the probe may collect
-        CWeakRef* ref = NewWeakRef(obj);
-        PopGCRoots(1);
+        CWeakRef* ref = nullptr;
+        {
+            const GCRootScope root(obj);  // making the probe may collect
+            ref = NewWeakRef(obj);
+        }
         GCContainerAdd(ref);
         return ref;
     }
@@ -410,9 +411,11 @@ TEST_F(CreatorStructTest, TheInstanceKeepsItsCreatorStructUntilItGoes) {
     for (bool withCreator : {true, false}) {
         SCOPED_TRACE(withCreator);
         ZBObjectBase* made = NewStructObject();
-        PushGCRoot(made);
-        CInstance* inst = CreateInstance(3, 0, 0, 0, withCreator ? made : nullptr, nullptr);
-        PopGCRoots(1);
+        CInstance* inst = nullptr;
+        {
+            const GCRootScope root(made);
+            inst = CreateInstance(3, 0, 0, 0, withCreator ? made : nullptr, nullptr);
+        }
         CWeakRef* ref = probe(made);
         churn();
         EXPECT_EQ(ref->Target() != nullptr, withCreator);  // nothing else holds it
