@@ -3,51 +3,9 @@
 # there: the window's pixels, read back from the server, are the frame the
 # program presented (one solid clear colour, not the server's white root).
 set -uo pipefail
-exe="$1"
-data="$(dirname "$exe")/data.win"
-dir=$(mktemp -d)
-xvfb_pid=""
-kovla_pid=""
-cleanup() {
-  [ -n "$kovla_pid" ] && kill -TERM "$kovla_pid" 2>/dev/null && wait "$kovla_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-passed=0
-failed=0
-check() {
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $*"; fi
-}
-
-for tool in Xvfb xwd xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "FAILED: $tool missing (tools/setup installs xvfb and x11-apps)"
-    echo "0 passed, 1 failed"
-    exit 1
-  fi
-done
-cp "$exe" "$dir/kovla"
-cp "$data" "$dir/data.win"
-cd "$dir"
-
-# The server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -wr -nolisten tcp 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s display.txt ] && break
-  sleep 0.1
-done
-check test -s display.txt
-export DISPLAY=":$(head -n1 display.txt)"
-unset WAYLAND_DISPLAY
-
-# The X11 video driver brings in the system's D-Bus library, whose one-time
-# connection buffer the leak checker would count against us.
-echo "leak:libdbus-1.so" > lsan.supp
-export LSAN_OPTIONS="suppressions=$dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-SDL_VIDEODRIVER=x11 ./kovla -output log.txt > stdout.txt 2>&1 &
-kovla_pid=$!
+source "$(dirname "$0")/lib/xvfb.sh"
+xvfb_setup "$1" Xvfb xwd xwininfo
+start_kovla
 window=""
 # The renderer may replace the first window it made, so a window counts once
 # its contents could be read after a short settle.

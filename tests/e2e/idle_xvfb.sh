@@ -3,48 +3,11 @@
 # loads no GPU driver, wakes about once per frame, and presents 60 frames a
 # second by its own clock. The figures are printed for the record.
 set -uo pipefail
-exe="$1"
-data="$(dirname "$exe")/data.win"
-dir=$(mktemp -d)
-xvfb_pid=""
-kovla_pid=""
-cleanup() {
-  [ -n "$kovla_pid" ] && kill -TERM "$kovla_pid" 2>/dev/null && wait "$kovla_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-passed=0
-failed=0
-check() {
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $*"; fi
-}
+source "$(dirname "$0")/lib/xvfb.sh"
 # True when the decimal VALUE is below LIMIT: is_below VALUE LIMIT
 is_below() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v < l) }'; }
-
-if ! command -v Xvfb >/dev/null; then
-  echo "FAILED: Xvfb missing (tools/setup installs xvfb)"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
-cp "$exe" "$dir/kovla"
-cp "$data" "$dir/data.win"
-cd "$dir"
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -wr -nolisten tcp 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s display.txt ] && break
-  sleep 0.1
-done
-check test -s display.txt
-export DISPLAY=":$(head -n1 display.txt)"
-unset WAYLAND_DISPLAY
-
-echo "leak:libdbus-1.so" > lsan.supp
-export LSAN_OPTIONS="suppressions=$dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-SDL_VIDEODRIVER=x11 ./kovla -output log.txt > stdout.txt 2>&1 &
-kovla_pid=$!
+xvfb_setup "$1" Xvfb
+start_kovla
 for _ in $(seq 1 300); do
   grep -qF "Entering main loop." log.txt 2>/dev/null && break
   sleep 0.1
