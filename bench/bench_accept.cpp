@@ -7,7 +7,7 @@
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "host/clock.h"
-#include "host/net_socket.h"
+#include "host/net/net_socket.h"
 #include "peers/echo_driver.h"
 
 #include <benchmark/benchmark.h>

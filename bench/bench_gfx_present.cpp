@@ -6,8 +6,8 @@
 // so work the threads do after a frame shows up.
 #include "engine/Files/Graphics_API/Graphics_Frame.h"
 #include "engine/Files/Run/Run_Pacing.h"
+#include "host/desktop/window.h"
 #include "host/gfx/present.h"
-#include "host/window.h"
 
 #include <benchmark/benchmark.h>
 

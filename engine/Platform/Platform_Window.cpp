@@ -5,8 +5,8 @@
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Run/Run_Frame.h"
 #include "engine/Services/Services_Window.h"
-#include "host/keys.h"
-#include "host/message_queue.h"
+#include "host/desktop/keys.h"
+#include "host/desktop/message_queue.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 // closing into quitting. Messages arrive only through the message loop, so
 // all of it runs on the main thread.
 
-#include "host/window.h"
+#include "host/desktop/window.h"
 
 #include <array>
 #include <cstdint>

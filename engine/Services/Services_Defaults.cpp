@@ -5,7 +5,7 @@
 #include "engine/Services/Services_Script.h"
 #include "engine/Services/Services_Shell.h"
 #include "engine/Services/Services_World.h"
-#include "host/message_queue.h"
+#include "host/desktop/message_queue.h"
 
 #include <cstdio>
 

@@ -36,8 +36,8 @@
 #include "engine/Platform/Platform_Window.h"
 #include "engine/Services/Services_Input.h"
 #include "engine/Services/Services_Window.h"
+#include "host/desktop/window.h"
 #include "host/gfx/present.h"
-#include "host/window.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 // recording fake with SetRunServices.
 
 #include "engine/Services/Services_RunSteps.h"
-#include "host/message_queue.h"
+#include "host/desktop/message_queue.h"
 
 #include <cstdint>
 #include <string>

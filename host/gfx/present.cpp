@@ -1,6 +1,6 @@
 #include "host/gfx/present.h"
 
-#include "host/window.h"
+#include "host/desktop/window.h"
 
 #include <SDL.h>
 
@@ -13,7 +13,7 @@ namespace {
 // Window ids are small counters, one per window made since video started.
 constexpr uint32_t MAX_WINDOW_ID_SCAN = 4096;
 
-// TODO(lead): host/window.h could hand out its window for presenting; until
+// TODO(lead): host/desktop/window.h could hand out its window for presenting; until
 // then the one window is found among the video system's windows by id.
 SDL_Window* find_host_window(uint32_t hint)
 {

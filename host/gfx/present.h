@@ -1,5 +1,5 @@
 #pragma once
-// Shows finished frames in the host window (host/window.h). The window system
+// Shows finished frames in the host window (host/desktop/window.h). The window system
 // stays behind this opaque type. With no window, or on the offscreen video
 // driver, presenting succeeds and shows nothing: the program runs the same.
 

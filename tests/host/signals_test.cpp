@@ -1,7 +1,7 @@
 #include "host/signals.h"
 
-#include "host/message_queue.h"
-#include "host/window.h"
+#include "host/desktop/message_queue.h"
+#include "host/desktop/window.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include "engine/Platform/MemoryManager.h"
 #include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Shell.h"
+#include "host/desktop/message_queue.h"
+#include "host/desktop/window.h"
 #include "host/file.h"
-#include "host/message_queue.h"
 #include "host/path.h"
 #include "host/signals.h"
-#include "host/window.h"
 
 #include <algorithm>
 #include <cstdio>

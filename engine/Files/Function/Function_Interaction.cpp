@@ -6,7 +6,7 @@
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_TextLayout.h"
 #include "engine/Services/Services_Input.h"
-#include "host/desktop.h"
+#include "host/desktop/desktop.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "host/clock.h"
-#include "host/desktop.h"
+#include "host/desktop/desktop.h"
 
 #include <cctype>
 #include <cstring>

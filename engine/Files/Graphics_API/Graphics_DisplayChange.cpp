@@ -11,8 +11,8 @@
 #include "engine/Platform/Platform_Window.h"
 #include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
+#include "host/desktop/window.h"
 #include "host/gfx/device.h"
-#include "host/window.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Platform/MemoryManager.h"
-#include "host/http_client.h"
+#include "host/net/http_client.h"
 
 #include <algorithm>
 #include <array>

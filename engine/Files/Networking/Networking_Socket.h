@@ -12,7 +12,7 @@
 #include "engine/Files/Networking/Networking_WsClient.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Platform/Platform_Lock.h"
-#include "host/net_socket.h"
+#include "host/net/net_socket.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "host/clock.h"
-#include "host/ws_client.h"
+#include "host/net/ws_client.h"
 
 #include <algorithm>
 #include <cstring>

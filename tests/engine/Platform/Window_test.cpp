@@ -4,8 +4,8 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Run/Run_Frame.h"
 #include "engine/Services/Services_Window.h"
-#include "host/keys.h"
-#include "host/message_queue.h"
+#include "host/desktop/keys.h"
+#include "host/desktop/message_queue.h"
 #include "host/signals.h"
 #include "support/engine_test.h"
 

@@ -1,8 +1,8 @@
 // The device as a whole: refused resources, stale handles, the lost-device
 // switch, and presenting into the host window.
 
+#include "host/desktop/window.h"
 #include "host/gfx/present.h"
-#include "host/window.h"
 #include "tests/host/gfx/canvas.h"
 
 #include <SDL.h>

@@ -12,7 +12,7 @@
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
-#include "host/net_socket.h"
+#include "host/net/net_socket.h"
 #include "app/core/async/http_settle.h"
 #include "peers/peer_helpers.h"
 

@@ -8,7 +8,7 @@
 #include "engine/Files/Function/Function_Platform.h"
 #include "engine/Services/Services_Run.h"
 #include "host/clock.h"
-#include "host/desktop.h"
+#include "host/desktop/desktop.h"
 
 #include "engine/Files/Support/SandboxTestSupport.h"
 

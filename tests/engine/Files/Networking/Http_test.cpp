@@ -4,9 +4,9 @@
 #include "engine/Files/Buffer/BufferTestSupport.h"
 #include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Support/Support_Sandbox.h"
-#include "host/http_client.h"
-#include "host/net_socket.h"
-#include "host/tls_trust.h"
+#include "host/net/http_client.h"
+#include "host/net/net_socket.h"
+#include "host/net/tls_trust.h"
 #include "peers/peer_helpers.h"
 
 #include <chrono>

@@ -5,8 +5,8 @@
 #include "engine/Files/Networking/Networking_Server.h"
 #include "engine/Files/Networking/Networking_Socket.h"
 #include "engine/Files/Networking/Networking_WsClient.h"
-#include "host/net_socket.h"
-#include "host/tls_trust.h"
+#include "host/net/net_socket.h"
+#include "host/net/tls_trust.h"
 #include "peers/echo_driver.h"
 #include "peers/peer_helpers.h"
 

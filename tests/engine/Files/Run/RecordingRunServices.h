@@ -11,7 +11,7 @@
 #include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Shell.h"
 #include "host/clock.h"
-#include "host/message_queue.h"
+#include "host/desktop/message_queue.h"
 #include "support/engine_test.h"
 
 #include <algorithm>

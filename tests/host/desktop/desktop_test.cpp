@@ -1,6 +1,6 @@
 // Locale names, which addresses reach the opener, and the real dialog path
 // with a stand-in dialog program that records its arguments.
-#include "host/desktop.h"
+#include "host/desktop/desktop.h"
 
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "host/message_queue.h"
+#include "host/desktop/message_queue.h"
 
 #include <deque>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "host/keys.h"
+#include "host/desktop/keys.h"
 
 #include <SDL.h>
 

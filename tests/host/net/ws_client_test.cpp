@@ -1,9 +1,9 @@
 // The WebSocket client against local peers: the websockets library's server
 // over ws and wss, and a misbehaving server for every way an opening or a
 // connection can go wrong.
-#include "host/net_socket.h"
-#include "host/tls_trust.h"
-#include "host/ws_client.h"
+#include "host/net/net_socket.h"
+#include "host/net/tls_trust.h"
+#include "host/net/ws_client.h"
 #include "peers/peer_helpers.h"
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
-#include "host/window.h"
+#include "host/desktop/window.h"
 
 #include "host/clock.h"
-#include "host/keys.h"
-#include "host/message_queue.h"
+#include "host/desktop/keys.h"
+#include "host/desktop/message_queue.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

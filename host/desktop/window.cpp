@@ -1,10 +1,10 @@
-#include "host/window.h"
+#include "host/desktop/window.h"
 
 #include "host/clock.h"
-#include "host/keys.h"
-#include "host/message_queue.h"
+#include "host/desktop/keys.h"
+#include "host/desktop/message_queue.h"
+#include "host/desktop/window_x11.h"
 #include "host/signals.h"
-#include "host/window_x11.h"
 
 #include <SDL.h>
 

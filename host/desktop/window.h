@@ -1,6 +1,6 @@
 #pragma once
 // The one main window, and the pump that turns the platform's events into
-// window messages (host/message_queue.h) in the shape the engine's window
+// window messages (host/desktop/message_queue.h) in the shape the engine's window
 // procedure reads them. With no display the window is created on an
 // offscreen driver: everything works the same, nothing is shown.
 

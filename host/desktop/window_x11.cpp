@@ -1,4 +1,4 @@
-#include "host/window_x11.h"
+#include "host/desktop/window_x11.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

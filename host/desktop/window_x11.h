@@ -1,5 +1,5 @@
 #pragma once
-// X11 only, for host/window.cpp: another client may destroy our window
+// X11 only, for host/desktop/window.cpp: another client may destroy our window
 // (`xdotool windowclose`, a misbehaving window manager). The X errors our
 // later requests on it raise would end the process through Xlib's default
 // handler; they are absorbed instead and the loss is reported, so the

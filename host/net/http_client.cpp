@@ -1,6 +1,6 @@
-#include "host/http_client.h"
+#include "host/net/http_client.h"
 
-#include "host/tls_trust.h"
+#include "host/net/tls_trust.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "host/net_socket.h"
+#include "host/net/net_socket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

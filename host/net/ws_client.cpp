@@ -1,7 +1,7 @@
-#include "host/ws_client.h"
+#include "host/net/ws_client.h"
 
+#include "host/net/tls_trust.h"
 #include "host/thread.h"
-#include "host/tls_trust.h"
 
 #include "base/base64.h"
 #include "base/ws_frame.h"

@@ -1,4 +1,4 @@
-#include "host/desktop.h"
+#include "host/desktop/desktop.h"
 
 #include <cctype>
 #include <cerrno>

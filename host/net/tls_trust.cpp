@@ -1,4 +1,4 @@
-#include "host/tls_trust.h"
+#include "host/net/tls_trust.h"
 
 #include <cstdlib>
 #include <mutex>

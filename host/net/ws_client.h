@@ -9,7 +9,7 @@
 // A WebSocket client (RFC 6455) over a TCP socket, with TLS for wss. Each client runs one I/O
 // thread that connects, upgrades, answers pings, masks what it sends and collects whole messages;
 // the owner's thread only queues messages and takes complete ones, so it never blocks on the
-// network. Certificate and host-name verification are always on (see host/tls_trust.h).
+// network. Certificate and host-name verification are always on (see host/net/tls_trust.h).
 namespace host::ws {
 
 struct ClientOptions {
