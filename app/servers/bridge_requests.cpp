@@ -74,8 +74,8 @@ void before_registration(Request& r) {
         return refuse(r, 403, lan("CommandsAlerts", "missingKeyName"));
     Value name = vsl::ds_map_find_value(r.map, "Name");
     if (!name.is_string()) name = Value::string("Unknown App");
-    if (name.as_string() == "Zorezuzaruz" || name.as_string().empty()) {
-        alert(name.as_string().empty() ? "Panel" : "Bridge", "unsupportedConnection");
+    if (app::text_of(name.raw()) == "Zorezuzaruz" || app::text_of(name.raw()).empty()) {
+        alert(app::text_of(name.raw()).empty() ? "Panel" : "Bridge", "unsupportedConnection");
         close_client(r.socket, true);
         return;
     }

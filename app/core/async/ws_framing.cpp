@@ -181,7 +181,7 @@ bool take_upgrade_answer(double socket, int32_t record, int32_t event, int32_t s
     vsl::ds_list_set(record, HANDSHAKE_DONE, 1);
     std::string& in = scratch(EVENT);
     vsl::buffer_bytes(event, 0, size, in);
-    const std::string expected(vsl::ds_list_find_value(record, static_cast<int32_t>(EXPECTED_ACCEPT)).as_string());
+    const std::string expected(app::text_of(vsl::ds_list_find_value(record, static_cast<int32_t>(EXPECTED_ACCEPT)).raw()));
     const std::string_view text(in.data(), std::min(in.find('\0'), in.size()));
     if (expected.empty() || text.find(expected) == std::string_view::npos) {
         close_connection(socket);

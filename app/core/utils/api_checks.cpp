@@ -134,6 +134,6 @@ VSL_SCRIPT(check_email_scope) {
     if (number && *number == 0) return app::give(result, false);
     // A 20th character that is no digit reads as no flag.
     const Value flag = vsl::string_char_at(stored, 20);
-    const std::string_view c = flag.as_string();
+    const std::string_view c = app::text_of(flag.raw());
     return app::give(result, c.size() == 1 && c[0] >= '1' && c[0] <= '9');
 }

@@ -250,7 +250,7 @@ VSL_SCRIPT(scr_json_decode) {
     const Value cursorValue = vsl::global(vsl::vars::json_count);
     const bool outermost = app::script_equals(cursorValue.raw(), -1) || cursorValue.is_undefined();
     double cursor = outermost ? 1 : cursorValue.to_real();
-    Decoder decoder(text.as_string());
+    Decoder decoder(app::text_of(text.raw()));
     Value map = decoder.decode_object(cursor);
     vsl::set_global(vsl::vars::json_count, outermost ? -1.0 : cursor);
     return app::give(result, std::move(map));

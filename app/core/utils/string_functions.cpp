@@ -183,7 +183,7 @@ VSL_SCRIPT(string_word_wrap) {
 VSL_SCRIPT(string_capitalize) {
     const Value name = app::arg_value(argc, args, 0);
     const Value text = vsl::string(app::arg_value(argc, args, 1));
-    if (text.as_string().empty()) {
+    if (app::text_of(text.raw()).empty()) {
         vsl::run_script(vsl_Script_scr_set_variable, name, Value());
         return app::give(result, Value{});
     }
@@ -195,5 +195,5 @@ VSL_SCRIPT(string_capitalize) {
 // Only the space goes; tabs and line breaks stay.
 VSL_SCRIPT(trim) {
     const Value text = text_argument(argc, args, 0);
-    return app::give(result, app::trim_spaces(text.as_string()));
+    return app::give(result, app::trim_spaces(app::text_of(text.raw())));
 }
