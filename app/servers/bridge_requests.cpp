@@ -6,8 +6,8 @@
 
 #include "app/core/async/connection_record.h"
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "app/servers/bridge.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
@@ -37,7 +37,7 @@ Value lan(const char* section, const char* key, const Value& placeholder = Value
 }
 
 void alert(const char* section, const char* key, const Value& placeholder = Value{}) {
-    vsl::run_script(vsl_Script_scr_alert, lan(section, key, placeholder));
+    app::alert(lan(section, key, placeholder));
 }
 
 void send_reply(const Request& r) {

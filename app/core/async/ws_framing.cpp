@@ -13,8 +13,8 @@
 #include "app/core/async/ws_frame_codec.h"
 #include "app/core/async/ws_framing.h"
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_json.h"
@@ -145,7 +145,7 @@ VSL_SCRIPT(send_deck_error_response) {
 namespace {
 
 void alert(const char* section, const char* key, const Value& placeholder = Value{}) {
-    vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
+    app::alert(vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
 }
 
 void close_connection(double socket) {
