@@ -6,8 +6,8 @@
 
 #include "app/core/async/connection_record.h"
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "app/servers/bridge.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
@@ -37,7 +37,7 @@ Value lan(const char* section, const char* key, const Value& placeholder = Value
 }
 
 void alert(const char* section, const char* key, const Value& placeholder = Value{}) {
-    vsl::run_script(vsl_Script_scr_alert, lan(section, key, placeholder));
+    app::alert(lan(section, key, placeholder));
 }
 
 void send_reply(const Request& r) {
@@ -74,8 +74,8 @@ void before_registration(Request& r) {
         return refuse(r, 403, lan("CommandsAlerts", "missingKeyName"));
     Value name = vsl::ds_map_find_value(r.map, "Name");
     if (!name.is_string()) name = Value::string("Unknown App");
-    if (name.as_string() == "Zorezuzaruz" || name.as_string().empty()) {
-        alert(name.as_string().empty() ? "Panel" : "Bridge", "unsupportedConnection");
+    if (app::text_of(name.raw()) == "Zorezuzaruz" || app::text_of(name.raw()).empty()) {
+        alert(app::text_of(name.raw()).empty() ? "Panel" : "Bridge", "unsupportedConnection");
         close_client(r.socket, true);
         return;
     }

@@ -10,8 +10,8 @@
 
 #include "app/core/async/connection_record.h"
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "app/core/utils/timer_actions.h"
 #include "app/core/utils/utils.h"
 #include "app/servers/bridge.h"
@@ -43,7 +43,7 @@ constexpr int32_t MAX_CLIENTS = 128;
 double now_ms() { return vsl::builtin(vsl::vars::current_time).to_real(); }
 
 void alert(const char* section, const char* key, const Value& placeholder = Value{}) {
-    vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
+    app::alert(vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
 }
 
 void set_flag(const char* key, bool on) {

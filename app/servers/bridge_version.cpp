@@ -60,7 +60,7 @@ VSL_SCRIPT(scr_check_update_bridge) {
     const std::string shipped = std::string(vsl::string(vsl::global(vsl::vars::real_directory)).as_string()) +
                                 "bridge/default.txt";
     const Value offered = vsl::string_digits(vsl::run_script(vsl_Script_scr_get_bridge_version, shipped));
-    if (!(offered.as_string() > installed.as_string())) return result;
+    if (!(app::text_of(offered.raw()) > app::text_of(installed.raw()))) return result;
     if (!vsl::scripts::scr_get_installed_extensions.exists() || !vsl::scripts::scr_reinstall_allext.exists())
         return result;
     const Value list = vsl::run_script(vsl::scripts::scr_get_installed_extensions, false);

@@ -9,8 +9,8 @@
 
 #include "app/core/async/connection_record.h"
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "app/core/utils/timer_actions.h"
 #include "app/core/utils/utils.h"
 #include "app/servers/bridge.h"
@@ -71,7 +71,7 @@ double number_of(const Value& v) { return v.is_real() ? v.as_real() : -2; }
 double now_ms() { return vsl::builtin(vsl::vars::current_time).to_real(); }
 
 void alert(const char* section, const char* key) {
-    vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key));
+    app::alert(vsl::run_script(vsl_Script_src_lan_message, section, key));
 }
 
 // The challenge and its answer; the OBS area's own routine when it is there.

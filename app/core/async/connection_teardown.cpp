@@ -6,8 +6,8 @@
 
 #include "app/core/async/connection_record.h"
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "app/core/utils/timer_actions.h"
 #include "app/core/utils/utils.h"
 #include "engine/vsl/vsl_array.h"
@@ -52,7 +52,7 @@ void set_flag(const char* key, bool on) {
 }
 
 void alert_text(const char* section, const char* key, const Value& name) {
-    vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, name));
+    app::alert(vsl::run_script(vsl_Script_src_lan_message, section, key, name));
 }
 
 void delete_buffer_slot(int32_t record, Slot slot) {

@@ -26,7 +26,7 @@ constexpr const char* FINALLY = "__finally_callbacks";
 Value empty_array() { return vsl::array_create(0, Value{}); }
 
 bool is_promise(const Value& v) {
-    return app::is_struct(v.raw()) && vsl::instanceof(v).as_string() == "Promise";
+    return app::is_struct(v.raw()) && app::text_of(vsl::instanceof(v).raw()) == "Promise";
 }
 
 // __exec of a list: one step runs, and its runner starts the next.

@@ -28,8 +28,8 @@ bool wants_output(const Value& context) {
     if (!app::is_struct(context.raw())) return false;
     const Value type = context.member("type");
     if (!type.is_string()) return false;
-    if (type.as_string() == "internal") return true;
-    if (type.as_string() != "command") return false;
+    if (app::text_of(type.raw()) == "internal") return true;
+    if (app::text_of(type.raw()) != "command") return false;
     const Value name = context.member("saveAsVariable");
     return !name.is_undefined() && !(name.is_string() && name.as_string().empty());
 }

@@ -13,8 +13,8 @@
 #include "app/core/async/ws_frame_codec.h"
 #include "app/core/async/ws_framing.h"
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_json.h"
@@ -145,7 +145,7 @@ VSL_SCRIPT(send_deck_error_response) {
 namespace {
 
 void alert(const char* section, const char* key, const Value& placeholder = Value{}) {
-    vsl::run_script(vsl_Script_scr_alert, vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
+    app::alert(vsl::run_script(vsl_Script_src_lan_message, section, key, placeholder));
 }
 
 void close_connection(double socket) {
@@ -181,7 +181,7 @@ bool take_upgrade_answer(double socket, int32_t record, int32_t event, int32_t s
     vsl::ds_list_set(record, HANDSHAKE_DONE, 1);
     std::string& in = scratch(EVENT);
     vsl::buffer_bytes(event, 0, size, in);
-    const std::string expected(vsl::ds_list_find_value(record, static_cast<int32_t>(EXPECTED_ACCEPT)).as_string());
+    const std::string expected(app::text_of(vsl::ds_list_find_value(record, static_cast<int32_t>(EXPECTED_ACCEPT)).raw()));
     const std::string_view text(in.data(), std::min(in.find('\0'), in.size()));
     if (expected.empty() || text.find(expected) == std::string_view::npos) {
         close_connection(socket);

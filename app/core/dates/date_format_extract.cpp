@@ -4,6 +4,7 @@
 
 #include "app/core/dates/dates.h"
 
+#include "app/core/script_values.h"
 #include "app/core/dates/date_support.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/vsl/vsl_vars.h"
@@ -92,7 +93,7 @@ VSL_SCRIPT(src_extract_date) {
     // Nothing was read: no parts to make a date of.
     if (vsl::variable_struct_names_count(record).to_real() == 0) return result;
 
-    const std::string marker = std::string(vsl::variable_struct_get(record, "am/pm").as_string());
+    const std::string marker = std::string(app::text_of(vsl::variable_struct_get(record, "am/pm").raw()));
     const double hour = date_support::member_real(record, "hour");
     if (marker == "pm" && hour != 12) date_support::set_member(record, "hour", hour + 12);
     if (marker == "am" && date_support::member_real(record, "hour") == 12) date_support::set_member(record, "hour", 0);

@@ -3,6 +3,7 @@
 
 #include "app/core/dates/dates.h"
 
+#include "app/core/script_values.h"
 #include "app/core/dates/date_support.h"
 
 #include <string_view>
@@ -40,7 +41,7 @@ VSL_SCRIPT(src_date_localized_formats) {
     const Value format = app::arg_value(argc, args, 0);
     if (format.is_string())
         for (const Format& f : PRESETS)
-            if (format.as_string() == f.name) return app::give(result, Value::string(f.pattern));
+            if (app::text_of(format.raw()) == f.name) return app::give(result, Value::string(f.pattern));
     const std::string lowered = std::string(vsl::string_lower(format).as_string());
     for (const Format& f : STANDARDS)
         if (lowered == f.name) return app::give(result, Value::string(f.pattern));

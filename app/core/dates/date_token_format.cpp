@@ -4,6 +4,7 @@
 
 #include "app/core/dates/dates.h"
 
+#include "app/core/script_values.h"
 #include "app/core/dates/date_support.h"
 #include "app/core/dates/date_tokens.h"
 #include "app/core/utils/utils.h"
@@ -74,7 +75,7 @@ double twelve_hour(double hour) { return hour == 0 ? 12 : hour > 12 ? hour - 12 
 Value token_value(std::string_view token, const TokenParts& p, const Value& names) {
     const auto real = [](double d) { return Value::real(d); };
     const auto first = [](const Value& name, double count) {
-        return Value::string(date_support::copy(std::string(name.as_string()), 1, count));
+        return Value::string(date_support::copy(std::string(app::text_of(name.raw())), 1, count));
     };
     if (token == "M") return real(p.month);
     if (token == "Mo") return Value::string(ordinal(real(p.month)));
@@ -106,7 +107,7 @@ Value token_value(std::string_view token, const TokenParts& p, const Value& name
     if (token == "ss") return two_digits(p.second);
     if (token == "Z") return vsl::run_script(vsl_Script_src_get_timezone_str);
     if (token == "ZZ") {
-        const std::string zone = std::string(vsl::run_script(vsl_Script_src_get_timezone_str).as_string());
+        const std::string zone = std::string(app::text_of(vsl::run_script(vsl_Script_src_get_timezone_str).raw()));
         return Value::string(date_support::copy(zone, 1, 3) + date_support::copy(zone, 5, 2));
     }
     // The span of two values that both sit half a second into their second
@@ -128,5 +129,5 @@ VSL_SCRIPT(src_date_replace_token) {
     if (!token.is_string()) return result;
     const Value date = app::arg_value(argc, args, 1);
     const bool previousDay = app::arg_value(argc, args, 2).to_bool();
-    return app::give(result, token_value(token.as_string(), read_parts(date, previousDay), names));
+    return app::give(result, token_value(app::text_of(token.raw()), read_parts(date, previousDay), names));
 }

@@ -10,6 +10,7 @@
 
 #include "app/core/dates/dates.h"
 
+#include "app/core/script_values.h"
 #include "app/core/dates/date_support.h"
 #include "app/core/dates/date_tokens.h"
 #include "app/core/utils/utils.h"
@@ -108,7 +109,7 @@ Value read_offset(const Value& record, std::string_view input, std::string_view 
     if (!follow_ok(input, colon ? 7 : 6, follow)) return Value{};
     const std::string_view token = colon ? "Z" : "ZZ";
     const std::optional<double> written = offset_hours(input, token);
-    std::string local = std::string(vsl::run_script(vsl_Script_src_get_timezone_str).as_string());
+    std::string local = std::string(app::text_of(vsl::run_script(vsl_Script_src_get_timezone_str).raw()));
     if (!colon) local = copy(local, 1, 3) + copy(local, 5, 2);
     const std::optional<double> here = offset_hours(local, token);
     if (!written || !here) return Value{};
@@ -136,7 +137,7 @@ double name_count(const Value& names, std::string_view key) {
     return vsl::array_length(vsl::variable_struct_get(names, key)).to_real();
 }
 std::string name_at(const Value& names, std::string_view key, double i) {
-    return std::string(vsl::array_get(vsl::variable_struct_get(names, key), i).as_string());
+    return std::string(app::text_of(vsl::array_get(vsl::variable_struct_get(names, key), i).raw()));
 }
 
 Value read_month_name(const Value& record, std::string_view input, std::string_view follow, const Value& names,
@@ -263,20 +264,20 @@ Value read_token(std::string_view token, const Value& record, std::string_view i
 
 VSL_SCRIPT(src_date_reverse_token_2) {
     const Value record = arg(argc, args, 0);
-    return give(result, reverse_2(record, input_text(arg(argc, args, 1)), std::string(arg(argc, args, 2).as_string()),
+    return give(result, reverse_2(record, input_text(arg(argc, args, 1)), std::string(app::text_of(arg(argc, args, 2).raw())),
                                   arg(argc, args, 3).to_real(), input_text(arg(argc, args, 4))));
 }
 
 VSL_SCRIPT(src_date_reverse_token_1or2) {
     const Value record = arg(argc, args, 0);
     return give(result,
-                reverse_1or2(record, input_text(arg(argc, args, 1)), std::string(arg(argc, args, 2).as_string()),
+                reverse_1or2(record, input_text(arg(argc, args, 1)), std::string(app::text_of(arg(argc, args, 2).raw())),
                              arg(argc, args, 3).to_real(), input_text(arg(argc, args, 4))));
 }
 
 VSL_SCRIPT(src_date_timezone_to_number) {
     const std::optional<double> hours =
-        offset_hours(input_text(arg(argc, args, 0)), std::string(arg(argc, args, 1).as_string()));
+        offset_hours(input_text(arg(argc, args, 0)), std::string(app::text_of(arg(argc, args, 1).raw())));
     return hours ? give(result, Value::real(*hours)) : result;
 }
 
@@ -287,6 +288,6 @@ VSL_SCRIPT(src_date_reverse_token) {
     if (!record.is_object() || vsl::variable_struct_names_count(record).to_real() == 0) record = new_record();
     set_member(record, "length", 0);
     if (!token.is_string()) return give(result, std::move(record));
-    return give(result, read_token(token.as_string(), record, input_text(arg(argc, args, 1)),
+    return give(result, read_token(app::text_of(token.raw()), record, input_text(arg(argc, args, 1)),
                                    input_text(arg(argc, args, 2)), names));
 }

@@ -4,6 +4,7 @@
 
 #include "app/core/dates/dates.h"
 
+#include "app/core/script_values.h"
 #include "app/core/dates/date_support.h"
 #include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_vars.h"
@@ -116,7 +117,7 @@ VSL_SCRIPT(scr_normalization_duration) {
 
 VSL_SCRIPT(scr_duration_output) {
     const Value s = app::arg_value(argc, args, 0);
-    const std::string unit = std::string(app::arg_value(argc, args, 1).as_string());
+    const std::string unit = std::string(app::text_of(app::arg_value(argc, args, 1).raw()));
     Duration d = read(s);
     for (size_t i = 0; i < UNITS.size(); ++i) {
         if (UNITS[i] == unit) break;

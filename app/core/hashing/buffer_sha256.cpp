@@ -26,7 +26,7 @@ namespace {
 
 
 [[noreturn]] void raise_localised(const Value& message) {
-    RaiseScriptError(std::string(message.as_string()).c_str(), true, false);
+    RaiseScriptError(std::string(app::text_of(message.raw())).c_str(), true, false);
     std::abort();  // not reached: the raise above throws the script exception
 }
 

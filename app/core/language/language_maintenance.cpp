@@ -4,6 +4,7 @@
 // they are tools for whoever keeps the translations.
 #include "app/core/language/language.h"
 
+#include "app/core/script_values.h"
 #include "app/core/language/language_support.h"
 #include "app/core/utils/utils.h"
 #include "engine/Files/Code/Code_Object.h"
@@ -43,7 +44,7 @@ Value escaped(const Value& text) {
 
 bool same_value(const Value& a, const Value& b) {
     if (a.kind() != b.kind()) return false;
-    if (a.is_string()) return a.as_string() == b.as_string();
+    if (a.is_string()) return app::text_of(a.raw()) == app::text_of(b.raw());
     if (a.is_real()) return a.as_real() == b.as_real();
     return false;
 }
@@ -140,7 +141,7 @@ VSL_SCRIPT(scr_lan_update_keys) {
                 const std::string newKey = std::string(
                     app::text_of(vsl::string(vsl::variable_struct_get(renames, std::string_view(oldKey))).raw()));
                 const Value value = vsl::ini_read_string(std::string_view(section), std::string_view(oldKey), "KEY NOT FOUND");
-                if (value.as_string() == "KEY NOT FOUND") {
+                if (app::text_of(value.raw()) == "KEY NOT FOUND") {
                     debug_line("Key [" + oldKey + "] Not Found In [" + fileName + "]; Could not Modify");
                     continue;
                 }

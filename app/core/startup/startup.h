@@ -8,6 +8,9 @@
 
 #include "engine/vsl/vsl_register.h"
 
+// init_window_resize: the program folder globals `real_directory_cap` and
+// `real_directory`.
+VSL_DECLARE_SCRIPT(init_window_resize);
 VSL_DECLARE_SCRIPT(init_general_variables);
 VSL_DECLARE_SCRIPT(init_settings_variables);
 VSL_DECLARE_SCRIPT(init_check_flags);

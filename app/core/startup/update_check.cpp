@@ -56,7 +56,7 @@ VSL_SCRIPT(version_check_answer) {
         const Value latest = core.member("version");
         if (!latest.is_string()) throw ZBVSLException(Value::string("the newest release names no version").raw());
         const bool startup = response.member("context").member("startup").to_bool();
-        if (!update::is_newer(latest.as_string(), OUR_VERSION)) {
+        if (!update::is_newer(app::text_of(latest.raw()), OUR_VERSION)) {
             if (!startup) tell(lan("noNewVersion"));
             return result;
         }

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "app/core/utils/text_helpers.h"
 #include "app/core/utils/utils.h"
 #include "engine/vsl/vsl_file.h"
@@ -44,7 +44,7 @@ bool converts_to_number(const Value& v) {
 void alert(const char* key, const Value& position) {
     const Value text = vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", key, "Current Button",
                                        "Send OBS Request", position);
-    vsl::run_script(vsl_Script_scr_alert, text);
+    app::alert(text);
 }
 
 }  // namespace
@@ -93,8 +93,7 @@ VSL_SCRIPT(isSettingsINI) {
     if (!app::is_string(path)) return app::give(result, false);
     const std::string given = vsl::canonical_save_path(app::text_of(path));
     if (given.empty() || given != vsl::canonical_save_path(target)) return app::give(result, false);
-    vsl::run_script(vsl_Script_scr_alert,
-                    vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "settingsIniProtected"));
+    app::alert(vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "settingsIniProtected"));
     return app::give(result, true);
 }
 
@@ -134,6 +133,6 @@ VSL_SCRIPT(check_email_scope) {
     if (number && *number == 0) return app::give(result, false);
     // A 20th character that is no digit reads as no flag.
     const Value flag = vsl::string_char_at(stored, 20);
-    const std::string_view c = flag.as_string();
+    const std::string_view c = app::text_of(flag.raw());
     return app::give(result, c.size() == 1 && c[0] >= '1' && c[0] <= '9');
 }

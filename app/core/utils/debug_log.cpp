@@ -30,7 +30,7 @@ std::string log_prefix() {
         if (label == nullptr) return "Unknown";
         const Value object = vsl::object_get_name(vsl::builtin(vsl::vars::object_index));
         if (!object.is_string()) return "Unknown";
-        std::string prefix(object.as_string());
+        std::string prefix(app::text_of(object.raw()));
         prefix += " | ";
         prefix += label;
         prefix += " ";

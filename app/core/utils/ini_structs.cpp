@@ -142,7 +142,7 @@ VSL_SCRIPT(ini_to_struct) {
     }
     const Value text = vsl::buffer_read(buffer, BUFFER_TEXT);
     vsl::buffer_delete(buffer);
-    IniReader reader{text.as_string(), app::new_struct(), Value{}};
+    IniReader reader{app::text_of(text.raw()), app::new_struct(), Value{}};
     if (!reader.read()) return app::give(result, Value{});
     return app::give(result, std::move(reader.result));
 }
@@ -166,7 +166,7 @@ VSL_SCRIPT(struct_to_ini) {
         }
     }
 
-    const std::string target(path.as_string());
+    const std::string target(app::text_of(path.raw()));
     // Made in memory and written whole: the new file is on disk before it
     // takes the old one's place, so a kill never leaves the name missing.
     vsl::ini_open_from_string("");
@@ -179,7 +179,7 @@ VSL_SCRIPT(struct_to_ini) {
             const Value key = Value::copy_of(keys.raw().arr->elements[k]);
             const Value value = section.member(StringValueText(key.raw()));
             if (value.is_string())
-                vsl::ini_write_string(sectionName, key, escape_text(value.as_string()));
+                vsl::ini_write_string(sectionName, key, escape_text(app::text_of(value.raw())));
             else
                 vsl::ini_write_real(sectionName, key, value.to_real());
             wroteKey = true;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/core/language/language.h"
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
-#include "app/core/startup_least.h"
 #include "app/core/utils/text_helpers.h"
 #include "app/core/utils/utils.h"
 #include "engine/vsl/vsl_ds.h"
@@ -154,8 +154,7 @@ private:
                 state = State::VALUE;
             } else if (c == "[") {
                 if (inArray) {
-                    vsl::run_script(vsl_Script_scr_alert,
-                                    vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "arrayIntoArray"));
+                    app::alert(vsl::run_script(vsl_Script_src_lan_message, "CommandsAlerts", "arrayIntoArray"));
                     return false;
                 }
                 if (!inValue) return false;
@@ -250,7 +249,7 @@ VSL_SCRIPT(scr_json_decode) {
     const Value cursorValue = vsl::global(vsl::vars::json_count);
     const bool outermost = app::script_equals(cursorValue.raw(), -1) || cursorValue.is_undefined();
     double cursor = outermost ? 1 : cursorValue.to_real();
-    Decoder decoder(text.as_string());
+    Decoder decoder(app::text_of(text.raw()));
     Value map = decoder.decode_object(cursor);
     vsl::set_global(vsl::vars::json_count, outermost ? -1.0 : cursor);
     return app::give(result, std::move(map));

@@ -78,7 +78,7 @@ int natural_order(const Value& a, const Value& b) {
 // together (none counts as 0). Both texts are lowered already.
 int letters_then_number(const Value& x, const Value& y) {
     const Value lx = vsl::string_letters(x), ly = vsl::string_letters(y);
-    if (const int c = lx.as_string().compare(ly.as_string()); c != 0) return c < 0 ? -1 : 1;
+    if (const int c = app::text_of(lx.raw()).compare(app::text_of(ly.raw())); c != 0) return c < 0 ? -1 : 1;
     const double nx = app::leading_decimal(vsl::string_digits(x).as_string()).value_or(0);
     const double ny = app::leading_decimal(vsl::string_digits(y).as_string()).value_or(0);
     return sign_of(nx - ny);
@@ -87,7 +87,7 @@ int letters_then_number(const Value& x, const Value& y) {
 int by_type(const Value& a, const Value& b) {
     const Value x = vsl::string_lower(a), y = vsl::string_lower(b);
     const Value fx = vsl::string_char_at(x, 1), fy = vsl::string_char_at(y, 1);
-    if (const int c = fx.as_string().compare(fy.as_string()); c != 0) return c < 0 ? -1 : 1;
+    if (const int c = app::text_of(fx.raw()).compare(app::text_of(fy.raw())); c != 0) return c < 0 ? -1 : 1;
     return letters_then_number(vsl::string_copy(x, 2, 500), vsl::string_copy(y, 2, 500));
 }
 
@@ -109,7 +109,7 @@ constexpr std::string_view HIDDEN_NAMES[] = {"0zorezuzaruz_connected", "0panel_c
 
 bool is_hidden(const Value& v) {
     if (!v.is_string()) return false;
-    return std::find(std::begin(HIDDEN_NAMES), std::end(HIDDEN_NAMES), v.as_string()) != std::end(HIDDEN_NAMES);
+    return std::find(std::begin(HIDDEN_NAMES), std::end(HIDDEN_NAMES), app::text_of(v.raw())) != std::end(HIDDEN_NAMES);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
 #include "app/core/utils/text_helpers.h"
 #include "app/core/utils/utils.h"
-#include "app/core/variables_least.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Function/Function_StringText.h"
 #include "engine/Files/Function/Function_StringUtf8.h"
@@ -183,17 +183,17 @@ VSL_SCRIPT(string_word_wrap) {
 VSL_SCRIPT(string_capitalize) {
     const Value name = app::arg_value(argc, args, 0);
     const Value text = vsl::string(app::arg_value(argc, args, 1));
-    if (text.as_string().empty()) {
-        vsl::run_script(vsl_Script_scr_set_variable, name, Value());
+    if (app::text_of(text.raw()).empty()) {
+        app::set_variable(name, Value());
         return app::give(result, Value{});
     }
     const Value first = vsl::string_upper(vsl::string_char_at(text, 1));
-    vsl::run_script(vsl_Script_scr_set_variable, name, vsl::string_insert(first, vsl::string_delete(text, 1, 1), 1));
+    app::set_variable(name, vsl::string_insert(first, vsl::string_delete(text, 1, 1), 1));
     return app::give(result, Value{});
 }
 
 // Only the space goes; tabs and line breaks stay.
 VSL_SCRIPT(trim) {
     const Value text = text_argument(argc, args, 0);
-    return app::give(result, app::trim_spaces(text.as_string()));
+    return app::give(result, app::trim_spaces(app::text_of(text.raw())));
 }

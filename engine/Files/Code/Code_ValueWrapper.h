@@ -85,8 +85,8 @@ public:
         VERIFY(is_bool());
         return m_v.real > 0.5;
     }
-    // Not yet checked: application callers still read undefined as "".
     std::string_view as_string() const {
+        VERIFY(is_string());
         const RefString* s = m_v.str;
         return (s == nullptr || s->text == nullptr) ? std::string_view{}
                                                     : std::string_view(s->text, static_cast<size_t>(s->length));

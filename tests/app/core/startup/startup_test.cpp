@@ -12,7 +12,6 @@
 #include "app/core/script_values.h"
 #include "app/core/startup/crash_report.h"
 #include "app/core/startup/startup.h"
-#include "app/core/startup_least.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/vsl/vsl_array.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/app_test.h"
-#include "app/core/startup_least.h"
+#include "app/core/startup/startup.h"
 #include "app/core/utils/tree_text.h"
 #include "app/core/utils/utils.h"
 #include "engine/Files/Support/Support_DsCommon.h"

@@ -14,7 +14,7 @@
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
 
-VSL_VAR(variables_least);
+VSL_VAR(variables_unscoped);
 
 namespace {
 
@@ -206,7 +206,7 @@ TEST_F(StringFunctionsTest, CapitalizeStoresAndTrimRemovesOnlySpaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or("<undefined>"));
         vsl::run_script(vsl_Script_string_capitalize, "v", c.value, "ignored");
-        const Value stored = vsl::ds_map_find_value(vsl::global(vsl::vars::variables_least), "v");
+        const Value stored = vsl::ds_map_find_value(vsl::global(vsl::vars::variables_unscoped), "v");
         if (c.stored)
             EXPECT_EQ(stored.as_string(), *c.stored);
         else

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app_test.h"
-#include "app/core/startup_least.h"
+#include "app/core/startup/startup.h"
 #include "app/core/utils/utils.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/vsl/vsl_ds.h"

@@ -327,12 +327,27 @@ TEST_F(ValueTest, FaceReadsAndWritesStructMembers) {
 
 using ValueDeathTest = ValueTest;
 
-TEST_F(ValueDeathTest, ReadingAnotherKindAsRealStopsTheProcess) {
-    // Before the check these read the union's bits as a double.
-    EXPECT_DEATH(static_cast<void>(Value::int32(3).as_real()), "is_real");
-    EXPECT_DEATH(static_cast<void>(Value::int64(3).as_real()), "is_real");
-    EXPECT_DEATH(static_cast<void>(Value::string("3").as_real()), "is_real");
-    EXPECT_DEATH(static_cast<void>(Value::string("3").as_number()), "is_number");
+TEST_F(ValueDeathTest, ReadingAnotherKindStopsTheProcess) {
+    // Before the checks these read the union's bits as a double or as a
+    // string pointer.
+    struct Case {
+        const char* name;
+        void (*read)();
+        const char* check;
+    };
+    static const Case CASES[] = {
+        {"int32 as real", [] { static_cast<void>(Value::int32(3).as_real()); }, "is_real"},
+        {"int64 as real", [] { static_cast<void>(Value::int64(3).as_real()); }, "is_real"},
+        {"string as real", [] { static_cast<void>(Value::string("3").as_real()); }, "is_real"},
+        {"string as number", [] { static_cast<void>(Value::string("3").as_number()); }, "is_number"},
+        {"real as string", [] { static_cast<void>(Value::real(3).as_string()); }, "is_string"},
+        {"int64 as string", [] { static_cast<void>(Value::int64(3).as_string()); }, "is_string"},
+        {"undefined as string", [] { static_cast<void>(Value{}.as_string()); }, "is_string"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(c.read(), c.check);
+    }
 }
 
 }  // namespace

@@ -1,15 +1,9 @@
-// The least of the start-up services that the utilities need. The alert
-// goes to the debug output until the alert windows exist. The general
-// globals are set by init_general_variables (app/core/startup/).
-// TODO(startup): the alert window and the alert log.
-#include "app/core/startup_least.h"
-
+// The program folder globals, set first at start-up.
 #include <string>
 
 #include "app/core/script_values.h"
-#include "engine/vsl/vsl_ds.h"
+#include "app/core/startup/startup.h"
 #include "engine/vsl/vsl_file.h"
-#include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
@@ -17,11 +11,6 @@
 VSL_VAR(program_directory);
 VSL_VAR(real_directory);
 VSL_VAR(real_directory_cap);
-
-VSL_SCRIPT(scr_alert) {
-    vsl::show_debug_message(vsl::string(app::arg_value(argc, args, 0)));
-    return app::give(result, Value{});
-}
 
 // The program folder as given and in lower case; neither changes later.
 VSL_SCRIPT(init_window_resize) {
