@@ -112,7 +112,7 @@ void ScriptLink::resolve() {
     looked = true;
     if (found != nullptr || reported) return;
     reported = true;
-    if (g_MainConsole != nullptr) g_MainConsole->Output("Script %s is missing: calls to it do nothing\n", name);
+    if (g_MainConsole != nullptr) g_MainConsole->Output("Script %s is missing: its callers skip it or use a reduced form\n", name);
 }
 
 TCompiledFunction ScriptLink::function() {

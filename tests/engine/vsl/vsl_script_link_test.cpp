@@ -46,7 +46,7 @@ TEST_F(ScriptLinkTest, ProvidedScriptRunsAndMissingOneIsReportedOnceByName) {
     EXPECT_TRUE(vsl::run_script(vsl::scripts::vsl_test_not_provided, 1).is_undefined());
     EXPECT_TRUE(vsl::run_script(vsl::scripts::vsl_test_not_provided).is_undefined());
 
-    EXPECT_EQ(count_of(output.text, "Script vsl_test_not_provided is missing: calls to it do nothing\n"), 1u)
+    EXPECT_EQ(count_of(output.text, "Script vsl_test_not_provided is missing: its callers skip it or use a reduced form\n"), 1u)
         << output.text;
     EXPECT_EQ(count_of(output.text, "vsl_test_provided "), 0u) << output.text;
 }
