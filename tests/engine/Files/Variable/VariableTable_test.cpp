@@ -357,6 +357,7 @@ TEST_F(VariableTableTest, GameInformationAndWritableErrorAndFontVariables) {
     EXPECT_EQ(read_number("debug_mode"), 1);
     EXPECT_EQ(read_number("game_id"), 0);
     EXPECT_EQ(read_text("game_project_name"), "");
+    EXPECT_EQ(read_number("view_current"), -1);  // no room
     GetGameDataHeader().debugMode = false;
     GetGameDataHeader().gameId = 7340;
     GetGameDataHeader().projectName = "KOVLA Core";
