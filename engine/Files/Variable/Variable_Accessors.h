@@ -182,6 +182,7 @@ bool get_game_id(CInstance* self, int32_t index, RValue* result);
 bool get_game_project_name(CInstance* self, int32_t index, RValue* result);
 bool get_game_save_id(CInstance* self, int32_t index, RValue* result);
 bool get_view_current(CInstance* self, int32_t index, RValue* result);
+bool get_application_surface(CInstance* self, int32_t index, RValue* result);
 // The game state back to its start values (start of a run, tests).
 void ResetGameStateVariables();
 

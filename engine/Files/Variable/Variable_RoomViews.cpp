@@ -126,6 +126,9 @@ bool set_background_showcolor(CInstance*, int32_t, RValue* value) {
     if (CRoom* room = CurrentRoom()) room->showColour = at_least_one(*value);
     return true;
 }
+bool get_application_surface(CInstance*, int32_t, RValue* result) {
+    return put_real(result, GetApplicationSurface().texture);
+}
 // The view the room pass is drawing; 0 outside the pass.
 bool get_view_current(CInstance*, int32_t, RValue* result) {
     return put_real(result, CurrentRoom() != nullptr ? GetRoomPassState().viewCurrent : -1);

@@ -194,6 +194,11 @@ TEST_F(InstanceBuiltins, RoomBackgroundAndViewVariables) {
     GetRoomPassState().viewCurrent = 3;
     EXPECT_EQ(get("view_current", ARRAY_NO_INDEX), 3);
     GetRoomPassState().viewCurrent = 0;
+    GetApplicationSurface().texture = APPLICATION_SURFACE_NONE;  // none made yet: read as a signed id
+    EXPECT_EQ(get("application_surface", ARRAY_NO_INDEX), -17899859);
+    GetApplicationSurface().texture = 12;
+    EXPECT_EQ(get("application_surface", ARRAY_NO_INDEX), 12);
+    GetApplicationSurface().texture = APPLICATION_SURFACE_NONE;
 }
 
 }  // namespace
