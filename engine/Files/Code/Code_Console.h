@@ -8,6 +8,7 @@
 #include <string_view>
 
 struct RefString;
+struct RValue;
 
 class tagIConsole {
 public:
@@ -80,6 +81,9 @@ bool ErrorOccurredFlag();
 void SetErrorOccurredFlag(bool on);
 // The last error text (as a RefString, for error_last); "" when none.
 const char* LastErrorText();
+// Holds one more reference on a string value's text as the last error;
+// other kinds change nothing.
+void SetLastErrorValue(const RValue& value);
 bool IsAborting();
 // Forgets the error state (between games and tests).
 void ResetErrorDisplayState();

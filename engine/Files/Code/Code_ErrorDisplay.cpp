@@ -37,6 +37,13 @@ std::string g_defaultDumpDirectory = "./";
 bool ErrorOccurredFlag() { return g_errorOccurred; }
 void SetErrorOccurredFlag(bool on) { g_errorOccurred = on; }
 const char* LastErrorText() { return RefStringText(g_lastError); }
+void SetLastErrorValue(const RValue& value) {
+    if (KindOf(value) != VALUE_STRING || value.str == nullptr) return;
+    RValue held = MakeUndefined();
+    CopyValue(&held, &value);  // the copy's reference now belongs to g_lastError
+    if (g_lastError != nullptr) RefStringRelease(g_lastError);
+    g_lastError = held.str;
+}
 bool IsAborting() { return g_aborting; }
 void SetEveryErrorFatal(bool on) { g_everyErrorFatal = on; }
 

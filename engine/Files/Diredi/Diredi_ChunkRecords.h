@@ -26,6 +26,7 @@
 struct GameHeaderRecord {
     uint32_t tag = 0;  // "GEN8", "GEN7" or "GENL"
     bool quiet = false;
+    uint8_t firstByte = 0;
     uint8_t bytecodeVersion = 0;
     const char* fileName = nullptr;
     const char* configName = nullptr;  // null reads as "Default"

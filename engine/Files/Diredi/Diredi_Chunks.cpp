@@ -171,7 +171,8 @@ host::Result<GameHeaderRecord> ParseHeaderChunk(const GameDataReader& image, con
     const GameDataReader body = chunk_body(image, chunk);
     GameHeaderRecord h;
     h.tag = chunk.tag;
-    h.quiet = TRY(body.u8(0)) != 0;
+    h.firstByte = TRY(body.u8(0));
+    h.quiet = h.firstByte != 0;
     h.bytecodeVersion = TRY(body.u8(1));
     h.fileName = TRY(image.text(TRY(body.u32(4))));
     h.configName = TRY(image.text(TRY(body.u32(8))));

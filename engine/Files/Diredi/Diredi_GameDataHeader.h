@@ -9,6 +9,9 @@
 
 struct GameDataHeader {
     bool quiet = false;               // header byte 0: no debugger text, no room-switch log
+    bool debugMode = true;            // header byte 0's lowest bit clear
+    int32_t gameId = 0;
+    std::string projectName;          // also names the save folder
     bool dataVersion2 = false;        // major version 2 or more
     double gameSpeed = 0.0;           // frames per second handed to SetGameSpeed
     int32_t windowWidth = 0;

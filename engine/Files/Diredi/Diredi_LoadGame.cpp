@@ -216,6 +216,9 @@ namespace {
 void apply_header_values(const GameHeaderRecord& h) {
     GameDataHeader& header = GetGameDataHeader();
     header.quiet = h.quiet;
+    header.debugMode = (h.firstByte & 1) == 0;
+    header.gameId = h.gameId;
+    header.projectName = h.gameName != nullptr ? h.gameName : "";
     header.dataVersion2 = h.majorVersion >= 2;
     GetConsoleSettings().dataVersion2 = header.dataVersion2;
     header.gameSpeed = h.gameSpeed;

@@ -174,6 +174,15 @@ bool get_error_occurred(CInstance* self, int32_t index, RValue* result);
 bool set_error_occurred(CInstance* self, int32_t index, RValue* value);
 bool get_error_last(CInstance* self, int32_t index, RValue* result);
 bool get_game_display_name(CInstance* self, int32_t index, RValue* result);
+bool set_error_last(CInstance* self, int32_t index, RValue* value);
+bool get_font_texture_page_size(CInstance* self, int32_t index, RValue* result);
+bool set_font_texture_page_size(CInstance* self, int32_t index, RValue* value);
+bool get_debug_mode(CInstance* self, int32_t index, RValue* result);
+bool get_game_id(CInstance* self, int32_t index, RValue* result);
+bool get_game_project_name(CInstance* self, int32_t index, RValue* result);
+bool get_game_save_id(CInstance* self, int32_t index, RValue* result);
+bool get_view_current(CInstance* self, int32_t index, RValue* result);
+bool get_application_surface(CInstance* self, int32_t index, RValue* result);
 // The game state back to its start values (start of a run, tests).
 void ResetGameStateVariables();
 

@@ -6,6 +6,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
+#include "engine/Files/Graphics/Graphics_Font.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Run/Run_Pacing.h"
@@ -203,6 +204,26 @@ bool set_error_occurred(CInstance*, int32_t, RValue* value) {
     return true;
 }
 bool get_error_last(CInstance*, int32_t, RValue* result) { return put_text(result, LastErrorText()); }
+bool set_error_last(CInstance*, int32_t, RValue* value) {
+    SetLastErrorValue(*value);
+    return true;
+}
+
+bool get_font_texture_page_size(CInstance*, int32_t, RValue* result) {
+    return put_real(result, GetFontTexturePageSize());
+}
+bool set_font_texture_page_size(CInstance*, int32_t, RValue* value) {
+    SetFontTexturePageSize(ArgInt32(value, 0));
+    return true;
+}
+
+// [SECTION] Game information
+
+bool get_debug_mode(CInstance*, int32_t, RValue* result) { return put_real(result, GetGameDataHeader().debugMode ? 1 : 0); }
+bool get_game_id(CInstance*, int32_t, RValue* result) { return put_real(result, GetGameDataHeader().gameId); }
+bool get_game_project_name(CInstance*, int32_t, RValue* result) {
+    return put_text(result, GetGameDataHeader().projectName.c_str());
+}
 
 bool get_game_display_name(CInstance*, int32_t, RValue* result) {
     const std::string& name = GetGameDataHeader().displayName;

@@ -69,6 +69,11 @@ bool get_working_directory(CInstance*, int32_t, RValue* result) {
     return true;
 }
 
+bool get_game_save_id(CInstance*, int32_t, RValue* result) {
+    SetDirectoryStringValue(result, CurrentSandboxPlaces().saveArea);
+    return true;
+}
+
 bool get_temp_directory(CInstance*, int32_t, RValue* result) {
     const char* tmp = std::getenv("TMPDIR");
     SetDirectoryStringValue(result, tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp");

@@ -4,6 +4,7 @@
 #include "engine/Files/Variable/Variable_Accessors.h"
 
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Room/Room_Room.h"
 
@@ -124,6 +125,13 @@ bool get_background_showcolor(CInstance*, int32_t, RValue* result) {
 bool set_background_showcolor(CInstance*, int32_t, RValue* value) {
     if (CRoom* room = CurrentRoom()) room->showColour = at_least_one(*value);
     return true;
+}
+bool get_application_surface(CInstance*, int32_t, RValue* result) {
+    return put_real(result, GetApplicationSurface().texture);
+}
+// The view the room pass is drawing; 0 outside the pass.
+bool get_view_current(CInstance*, int32_t, RValue* result) {
+    return put_real(result, CurrentRoom() != nullptr ? GetRoomPassState().viewCurrent : -1);
 }
 bool get_view_enabled(CInstance*, int32_t, RValue* result) {
     const CRoom* room = CurrentRoom();

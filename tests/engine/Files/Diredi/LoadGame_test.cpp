@@ -126,6 +126,8 @@ TEST_F(RoundTripTest, HeaderAndFullPassesHandTheFileToTheEngine) {
     EXPECT_EQ(header.windowHeight, 720);
     EXPECT_EQ(header.displayName, "KOVLA Core Test");
     EXPECT_EQ(header.gameSpeed, 60.0);
+    EXPECT_FALSE(header.debugMode) << "the tool's first header byte is 1";
+    EXPECT_EQ(header.projectName, "KOVLA Core");
     EXPECT_EQ(GameDataHeaderVersion(), 800);
     int32_t row = -1;
     EXPECT_TRUE(FindFunctionIdByName("instance_create_layer", &row)) << "built-ins register after the header";

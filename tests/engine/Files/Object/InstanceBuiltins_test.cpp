@@ -3,6 +3,7 @@
 // and without events, activation, and the instance variables.
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Function/Function_Instance.h"
+#include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Variable/Variable_Accessors.h"
 #include "engine/Files/Variable/Variable_Table.h"
@@ -190,6 +191,14 @@ TEST_F(InstanceBuiltins, RoomBackgroundAndViewVariables) {
     EXPECT_EQ(get("background_color", ARRAY_NO_INDEX), 255);  // both spellings, one field
     EXPECT_EQ(CurrentRoom()->views[1].xport, 4);
     EXPECT_EQ(get("room", ARRAY_NO_INDEX), 0);
+    GetRoomPassState().viewCurrent = 3;
+    EXPECT_EQ(get("view_current", ARRAY_NO_INDEX), 3);
+    GetRoomPassState().viewCurrent = 0;
+    GetApplicationSurface().texture = APPLICATION_SURFACE_NONE;  // none made yet: read as a signed id
+    EXPECT_EQ(get("application_surface", ARRAY_NO_INDEX), -17899859);
+    GetApplicationSurface().texture = 12;
+    EXPECT_EQ(get("application_surface", ARRAY_NO_INDEX), 12);
+    GetApplicationSurface().texture = APPLICATION_SURFACE_NONE;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/Files/Code/Code_Variable.h"
 #include "engine/Files/Code/Code_VariableNames.h"
+#include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Function/Function_Date.h"
+#include "engine/Files/Graphics/Graphics_Font.h"
+#include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Files/Run/Run_Frame.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Variable/Variable_Accessors.h"
@@ -336,6 +340,72 @@ TEST_F(VariableTableTest, GameStateRoomAndErrorVariables) {
     EXPECT_EQ(read_number("error_occurred"), 0);
     EXPECT_EQ(read_text("game_display_name"), "Made with Vantorel");
     ResetGameStateVariables();
+}
+
+}  // namespace
+
+namespace {
+
+// The game's identity comes from the data header and the save folder; the
+// last error text and the font page size can be written as well as read.
+TEST_F(VariableTableTest, GameInformationAndWritableErrorAndFontVariables) {
+    const auto set = [](const char* name, const RValue& v) {
+        RValue value = v;
+        return SetBuiltinVariable(nullptr, FindBuiltinVariableIndex(name), ARRAY_NO_INDEX, &value);
+    };
+    ResetGameDataHeader();
+    EXPECT_EQ(read_number("debug_mode"), 1);
+    EXPECT_EQ(read_number("game_id"), 0);
+    EXPECT_EQ(read_text("game_project_name"), "");
+    EXPECT_EQ(read_number("view_current"), -1);  // no room
+    GetGameDataHeader().debugMode = false;
+    GetGameDataHeader().gameId = 7340;
+    GetGameDataHeader().projectName = "KOVLA Core";
+    EXPECT_EQ(read_number("debug_mode"), 0);
+    EXPECT_EQ(read_number("game_id"), 7340);
+    EXPECT_EQ(read_text("game_project_name"), "KOVLA Core");
+    ResetGameDataHeader();
+
+    const SandboxPlaces saved = CurrentSandboxPlaces();
+    const struct {
+        const char* area;
+        const char* expected;
+    } saves[] = {{"/home/u/.config/KOVLA Core", "/home/u/.config/KOVLA Core/"},
+                 {"/home/u/saves/", "/home/u/saves/"},
+                 {"", "./"}};
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.area);
+        SandboxPlaces places = saved;
+        places.saveArea = c.area;
+        SetSandboxPlaces(places);
+        EXPECT_EQ(read_text("game_save_id"), c.expected);
+    }
+    SetSandboxPlaces(saved);
+
+    ResetErrorDisplayState();
+    EXPECT_TRUE(settable("error_last"));
+    const Value text = Value::string("custom failure");
+    EXPECT_TRUE(set("error_last", text.raw()));
+    EXPECT_EQ(read_text("error_last"), "custom failure");
+    EXPECT_EQ(text.raw().str->count, 2);  // the variable shares the text
+    EXPECT_TRUE(set("error_last", MakeReal(4)));  // not a text: kept
+    EXPECT_EQ(read_text("error_last"), "custom failure");
+    EXPECT_TRUE(set("error_last", Value::string("").raw()));
+    EXPECT_EQ(read_text("error_last"), "");
+    EXPECT_EQ(text.raw().str->count, 1);  // the replaced text was let go
+    ResetErrorDisplayState();
+
+    const int32_t pageSize = GetFontTexturePageSize();
+    const struct {
+        RValue value;
+        double expected;
+    } sizes[] = {{MakeReal(512), 512}, {MakeReal(2048.9), 2048}, {MakeInt64(256), 256}, {MakeReal(4294967296.0 + 1024), 1024}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_TRUE(set("font_texture_page_size", c.value));
+        EXPECT_EQ(read_number("font_texture_page_size"), c.expected);
+    }
+    SetFontTexturePageSize(pageSize);
 }
 
 }  // namespace
