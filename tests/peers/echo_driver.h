@@ -43,7 +43,7 @@ public:
 
     void frame(int wait_ms) {
         m_sockets.clear();
-        for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
+        for (int32_t i = 0; i < SocketSlotsEnd(); ++i) {
             const SocketSlot& slot = SocketSlotAt(i);
             if (slot.in_use && slot.socket != nullptr && slot.socket->os.is_open()) m_sockets.push_back(&slot.socket->os);
         }

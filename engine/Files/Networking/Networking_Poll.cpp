@@ -85,7 +85,7 @@ void StepConnection(zbSocket* socket) {
 
 void PollSockets() {
     SocketLockGuard lock;
-    for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
+    for (int32_t i = 0; i < SocketSlotsEnd(); ++i) {
         const SocketSlot& slot = SocketSlotAt(i);
         if (!slot.in_use || slot.socket == nullptr) continue;
         zbSocket* socket = slot.socket;

@@ -102,7 +102,17 @@ void remove_client(zbServer& server, size_t index, bool announce) {
     if (announce) post_server_event(server, client.slot, client.other_port, ip, false);
 }
 
+// An accept that finds nobody waiting still makes and frees a socket in the
+// kernel, several times the cost of asking the listener first.
+bool nobody_waiting(zbServer& server) {
+    host::net::Socket* const listener[] = {&server.listener->os};
+    host::net::Readiness ready[1];
+    if (host::net::poll_sockets(listener, ready, 0, host::net::PollInterest::ReadsAndPendingWrites).is_error()) return false;
+    return !ready[0].readable && !ready[0].error && !ready[0].hang_up;
+}
+
 void accept_clients(zbServer& server) {
+    if (nobody_waiting(server)) return;
     for (int32_t n = 0; n < MAX_ACCEPTS_PER_POLL; ++n) {
         auto got = server.listener->os.accept();
         if (got.is_error() || !got.value().has_value()) return;

@@ -35,6 +35,9 @@ std::array<SocketSlot, SOCKET_SLOTS>& table() {
 
 bool is_valid_index(int32_t index) { return index >= 0 && index < SOCKET_SLOTS; }
 
+// One past the highest slot taken, so the per-frame walks stop there.
+int32_t g_slotsEnd = 0;
+
 void debug_line(const char* text) {
     if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", text);
 }
@@ -68,6 +71,8 @@ Mutex* SocketMutex() {
 
 SocketSlot& SocketSlotAt(int32_t index) { return table()[static_cast<size_t>(index)]; }
 
+int32_t SocketSlotsEnd() { return g_slotsEnd; }
+
 zbSocket* SocketAt(int32_t index) {
     if (!is_valid_index(index)) return nullptr;
     const SocketSlot& slot = SocketSlotAt(index);
@@ -86,6 +91,7 @@ int32_t AllocSocketSlot() {
         if (slot.in_use) continue;
         slot = SocketSlot{};
         slot.in_use = true;
+        g_slotsEnd = std::max(g_slotsEnd, i + 1);
         return i;
     }
     return -1;
@@ -103,12 +109,13 @@ void FreeSocket(int32_t index) {
     if (slot.socket != nullptr && slot.socket->os.is_open() && slot.socket->os.queued() > 0) (void)slot.socket->os.flush();
     delete slot.socket;  // closes the OS socket
     slot = SocketSlot{};
+    while (g_slotsEnd > 0 && !SocketSlotAt(g_slotsEnd - 1).in_use) --g_slotsEnd;
     ServerSlotFreed(index);
 }
 
 int32_t FreeSocket(zbSocket* socket) {
     SocketLockGuard lock;
-    for (int32_t i = 0; i < SOCKET_SLOTS; ++i) {
+    for (int32_t i = 0; i < g_slotsEnd; ++i) {
         if (SocketSlotAt(i).in_use && SocketSlotAt(i).socket == socket) {
             FreeSocket(i);
             return i;
@@ -500,6 +507,7 @@ void RegisterNetworkBuiltins(BuiltinRegistrar reg) {
     {
         SocketLockGuard lock;
         for (SocketSlot& slot : table()) slot = SocketSlot{};
+        g_slotsEnd = 0;
     }
     static constexpr BuiltinRow ROWS[] = {
         {"network_create_socket", F_NetworkCreateSocket, 1},

@@ -94,6 +94,8 @@ private:
 
 // Only under SocketMutex; index must be 0..1023.
 SocketSlot& SocketSlotAt(int32_t index);
+// One past the highest slot in use (0 when none is): every slot from here up is free.
+int32_t SocketSlotsEnd();
 // The slot's socket (a server's listening socket for a server's slot), or
 // null for a bad index or a free slot.
 zbSocket* SocketAt(int32_t index);

@@ -103,6 +103,26 @@ TEST_F(Socket, LowestFreeSlotIsReusedAndAFullTableRaises) {
     EXPECT_EQ(raised(F_NetworkCreateSocket, {real(2)}), "Error: Bluetooth not yet implemented");
 }
 
+// The frame's walks stop at the highest slot taken; freeing below it keeps
+// it, freeing the top drops it past every free slot under it.
+TEST_F(Socket, SlotWalkEndsAtTheHighestSlotTaken) {
+    struct Step {
+        int32_t destroy;  // -1: create one instead
+        int32_t end;
+    };
+    const Step steps[] = {{-1, 1}, {-1, 2}, {-1, 3}, {-1, 4}, {1, 4}, {2, 4}, {3, 1}, {-1, 2}, {0, 2}, {1, 0}, {-1, 1}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        if (steps[i].destroy < 0) (void)create(0);
+        else call(F_NetworkDestroy, {real(steps[i].destroy)});
+        EXPECT_EQ(SocketSlotsEnd(), steps[i].end);
+    }
+    for (int32_t i = 1; i < SOCKET_SLOTS; ++i) ASSERT_EQ(create(0), i);
+    EXPECT_EQ(SocketSlotsEnd(), SOCKET_SLOTS);
+    FreeAllSockets();
+    EXPECT_EQ(SocketSlotsEnd(), 0);
+}
+
 TEST_F(Socket, RefusedAsyncConnectPostsOneFailedConnectResult) {
     const int32_t s = create(0);
     const uint16_t port = closed_port();
