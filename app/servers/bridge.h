@@ -39,8 +39,6 @@ inline constexpr std::string_view PAGE_NAME = "KOVLA Bridge";
 std::string make_challenge();
 // Base64(SHA-256(Base64(SHA-256(password + salt)) + challenge)).
 std::string expected_answer(std::string_view password, std::string_view salt, std::string_view challenge);
-// Equal texts, compared in time that does not depend on where they differ.
-bool same_secret(std::string_view a, std::string_view b);
 
 // The page key: read from the settings, or made from the system's random
 // source and stored there when it is missing.

@@ -32,6 +32,4 @@ std::string expected_answer(std::string_view password, std::string_view salt, st
     return digest_base64(secret + std::string(challenge));
 }
 
-bool same_secret(std::string_view a, std::string_view b) { return vsl::same_secret(a, b); }
-
 }  // namespace bridge

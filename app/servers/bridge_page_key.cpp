@@ -41,16 +41,14 @@ std::string new_page_key() {
     return key;
 }
 
-std::string text_or_empty(const Value& v) { return v.is_string() ? std::string(v.as_string()) : std::string(); }
-
 }  // namespace
 
 namespace bridge {
 
-std::string page_key() { return text_or_empty(vsl::global(vsl::vars::bridge_page_key)); }
+std::string page_key() { return std::string(app::text_of(vsl::global(vsl::vars::bridge_page_key).raw())); }
 
 std::string settle_page_key() {
-    const std::string settings = text_or_empty(vsl::global(vsl::vars::real_directory)) + "settings.ini";
+    const std::string settings = std::string(app::text_of(vsl::global(vsl::vars::real_directory).raw())) + "settings.ini";
     vsl::ini_open(settings);
     std::string key = app::string_of(vsl::ini_read_string("settings", KEY_SETTING, ""));
     if (!is_page_key(key)) {

@@ -13,6 +13,7 @@
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_json.h"
 #include "engine/vsl/vsl_network.h"
+#include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
 VSL_VAR(bridge_password);
@@ -96,7 +97,7 @@ void before_registration(Request& r) {
         const Value enigma = vsl::ds_map_find_value(r.map, "Enigma");
         if (enigma.is_undefined()) return close_client(r.socket);
         const Value expected = vsl::ds_list_find_value(r.record, static_cast<int32_t>(ENIGMA));
-        if (!enigma.is_string() || !bridge::same_secret(enigma.as_string(), app::text_of(expected.raw()))) {
+        if (!enigma.is_string() || !vsl::same_secret(enigma.as_string(), app::text_of(expected.raw()))) {
             refuse(r, 403, lan("CommandsAlerts", "authFailed"));
             alert("generalAlerts", "appAuthenticationFailed", name);
             return;

@@ -240,20 +240,11 @@ RValue ToNumberValue(const RValue& v) {
 }
 
 bool JS_IsCallable(const RValue& v) {
-    switch (KindOf(v)) {
-    case VALUE_OBJECT: return v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD;
-    case VALUE_REAL:
-    case VALUE_STRING:
-    case VALUE_UNDEFINED:
-    case VALUE_INT32:
-    case VALUE_INT64:
-    case VALUE_NULL:
-    case VALUE_BOOL:
-    case VALUE_UNSET: return false;
-    default:
-        ReportRuntimeError("unhandled type for JS_IsCallable %d", static_cast<int>(KindOf(v)));
-        return false;
-    }
+    const uint32_t kind = KindOf(v);
+    if (kind == VALUE_OBJECT) return v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD;
+    if (is_primitive_kind(kind) || kind == VALUE_UNSET) return false;
+    ReportRuntimeError("unhandled type for JS_IsCallable %d", static_cast<int>(kind));
+    return false;
 }
 
 // [SECTION] Texts, truth values and 32-bit integers
