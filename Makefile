@@ -1,6 +1,7 @@
 # make run   - install what is missing, build Release, assemble dist/, start dist/kovla
-# make test  - install what is missing, build with AddressSanitizer and UBSan, run every test,
-#              then the threaded tests under ThreadSanitizer
+# make test  - install what is missing, build with AddressSanitizer and UBSan (and Release, whose
+#              program the idle check measures), run every test, then the threaded tests under
+#              ThreadSanitizer
 # make tsan  - build and run only the threaded tests under ThreadSanitizer
 # make bench - build Release and run the benchmarks (installs node and its ws package first)
 JOBS ?= $(shell nproc)
@@ -36,8 +37,8 @@ dist: release
 run: dist
 	@cd dist && ./kovla
 
-test: asan
-	@cd build/asan && ctest -j $(JOBS) --output-on-failure
+test: asan release
+	@cd build/asan && KOVLA_IDLE_EXE=$(CURDIR)/build/release/kovla ctest -j $(JOBS) --output-on-failure
 	@$(MAKE) --no-print-directory tsan
 
 bench: release

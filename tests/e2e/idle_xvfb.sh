@@ -2,11 +2,13 @@
 # kovla idling in its window under a virtual X server: it costs little CPU,
 # loads no GPU driver, wakes about once per frame, and presents 60 frames a
 # second by its own clock. The figures are printed for the record.
+# KOVLA_IDLE_EXE names the program to measure (`make test` gives the Release
+# build, the one users run): the sanitizers alone cost about a core's percent.
 set -uo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 # True when the decimal VALUE is below LIMIT: is_below VALUE LIMIT
 is_below() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v < l) }'; }
-xvfb_setup "$1" Xvfb
+xvfb_setup "${KOVLA_IDLE_EXE:-$1}" Xvfb
 start_kovla
 for _ in $(seq 1 300); do
   grep -qF "Entering main loop." log.txt 2>/dev/null && break
