@@ -3,6 +3,8 @@
 // event of a deactivated window.
 #include "engine/Files/Function/Function_PlatformFamilies.h"
 #include "engine/Files/Function/Function_PlatformQueries.h"
+#include "engine/Files/Variable/Variable_Accessors.h"
+#include "engine/Platform/Platform_Window.h"
 #include "host/system_info.h"
 
 #include "engine/Files/Support/SandboxTestSupport.h"
@@ -157,4 +159,31 @@ TEST_F(PlatformFamilies, DeactivationPausesExactlyOneFrame) {
         EXPECT_EQ(debug.text, s.line);
         EXPECT_EQ(call(F_os_is_paused, {}).as_real(), s.paused ? 1 : 0);
     }
+}
+
+TEST_F(PlatformFamilies, PlatformVariablesReadTheSystemAndTheWindow) {
+    MainWindowState& window = GetMainWindowState();
+    const MainWindowState saved = window;
+    window.clientWidth = 800;
+    window.clientHeight = 450;
+    struct Case {
+        const char* name;
+        bool (*get)(CInstance*, int32_t, RValue*);
+        double want;
+    };
+    const Case cases[] = {
+        {"os_version", get_os_version, host::os_version_number()},
+        {"os_type", get_os_type, 6},
+        {"os_device", get_minus_one, -1},
+        {"browser_width", get_browser_width, 800},
+        {"browser_height", get_browser_height, 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RValue v = MakeReal(0);
+        ASSERT_TRUE(c.get(nullptr, 0, &v));
+        EXPECT_EQ(v.real, c.want);
+    }
+    EXPECT_GT(GetOsVersionNumber(), 65536);
+    window = saved;
 }
