@@ -35,6 +35,20 @@ int32_t FindAssetByName(const char* name, int32_t* outKind) {
     return -1;
 }
 
+const char* GetAssetName(int32_t index, int32_t kind) {
+    switch (kind) {
+    case 0: {
+        const ObjectResource* object = ObjectTableGet(index);
+        return object != nullptr ? object->name.c_str() : nullptr;
+    }
+    case 3: {
+        const CRoom* room = RoomExists(index) ? GetRoom(index) : nullptr;
+        return room != nullptr ? room->name.c_str() : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
 namespace {
 
 struct AssetRef {
@@ -163,6 +177,36 @@ void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue
     result = MakeReal(ClearAssetTags(asset.index, asset.kind) ? 1.0 : 0.0);
 }
 
+void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    SetArrayValue(&result, 0);
+    if (argc != 2) {
+        ReportRuntimeError("tag_get_asset_ids() - wrong number of arguments");
+        return;
+    }
+    const auto tags = tag_list_argument(args, 0, "tag_get_asset_ids");
+    if (!tags) return;
+    const std::vector<TaggedAsset> found = GetAssetsWithTags(*tags, ArgInt32(args, 1));
+    RefDynamicArrayOfRValue* array = SetArrayValue(&result, static_cast<int32_t>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        *ArrayElementAddr(array, static_cast<int32_t>(i)) = MakeReal(found[i].index);
+}
+
+// Assets that no longer exist, or whose kind has no table here, are left out.
+void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    SetArrayValue(&result, 0);
+    if (argc != 1) {
+        ReportRuntimeError("tag_get_assets() - wrong number of arguments");
+        return;
+    }
+    const auto tags = tag_list_argument(args, 0, "tag_get_assets");
+    if (!tags) return;
+    std::vector<const char*> names;
+    for (const TaggedAsset& asset : GetAssetsWithTags(*tags, -1))
+        if (const char* name = GetAssetName(asset.index, asset.kind)) names.push_back(name);
+    RefDynamicArrayOfRValue* array = SetArrayValue(&result, static_cast<int32_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) SetStringValue(ArrayElementAddr(array, static_cast<int32_t>(i)), names[i]);
+}
+
 // [SECTION] Registration
 
 void RegisterAssetTagBuiltins(BuiltinRegistrar reg) {
@@ -173,6 +217,8 @@ void RegisterAssetTagBuiltins(BuiltinRegistrar reg) {
         {"asset_has_tags", F_asset_has_tags, 2},
         {"asset_has_any_tag", F_asset_has_any_tag, 2},
         {"asset_clear_tags", F_asset_clear_tags, 1},
+        {"tag_get_asset_ids", F_tag_get_asset_ids, 2},
+        {"tag_get_assets", F_tag_get_assets, 1},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <map>
 #include <unordered_set>
 
 namespace {
@@ -18,8 +18,9 @@ std::unordered_set<std::string>& tag_names() {
     return names;
 }
 
-std::unordered_map<uint32_t, std::vector<const char*>>& asset_tags() {
-    static std::unordered_map<uint32_t, std::vector<const char*>> tags;
+// Ordered by key, so the queries by tag answer in one fixed order.
+std::map<uint32_t, std::vector<const char*>>& asset_tags() {
+    static std::map<uint32_t, std::vector<const char*>> tags;
     return tags;
 }
 
@@ -167,3 +168,16 @@ bool AssetHasTags(int32_t index, int32_t kind, std::span<const std::string_view>
 }
 
 const std::vector<const char*>* GetAssetTags(int32_t index, int32_t kind) { return tags_of(index, kind); }
+
+std::vector<TaggedAsset> GetAssetsWithTags(std::span<const std::string_view> texts, int32_t kind) {
+    std::vector<TaggedAsset> found;
+    const std::vector<const char*> tags = ResolveTagNames(texts, false);
+    if (tags.empty()) return found;
+    for (const auto& [key, list] : asset_tags()) {
+        const int32_t assetKind = static_cast<int32_t>(key >> 24);
+        if (kind != -1 && assetKind != kind) continue;
+        const bool carries = std::any_of(tags.begin(), tags.end(), [&](const char* t) { return holds(list, t); });
+        if (carries) found.push_back({static_cast<int32_t>(key & 0xFFFFFFu), assetKind});
+    }
+    return found;
+}

@@ -38,3 +38,11 @@ bool ClearAssetTags(int32_t index, int32_t kind);
 bool AssetHasTags(int32_t index, int32_t kind, std::span<const std::string_view> texts, bool all);
 // The asset's tags in order; null when it has no entry.
 const std::vector<const char*>* GetAssetTags(int32_t index, int32_t kind);
+
+struct TaggedAsset {
+    int32_t index;
+    int32_t kind;
+};
+// Every asset of `kind` (any kind for -1) that carries at least one of the
+// texts that are tags, each once, in the store's order (by kind, then index).
+std::vector<TaggedAsset> GetAssetsWithTags(std::span<const std::string_view> texts, int32_t kind);

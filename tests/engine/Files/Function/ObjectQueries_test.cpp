@@ -4,6 +4,8 @@
 #include "engine/Files/Tags/Tags_Manager.h"
 
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
+#include "engine/Files/Code/Code_Array.h"
+#include "engine/Files/Code/ValueTestSupport.h"
 #include "support/builtin_call.h"
 
 #include <gtest/gtest.h>
@@ -53,4 +55,32 @@ TEST_F(ObjectQueries, AssetTagsFindAnObjectByItsName) {
     EXPECT_EQ(call(F_asset_has_tags, {Value::real(1), Value::string("ui"), Value::real(0)}).as_real(), 1);
     EXPECT_EQ(call(F_asset_has_tags, {Value::real(0), Value::string("ui"), Value::real(0)}).as_real(), 0);
     EXPECT_EQ(FindAssetByName("obj_missing", &kind), -1);
+}
+
+TEST_F(ObjectQueries, AssetsFoundByTagInOneOrder) {
+    load_objects({{"obj_main", -1, 0, {}}, {"obj_alert", -1, 0, {}}, {"obj_gone", -1, 0, {}}});
+    const auto tag = [](double index, const char* text, double kind) {
+        call(F_asset_add_tags, {Value::real(index), Value::string(text), Value::real(kind)});
+    };
+    tag(1, "ui", 0);
+    tag(0, "ui", 0);
+    tag(0, "core", 0);
+    tag(5, "ui", 1);  // a sprite: no table of names here
+    tag(9, "ui", 0);  // an object that does not exist
+    const auto items = [](const Value& array) {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < ArrayLength(array.raw().arr); ++i) {
+            const RValue* e = ArrayElementAddr(array.raw().arr, i);
+            out.push_back(KindOf(*e) == VALUE_STRING ? StringValueText(*e) : std::to_string(static_cast<int>(e->real)));
+        }
+        return out;
+    };
+    EXPECT_EQ(items(call(F_tag_get_asset_ids, {Value::string("ui"), Value::real(0)})),
+              (std::vector<std::string>{"0", "1", "9"}));
+    EXPECT_EQ(items(call(F_tag_get_asset_ids, {Value::string("ui"), Value::real(-1)})),
+              (std::vector<std::string>{"0", "1", "9", "5"}));
+    EXPECT_EQ(items(call(F_tag_get_assets, {Value::string("ui")})), (std::vector<std::string>{"obj_main", "obj_alert"}));
+    EXPECT_TRUE(items(call(F_tag_get_assets, {Value::string("never a tag")})).empty());
+    EXPECT_NE(value_test::raised_message([] { call(F_tag_get_assets, {}); }).find("tag_get_assets() - wrong number"),
+              std::string::npos);
 }
