@@ -9,6 +9,7 @@
 #include "engine/Services/Services_RunSteps.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 // [SECTION] Virtual keys
@@ -108,10 +109,13 @@ void F_cloud_file_save(RValue& result, CInstance*, CInstance*, int argc, RValue*
         g_DebugConsole->Output("ERROR!!! :: Failed to open file: %s\n", name);
         return;
     }
-    if (!LoadWholeFile(path)) {
+    // Nothing would receive the contents, so the file is only opened, never read.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         g_DebugConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return;
     }
+    std::fclose(file);
     result = MakeReal(HttpRequestCounter());
 }
 
