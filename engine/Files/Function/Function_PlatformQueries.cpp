@@ -163,6 +163,8 @@ void RegisterPlatformQueryBuiltins(BuiltinRegistrar reg) {
         {"os_powersave_enable", os_powersave_enable, 1},
         {"os_lock_orientation", os_lock_orientation, 1},
         {"os_set_orientation_lock", os_set_orientation_lock, 2},
+        // A desktop screen is never turned: landscape.
+        {"display_get_orientation", real_zero, 0},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

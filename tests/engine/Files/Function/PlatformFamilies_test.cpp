@@ -185,5 +185,7 @@ TEST_F(PlatformFamilies, PlatformVariablesReadTheSystemAndTheWindow) {
         EXPECT_EQ(v.real, c.want);
     }
     EXPECT_GT(GetOsVersionNumber(), 65536);
+    EXPECT_EQ(call(F_display_get_dpi_x, {}).as_real(), 96);
+    EXPECT_EQ(call(F_os_get_config, {}).as_string(), "Default");
     window = saved;
 }
