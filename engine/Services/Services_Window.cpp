@@ -23,7 +23,6 @@ bool WindowWheelUp() { return true; }
 bool WindowWheelDown() { return true; }
 void ClearKeyboardState() {}
 void ClearMouseButtonsOfDevice0() {}
-void SetLostActivationFlag() {}
 
 // No gamepad support yet.
 void CreateGamepadRecords() {}

@@ -22,6 +22,7 @@
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Diredi/Diredi_ScriptView.h"
 #include "engine/Files/Run/Run_Pacing.h"
+#include "engine/Files/Tags/Tags_Manager.h"
 #include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_Window.h"
 #include "engine/vsl/vsl_register.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 
 // [SECTION] Loader state
 
@@ -362,6 +364,12 @@ bool load_chunk(const ChunkSpan& chunk) {
     case ChunkTag("FUNC"): patch_function_references(); return true;
     case ChunkTag("CODE"): translate_bytecode(); return true;
     case ChunkTag("NINE"): g_DebugConsole->Output("Nine-slice resource type not handled yet\n"); return true;
+    case ChunkTag("TAGS"):
+        // A chunk of another version loads no tags; the game still runs.
+        LoadTagsChunk(TagsChunkReader{
+                          {reinterpret_cast<const uint8_t*>(g_loader.image.data()), g_loader.image.size()}},
+                      chunk.offset);
+        return true;
     default: break;
     }
     if (IsKnownChunkTag(chunk.tag)) return true;  // its records are kept for its table

@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
+#include "engine/Files/Graphics/Graphics_Gui.h"
 #include "engine/Files/Graphics/Graphics_Matrix.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
@@ -344,15 +345,26 @@ void ComputeGUITransform(float view[16], float inverse[16], float* sx, float* sy
     std::copy(identity.m, identity.m + 16, view);
     std::copy(identity.m, identity.m + 16, inverse);
     const float W = float(window_width()), H = float(window_height());
-    const float a = g_surface.active ? float(g_surface.width) : W;
-    const float b = g_surface.active ? float(g_surface.height) : H;
-    // The GUI spans the game image: the whole window, or its letterboxed part.
-    const Placement image = g_surface.active ? place_surface(window_width(), window_height(), keep_aspect())
-                                             : Placement { 0.0f, 0.0f, W, H };
-    *sx = image.width / a;
-    *sy = image.height / b;
-    *ox = -image.width / 2.0f;
-    *oy = -image.height / 2.0f;
+    const GuiSettings& gui = GetGuiSettings();
+    if (gui.maximise) {
+        // GUI units scaled from the window's corner, moved by the offsets set.
+        *sx = gui.xScale;
+        *sy = gui.yScale;
+        *ox = -W / 2.0f + (gui.xOffset == GUI_OFFSET_UNSET ? 0.0f : gui.xOffset);
+        *oy = -H / 2.0f + (gui.yOffset == GUI_OFFSET_UNSET ? 0.0f : gui.yOffset);
+    } else {
+        // The GUI spans the game image: the whole window, or its letterboxed part.
+        const float targetWidth = g_surface.active ? float(g_surface.width) : W;
+        const float targetHeight = g_surface.active ? float(g_surface.height) : H;
+        const float a = gui.width > 0 ? float(gui.width) : targetWidth;
+        const float b = gui.height > 0 ? float(gui.height) : targetHeight;
+        const Placement image = g_surface.active ? place_surface(window_width(), window_height(), keep_aspect())
+                                                 : Placement { 0.0f, 0.0f, W, H };
+        *sx = image.width / a;
+        *sy = image.height / b;
+        *ox = -W / 2.0f + image.left;
+        *oy = -H / 2.0f + image.top;
+    }
     view[0] = *sx;
     view[5] = *sy;
     view[12] = *ox;
@@ -363,14 +375,18 @@ void ComputeGUITransform(float view[16], float inverse[16], float* sx, float* sy
     inverse[12] = -(W / 2.0f + *ox) / *sx;
     inverse[13] = -(H / 2.0f + *oy) / *sy;
     inverse[14] = -1.0f;
+    GuiSettings& mapping = GetGuiSettings();
+    mapping.m00 = inverse[0];
+    mapping.m01 = 0.0f;
+    mapping.m10 = 0.0f;
+    mapping.m11 = inverse[5];
+    mapping.m30 = inverse[12];
+    mapping.m31 = inverse[13];
 }
 
-namespace {
-
-void gui_pass()
+void ApplyGUIProjection()
 {
     const int32_t W = window_width(), H = window_height();
-    g_pass.inGUIPass = true;
     SetViewport(0, 0, W, H);
     Matrix4 projection;
     BuildOrthoMatrix(projection, float(W), -float(H), VIEW_NEAR, VIEW_FAR);
@@ -382,6 +398,25 @@ void gui_pass()
     g_pass.cull[2] = float(int32_t(std::ceil((W / 2.0f - ox) / sx)));
     g_pass.cull[3] = float(int32_t(std::ceil((H / 2.0f - oy) / sy)));
     InvalidateCullRect();
+}
+
+GameImageRect GetApplicationSurfaceRect()
+{
+    const Placement p = g_surface.active && keep_aspect()
+        ? place_surface(window_width(), window_height(), true)
+        : Placement { 0.0f, 0.0f, float(window_width()), float(window_height()) };
+    return { p.left, p.top, p.left + p.width, p.top + p.height };
+}
+
+int32_t ApplicationSurfaceCurrentWidth() { return g_surface.enabled ? g_surface.width : window_width(); }
+int32_t ApplicationSurfaceCurrentHeight() { return g_surface.enabled ? g_surface.height : window_height(); }
+
+namespace {
+
+void gui_pass()
+{
+    g_pass.inGUIPass = true;
+    ApplyGUIProjection();
     perform_draw_event(DRAW_GUI_BEGIN);
     perform_draw_event(DRAW_GUI);
     perform_draw_event(DRAW_GUI_END);

@@ -50,7 +50,19 @@ void FitApplicationSurfaceToRoom();
 // the application surface.
 void UpdateViews();
 void DrawApplicationSurface(int32_t x, int32_t y, int32_t width, int32_t height, bool keepAspect, bool resetStates);
-// GUI view matrix (row-vector), scale and offset.
+// GUI view matrix (row-vector), scale and offset, from the GUI settings;
+// the inverse also becomes the window-to-GUI mapping.
 void ComputeGUITransform(float view[16], float inverse[16], float* sx, float* sy, float* ox, float* oy);
+// Sets the GUI layer's matrices for what the GUI pass draws next.
+void ApplyGUIProjection();
+// The rectangle the game image takes in the window: the client area, or
+// its letterboxed part when the surface is on and keeps its aspect.
+struct GameImageRect {
+    float left, top, right, bottom;
+};
+GameImageRect GetApplicationSurfaceRect();
+// The surface's size, or the window's while the surface is off.
+int32_t ApplicationSurfaceCurrentWidth();
+int32_t ApplicationSurfaceCurrentHeight();
 // Frees the surface (device going away).
 void ReleaseApplicationSurface();

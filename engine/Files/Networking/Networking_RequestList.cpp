@@ -198,3 +198,5 @@ void FreeAllRequests() {
         delete context;
     }
 }
+
+int32_t HttpRequestCounter() { return g_nextId; }

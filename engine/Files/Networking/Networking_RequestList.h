@@ -130,3 +130,5 @@ int32_t CountRequests();
 // Game end, before the containers go: every context deleted unfired, with
 // cleanup, so posted maps and buffers are released.
 void FreeAllRequests();
+// The identifier the next request will receive.
+int32_t HttpRequestCounter();

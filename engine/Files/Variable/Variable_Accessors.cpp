@@ -4,8 +4,10 @@
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Function/Function_Date.h"
+#include "engine/Files/Function/Function_PlatformQueries.h"
 #include "engine/Files/Run/Run_AsyncPump.h"
 #include "engine/Files/Run/Run_Frame.h"
+#include "engine/Platform/Platform_Window.h"
 #include "host/clock.h"
 
 #include <cmath>
@@ -42,6 +44,13 @@ bool get_zero(CInstance*, int32_t, RValue* result) { return put_real(result, 0);
 bool get_minus_one(CInstance*, int32_t, RValue* result) { return put_real(result, -1); }
 // The platform code of Linux: this build runs nowhere else.
 bool get_os_type(CInstance*, int32_t, RValue* result) { return put_real(result, 6); }
+bool get_os_version(CInstance*, int32_t, RValue* result) { return put_real(result, GetOsVersionNumber()); }
+bool get_browser_width(CInstance*, int32_t, RValue* result) {
+    return put_real(result, GetMainWindowState().clientWidth);
+}
+bool get_browser_height(CInstance*, int32_t, RValue* result) {
+    return put_real(result, GetMainWindowState().clientHeight);
+}
 bool get_async_load(CInstance*, int32_t, RValue* result) { return put_real(result, AsyncEventMapIndex); }
 bool get_nan(CInstance*, int32_t, RValue* result) {
     return put_real(result, std::numeric_limits<double>::quiet_NaN());

@@ -66,6 +66,10 @@ bool get_yprevious(CInstance* self, int32_t index, RValue* result);
 bool get_ystart(CInstance* self, int32_t index, RValue* result);
 bool get_zero(CInstance* self, int32_t index, RValue* result);
 bool get_os_type(CInstance* self, int32_t index, RValue* result);
+// The system's version and the window's client size.
+bool get_os_version(CInstance* self, int32_t index, RValue* result);
+bool get_browser_width(CInstance* self, int32_t index, RValue* result);
+bool get_browser_height(CInstance* self, int32_t index, RValue* result);
 // Frames of the previous whole second, the engine clock in milliseconds and
 // the parts of the present date.
 bool get_fps(CInstance* self, int32_t index, RValue* result);

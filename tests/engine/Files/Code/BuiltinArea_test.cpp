@@ -28,6 +28,15 @@ constexpr const char* BOUND_BEFORE[] = {
 #include "engine/Files/Code/BuiltinAreaBound.inc"
 };
 
+// Rows still without a handler, each with the work it waits for.
+struct LeftRow {
+    const char* name;
+    const char* waitsFor;
+};
+constexpr LeftRow LEFT_FOR_LATER[] = {
+#include "engine/Files/Code/BuiltinsLeftForLater.inc"
+};
+
 class BuiltinAreaTest : public BuiltinTableTest {
 protected:
     void SetUp() override {
@@ -56,6 +65,27 @@ TEST_F(BuiltinAreaTest, EveryBuiltinThatHadAHandlerStillHasOne) {
         const TRoutine handler = handler_of(name);
         EXPECT_NE(handler, nullptr);
         EXPECT_NE(handler, F_BuiltinNotAvailable);
+    }
+}
+
+// A row without a handler must be one the list leaves for later work; a row
+// on the list that has gained its handler must leave the list.
+TEST_F(BuiltinAreaTest, EveryRowWithoutAHandlerIsLeftForNamedLaterWork) {
+    std::map<std::string, const char*> left;
+    for (const LeftRow& row : LEFT_FOR_LATER) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(left.emplace(row.name, row.waitsFor).second) << "listed twice";
+        EXPECT_TRUE(IsBuiltinTableRow(row.name)) << "not a row of the table";
+    }
+    std::map<std::string, bool> seen;
+    for (int32_t i = 0; i < g_BuiltinFunctionCount; ++i) {
+        const BuiltinFunctionRecord& row = g_BuiltinFunctions[i];
+        const bool bound = row.handler != nullptr && row.handler != F_BuiltinNotAvailable;
+        // A name registered twice is judged by its first row, which calls find.
+        if (!seen.emplace(row.name, bound).second) continue;
+        const bool listed = left.count(row.name) != 0;
+        EXPECT_TRUE(bound || listed) << row.name << " has no handler and is not left for later work";
+        EXPECT_FALSE(bound && listed) << row.name << " has a handler: take it off the list";
     }
 }
 
