@@ -93,11 +93,7 @@ std::vector<std::string> zenity_file_filters(std::string_view filter)
         for (char& c : patterns)
             if (c == ';') c = ' ';
         if (patterns.empty()) continue;
-        // zenity splits name and patterns at its own bar.
-        std::string name = parts[i];
-        for (char& c : name)
-            if (c == '|') c = ' ';
-        out.push_back(name + " | " + patterns);
+        out.push_back(parts[i] + " | " + patterns);
     }
     return out;
 }
@@ -165,7 +161,8 @@ DialogReply zenity_reply(DialogKind kind, int exit_code, std::string_view output
     }
     case DialogKind::SaveFile: {
         reply.text = std::string(output);
-        const std::string extension = default_extension(filter);
+        std::string extension = default_extension(filter);
+        extension = extension.substr(0, extension.find(';'));
         const size_t slash = reply.text.rfind('/');
         const std::string_view base = std::string_view(reply.text).substr(slash == std::string::npos ? 0 : slash + 1);
         // As a typed name without an extension gets the filter's first one.
