@@ -37,6 +37,7 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
         "StoreRoomAway", "ReenterStoredRoom", "BringInPersistentInstances", "ClearPersistentLists",
         "FreeAllInstances", "FreePersistentInstances", "ScrollBackgrounds", "FreeCurrentRoom",
         "ResetRoomStorage", "DeleteAllRoomRecords",
+        "ApplyOptionCursor", "ResetHighScores", "SaveHighScores",
     };
     EXPECT_EQ(acted, withBody);
 }
