@@ -4,7 +4,9 @@
 #include "engine/Files/Networking/Networking_Poll.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Support/Support_DsTables.h"
+#include "engine/Services/Services_Shell.h"
 #include "host/desktop/dialogs.h"
+#include "host/desktop/window.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +28,9 @@ void poll_sockets() { PollSockets(); }
 
 DialogWaitFn g_waitStep = poll_sockets;
 
+// Copy and Clear may be pressed again and again, but not for ever.
+constexpr int MAX_ERROR_DIALOG_ROUNDS = 1000;
+
 void note_unavailable(const char* what) {
     if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s: no dialog could be shown; answered as cancelled\n", what);
 }
@@ -38,16 +43,17 @@ const char* kind_name(host::DialogKind kind) {
     case host::DialogKind::Login: return "login dialog";
     case host::DialogKind::OpenFile: return "open file dialog";
     case host::DialogKind::SaveFile: return "save file dialog";
+    case host::DialogKind::Error: return "error dialog";
     }
     return "dialog";
 }
 
 // The frame loop stands still, but the sockets do not.
-host::DialogReply run_blocking(const host::DialogRequest& request) {
+host::DialogReply run_blocking(const host::DialogRequest& request, bool noteUnavailable = true) {
     std::unique_ptr<host::OpenDialog> dialog = host::dialog_runner().open(request);
     for (;;) {
         if (std::optional<host::DialogReply> reply = dialog->poll()) {
-            if (reply->status == host::DialogStatus::Unavailable) note_unavailable(kind_name(request.kind));
+            if (reply->status == host::DialogStatus::Unavailable && noteUnavailable) note_unavailable(kind_name(request.kind));
             return *reply;
         }
         if (g_waitStep != nullptr) g_waitStep();
@@ -116,7 +122,8 @@ void step_dialog(HTTP_REQ_CONTEXT* base) {
         else AnswerLoginRequest(context->id, {}, {});
         break;
     case host::DialogKind::OpenFile:
-    case host::DialogKind::SaveFile: finish(context, 0, {}, {}); break;
+    case host::DialogKind::SaveFile:
+    case host::DialogKind::Error: finish(context, 0, {}, {}); break;
     }
 }
 
@@ -235,6 +242,28 @@ std::optional<std::string> ShowOpenFileDialog(const std::string& filter, const s
 std::optional<std::string> ShowSaveFileDialog(const std::string& filter, const std::string& name,
                                               const std::string& folder, const std::string& caption) {
     return file_dialog(host::DialogKind::SaveFile, filter, name, folder, caption);
+}
+
+// Copy and Clear show the dialog again. The text is shown as the log shows
+// it, secrets masked: the screen may be streamed. Without a display nothing
+// is aborted, and nothing more is logged: the error is in the log already.
+bool ShowErrorDialog(const char* text, bool withChoice) {
+    host::DialogRequest request{host::DialogKind::Error, "Code Error", {}, {}, {}, {}, withChoice};
+    RedactSecrets(text != nullptr ? text : "", request.text);
+    for (int round = 0; round < MAX_ERROR_DIALOG_ROUNDS; ++round) {
+        const host::DialogReply reply = run_blocking(request, false);
+        if (reply.status == host::DialogStatus::Unavailable) return false;
+        if (reply.text == "Copy") {
+            (void)host::set_clipboard_text(request.text);
+            continue;
+        }
+        if (reply.text == "Clear") {
+            request.text = " ";
+            continue;
+        }
+        return reply.status == host::DialogStatus::Ok || !withChoice;
+    }
+    return true;
 }
 
 void SetDialogWaitStep(DialogWaitFn step) { g_waitStep = step != nullptr ? step : poll_sockets; }

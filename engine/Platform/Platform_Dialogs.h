@@ -29,6 +29,9 @@ std::optional<std::string> ShowOpenFileDialog(const std::string& filter, const s
 std::optional<std::string> ShowSaveFileDialog(const std::string& filter, const std::string& name,
                                               const std::string& folder, const std::string& caption);
 
+// The runtime-error dialog, ShowErrorDialog, is declared with the shell's
+// services (Services_Shell.h) and defined here.
+
 // What runs while a blocking dialog is open, about every 10 ms; the socket
 // poll unless a test installs another (null restores it).
 using DialogWaitFn = void (*)();

@@ -120,6 +120,14 @@ std::vector<std::string> zenity_arguments(const DialogRequest& request)
         // Entries hold no line break, so one separates the two answers.
         return { "--forms", "--no-markup", title, "--text=" + request.text, "--add-entry=Username",
             "--add-password=Password", "--separator=\n" };
+    case DialogKind::Error: {
+        std::vector<std::string> args = { request.with_choice ? "--question" : "--error", "--no-markup", title,
+            "--text=" + request.text, "--ok-label=Abort" };
+        if (request.with_choice) args.emplace_back("--cancel-label=Ignore");
+        args.emplace_back("--extra-button=Copy");
+        args.emplace_back("--extra-button=Clear");
+        return args;
+    }
     case DialogKind::OpenFile:
     case DialogKind::SaveFile: {
         std::vector<std::string> args = { "--file-selection" };
@@ -143,16 +151,19 @@ std::vector<std::string> zenity_arguments(const DialogRequest& request)
 DialogReply zenity_reply(DialogKind kind, int exit_code, std::string_view output, std::string_view filter)
 {
     DialogReply reply;
+    if (!output.empty() && output.back() == '\n') output.remove_suffix(1);
+    // An extra button answers like Cancel, naming itself.
+    if (exit_code == 1 && kind == DialogKind::Error && (output == "Copy" || output == "Clear")) reply.text = std::string(output);
     if (exit_code == 1) return reply;
     if (exit_code != 0) {
         reply.status = DialogStatus::Unavailable;
         return reply;
     }
     reply.status = DialogStatus::Ok;
-    if (!output.empty() && output.back() == '\n') output.remove_suffix(1);
     switch (kind) {
     case DialogKind::Question:
-    case DialogKind::Message: return reply;
+    case DialogKind::Message:
+    case DialogKind::Error: return reply;
     case DialogKind::Login: {
         const size_t line = output.find('\n');
         reply.text = cut_text(output.substr(0, line), DIALOG_TEXT_MAX);

@@ -19,6 +19,7 @@ enum class DialogKind : uint8_t {
     Login,    // user name and password
     OpenFile, // an existing file
     SaveFile, // a file name to write
+    Error,    // a runtime error: Abort, maybe Ignore, and Copy and Clear
 };
 
 struct DialogRequest {
@@ -28,6 +29,7 @@ struct DialogRequest {
     std::string default_text; // the input's answer, or the file dialogs' file name
     std::string filter;       // file dialogs: "Text|*.txt|All|*.*"
     std::string folder;       // file dialogs: where to start
+    bool with_choice = false; // the error dialog offers Ignore
 };
 
 enum class DialogStatus : uint8_t {
@@ -38,7 +40,9 @@ enum class DialogStatus : uint8_t {
 
 struct DialogReply {
     DialogStatus status = DialogStatus::Cancelled;
-    std::string text;     // the entered text, the user name or the chosen path
+    // The entered text, the user name, the chosen path, or the error
+    // dialog's extra button ("Copy", "Clear").
+    std::string text;
     std::string password; // login only
 };
 

@@ -6,6 +6,7 @@
 #include "engine/Files/Function/Function_Interaction.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Platform/Platform_Dialogs.h"
+#include "engine/Services/Services_Shell.h"
 #include "support/fake_dialog_runner.h"
 
 #include <set>
@@ -217,4 +218,46 @@ TEST_F(Dialogs, ShowErrorRaisesTheTextLiterally) {
     call(F_show_info, {});
     EXPECT_EQ(call(F_load_info, {str("x")}).as_real(), 0);
     EXPECT_EQ(debug.text, "show_info(str) not supported\nload_info(str) not supported\n");
+}
+
+TEST_F(Dialogs, ErrorDialogCopiesClearsAndAnswersAbortOrIgnore) {
+    struct Case {
+        const char* name;
+        bool withChoice;
+        std::vector<host::DialogReply> replies;
+        bool abort;
+        std::vector<std::string> texts;  // shown, in order
+    };
+    const host::DialogReply copy{host::DialogStatus::Cancelled, "Copy", {}};
+    const host::DialogReply clear{host::DialogStatus::Cancelled, "Clear", {}};
+    const Case cases[] = {
+        {"abort", true, {ok()}, true, {"boom"}},
+        {"ignore", true, {cancelled()}, false, {"boom"}},
+        {"closed without a choice", false, {cancelled()}, true, {"boom"}},
+        {"copy, clear, ignore", true, {copy, clear, cancelled()}, false, {"boom", "boom", " "}},
+        {"no display", true, {unavailable()}, false, {"boom"}},
+    };
+    debug.text.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner.shown.clear();
+        runner.replies.assign(c.replies.begin(), c.replies.end());
+        EXPECT_EQ(ShowErrorDialog("boom", c.withChoice), c.abort);
+        std::vector<std::string> texts;
+        for (const auto& shown : runner.shown) {
+            texts.push_back(shown->request.text);
+            EXPECT_EQ(shown->request.kind, host::DialogKind::Error);
+            EXPECT_EQ(shown->request.title, "Code Error");
+            EXPECT_EQ(shown->request.with_choice, c.withChoice);
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+    // The error itself is logged by its reporter; the dialog adds nothing.
+    EXPECT_EQ(debug.text, "");
+    // A streamed screen never shows a secret.
+    runner.shown.clear();
+    runner.replies = {ok()};
+    ShowErrorDialog("login failed for oauth:abcdef", true);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(runner.shown[0]->request.text, "login failed for oauth:***");
 }
