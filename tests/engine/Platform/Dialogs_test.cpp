@@ -261,3 +261,18 @@ TEST_F(Dialogs, ErrorDialogCopiesClearsAndAnswersAbortOrIgnore) {
     ASSERT_EQ(runner.shown.size(), 1u);
     EXPECT_EQ(runner.shown[0]->request.text, "login failed for oauth:***");
 }
+
+TEST_F(Dialogs, ABlockingDialogWhileAnAsynchronousOneIsOpenAnswersOnlyItsCaller) {
+    runner.hold = true;
+    const int32_t id = QuestionAsync("C", "async");
+    runner.hold = false;
+    runner.replies = {ok()};
+    EXPECT_EQ(call(F_show_question, {str("blocking")}).as_real(), 1);
+    EXPECT_TRUE(pump().empty());
+    EXPECT_EQ(CountQueuedDialogs(), 1);
+    runner.answer(0, cancelled());
+    const std::vector<FiredEvent> fired = pump();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].number("id"), id);
+    EXPECT_EQ(fired[0].number("status"), 0);
+}
