@@ -11,11 +11,14 @@ check test -x "$tests"
 # The X11 video driver brings in the system's D-Bus library, whose one-time
 # connection buffer the leak checker would count against us.
 echo "leak:libdbus-1.so" > lsan.supp
-KOVLA_XVFB_WINDOW_TESTS=1 SDL_VIDEODRIVER=x11 LSAN_OPTIONS="suppressions=$dir/lsan.supp" \
-  timeout 100 "$tests" --gtest_filter='WindowXvfb.*' > gtest.txt 2>&1
-code=$?
-check test "$code" -eq 0
-check grep -q "PASSED.*2 tests" gtest.txt
-[ "$code" -eq 0 ] || tail -40 gtest.txt
+# Each check in a process of its own, as the unit tests run.
+for name in MovesAndResizesAreSeenByXdotool ClipboardRoundTripsWithXclip; do
+  KOVLA_XVFB_WINDOW_TESTS=1 SDL_VIDEODRIVER=x11 LSAN_OPTIONS="suppressions=$dir/lsan.supp" \
+    timeout 100 "$tests" --gtest_filter="WindowXvfb.$name" > gtest.txt 2>&1
+  code=$?
+  check test "$code" -eq 0
+  check grep -q "PASSED.*1 test" gtest.txt
+  [ "$code" -eq 0 ] || tail -40 gtest.txt
+done
 echo "$passed passed, $failed failed"
 test "$failed" -eq 0

@@ -318,10 +318,15 @@ TEST_F(WindowXvfb, ClipboardRoundTripsWithXclip)
                              "e \xF0\x9F\x98\x80 'quoted' $HOME";
     call(F_clipboard_set_text, { str(sent.c_str()) });
     EXPECT_EQ(call(F_clipboard_has_text, {}).as_real(), 1);
-    EXPECT_EQ(run({ "xclip", "-o", "-selection", "clipboard" }), sent);
+    // The ownership reaches the server with the next pump, as in a frame.
+    settle(2);
+    EXPECT_EQ(eventually([] { return run({ "xclip -o -selection clipboard 2>&1" }, true); }, sent), sent);
 
+    // xclip owns the clipboard in the background and serves two requests.
     const std::string other = "from xclip \xC3\xA6\xC3\xB8\xC3\xA5 \xF0\x9F\x8E\xB5";
-    run({ "printf '%s' '" + other + "' | xclip -i -selection clipboard >/dev/null 2>&1" }, true);
+    auto paster = host::CapturedProcess::start_shell(
+        "printf '%s' '" + other + "' | xclip -i -quiet -loops 2 -selection clipboard >/dev/null 2>&1", nullptr);
+    ASSERT_FALSE(paster.is_error());
     EXPECT_EQ(eventually([] { return text(call(F_clipboard_get_text, {})); }, other), other);
     EXPECT_EQ(call(F_clipboard_has_text, {}).as_real(), 1);
 
