@@ -72,6 +72,12 @@ CapturedProcess::~CapturedProcess() {
 
 Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::string_view command,
                                                                      std::function<void()> on_finished) {
+    return start_program({"/bin/sh", "-c", std::string(command)}, std::move(on_finished));
+}
+
+Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_program(const std::vector<std::string>& argv,
+                                                                       std::function<void()> on_finished) {
+    if (argv.empty() || argv[0].empty()) return Error("spawn: no program");
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return Error::from_errno("pipe2", errno);
     posix_spawn_file_actions_t actions;
@@ -81,7 +87,7 @@ Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::strin
     // Only the output is taken; a command that outlives the program must
     // not hold the program's own error stream open.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Result<pid_t> pid = spawn({"/bin/sh", "-c", std::string(command)}, &actions);
+    Result<pid_t> pid = spawn(argv, &actions);
     close(fds[1]);
     if (pid.is_error()) {
         close(fds[0]);

@@ -21,6 +21,10 @@ class CapturedProcess {
 public:
     static Result<std::unique_ptr<CapturedProcess>> start_shell(std::string_view command,
                                                                 std::function<void()> on_finished);
+    // The same for argv[0] (searched on PATH) with the argument vector as
+    // given, no shell: texts in the arguments are never read as commands.
+    static Result<std::unique_ptr<CapturedProcess>> start_program(const std::vector<std::string>& argv,
+                                                                  std::function<void()> on_finished);
     // Never kills the child. A child still running keeps running (the owner
     // goes at the end of the program) and `on_finished` is not called.
     ~CapturedProcess();

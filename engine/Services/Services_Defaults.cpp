@@ -23,13 +23,6 @@ void PostQuitToWindow() {
 }
 bool QuitPosted() { return g_quitPosted; }
 
-bool ShowErrorDialog(const char* text, bool) {
-    // The dialog comes with the dialogs module; until then the caller has
-    // logged the text and the answer is "do not abort".
-    (void)text;
-    return false;
-}
-
 void ClearInputState() {}
 
 bool IsDebuggerActive() { return false; }

@@ -136,6 +136,20 @@ ScreenRect screen_rect()
     return { bounds.x, bounds.y, bounds.w, bounds.h };
 }
 
+std::vector<ScreenRect> display_rects()
+{
+    std::vector<ScreenRect> out;
+    if (start_video().is_error())
+        return out;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0)
+            out.push_back({ bounds.x, bounds.y, bounds.w, bounds.h });
+    }
+    return out;
+}
+
 FrameMetrics frame_metrics()
 {
     HostWindow& state = host_window();
@@ -247,6 +261,32 @@ ClientSize window_client_size()
     return { width, height };
 }
 
+ScreenPoint window_position()
+{
+    SDL_Window* window = host_window().window.get();
+    if (window == nullptr)
+        return {};
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    return { x, y };
+}
+
+void set_window_position(int32_t x, int32_t y)
+{
+    if (SDL_Window* window = host_window().window.get())
+        SDL_SetWindowPosition(window, x, y);
+}
+
+void* native_window_handle()
+{
+    SDL_Window* window = host_window().window.get();
+    if (window == nullptr)
+        return nullptr;
+    if (const unsigned long id = detail::x11_window_id(); id != 0)
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    return window;
+}
+
 void set_window_size_limits(int32_t min_width, int32_t min_height, int32_t max_width, int32_t max_height)
 {
     SDL_Window* window = host_window().window.get();
@@ -339,6 +379,14 @@ void capture_mouse(bool on)
 }
 
 bool is_mouse_captured() { return host_window().captured; }
+
+void warp_mouse(int32_t x, int32_t y)
+{
+    if (SDL_Window* window = host_window().window.get())
+        SDL_WarpMouseInWindow(window, x, y);
+}
+
+bool clipboard_has_text() { return is_video_started() && SDL_HasClipboardText() == SDL_TRUE; }
 
 std::string clipboard_text()
 {

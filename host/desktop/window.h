@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/result.h"
 
@@ -66,6 +67,8 @@ struct ScreenRect {
 };
 // The first display. Starts video when needed; zero when it cannot.
 ScreenRect screen_rect();
+// Every display, in the platform's order; empty when video cannot start.
+std::vector<ScreenRect> display_rects();
 
 // The decorations a window manager adds around a client area. Linux cannot
 // tell before a window is mapped, so these answer 0 until one has been seen.
@@ -118,6 +121,19 @@ struct ClientSize {
 };
 ClientSize window_client_size();
 
+// The client area's top-left corner on the screen.
+struct ScreenPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+ScreenPoint window_position();
+// Places the client area's top-left corner; the window manager may refuse.
+void set_window_position(int32_t x, int32_t y);
+// The window as other programs name it: the X11 window id where there is
+// one, else an opaque pointer that stays the same while the window lives.
+// Null without a window.
+void* native_window_handle();
+
 // Client-area limits; 0 leaves that side unlimited.
 void set_window_size_limits(int32_t min_width, int32_t min_height, int32_t max_width, int32_t max_height);
 
@@ -156,8 +172,13 @@ CursorShape current_cursor();
 void capture_mouse(bool on);
 bool is_mouse_captured();
 
+// Moves the pointer to a point of the client area.
+void warp_mouse(int32_t x, int32_t y);
+
 // Empty when there is none or video is not started.
 std::string clipboard_text();
+// Some non-empty text is on the clipboard.
+bool clipboard_has_text();
 Result<void> set_clipboard_text(std::string_view text);
 
 // [SECTION] Event pump

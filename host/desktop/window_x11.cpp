@@ -88,11 +88,14 @@ void unwatch_x11_window()
 
 bool is_x11_window_lost() { return s_lost.load(); }
 
+unsigned long x11_window_id() { return s_window.load(); }
+
 #else
 
 void watch_x11_window(uint32_t) { }
 void unwatch_x11_window() { }
 bool is_x11_window_lost() { return false; }
+unsigned long x11_window_id() { return 0; }
 
 #endif
 

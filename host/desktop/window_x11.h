@@ -15,5 +15,7 @@ void watch_x11_window(uint32_t window_id);
 void unwatch_x11_window();
 // The watched window was destroyed by someone else.
 bool is_x11_window_lost();
+// The watched window's X11 id; 0 when none is watched.
+unsigned long x11_window_id();
 
 }

@@ -214,7 +214,6 @@ void RegisterBuiltinFunctionGroups(const BuiltinRegistrationOptions& options) {
     for (size_t group = next_group(0); group < TABLE_SIZE; group = next_group(group)) {
         const char* label = BUILTIN_TABLE[group].groupLabel;
         g_LoaderConsole->Output("%s", label);
-        // TODO(lead): "HighScore.." loads the high-score file once that module exists.
         // An area that owns a whole group registers its own list, in its order.
         if (const BuiltinAreaRecord* owner = group_owner(label); owner != nullptr)
             owner->provide(RegisterBuiltinFunction);

@@ -50,7 +50,7 @@ GRAPHICS_BUILTIN(make_colour_rgb)
     real(result, MakeColourRGB(ArgInt32(args, 0), ArgInt32(args, 1), ArgInt32(args, 2)));
 }
 GRAPHICS_BUILTIN(make_colour_hsv) { NEED(3) real(result, HSVToRGB(F(args, 0), F(args, 1), F(args, 2))); }
-GRAPHICS_BUILTIN(merge_colour) { NEED(3) real(result, MergeColour(C(args, 0), C(args, 1), F(args, 2))); }
+GRAPHICS_BUILTIN(merge_colour) { NEED(3) real(result, MergeColour(C(args, 0), C(args, 1), ArgReal(args, 2))); }
 
 // [SECTION] Draw state
 

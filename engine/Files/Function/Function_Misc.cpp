@@ -18,7 +18,9 @@
 #include "engine/Files/Run/Run_Pacing.h"
 #include "engine/Files/Support/Support_DsCommon.h"
 #include "engine/Files/Support/Support_DsTables.h"
+#include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Platform/MemoryManager.h"
+#include "host/desktop/window.h"
 
 #include <cstring>
 #include <string>
@@ -244,6 +246,35 @@ void F_game_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args)
     result = MakeReal(type == 0 ? fps : 1'000'000.0 / fps);
 }
 
+// [SECTION] Clipboard and native handles
+
+void F_clipboard_has_text(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = MakeReal(host::clipboard_has_text() ? 1.0 : 0.0);
+}
+
+void F_clipboard_get_text(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    const std::string text = host::clipboard_text();
+    SetStringValueN(&result, text.data(), text.size());
+}
+
+// Failures are silent: the clipboard keeps whatever the system did.
+void F_clipboard_set_text(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    const char* text = argc >= 1 ? ArgString(args, 0) : nullptr;
+    if (text == nullptr) {
+        result = MakeReal(0.0);
+        return;
+    }
+    (void)host::set_clipboard_text(text);
+}
+
+void F_window_handle(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = MakePtr(host::native_window_handle());
+}
+
+void F_window_device(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = MakePtr(GetGraphicsDisplay().device);
+}
+
 void RegisterMiscBuiltins(BuiltinRegistrar reg) {
     static const BuiltinRow ROWS[] = {
         {"event_inherited", F_event_inherited, 0},
@@ -264,6 +295,11 @@ void RegisterMiscBuiltins(BuiltinRegistrar reg) {
         {"extension_get_string", F_extension_get_string, 2},
         {"game_set_speed", F_game_set_speed, 2},
         {"game_get_speed", F_game_get_speed, 2},
+        {"clipboard_has_text", F_clipboard_has_text, 0},
+        {"clipboard_get_text", F_clipboard_get_text, 0},
+        {"clipboard_set_text", F_clipboard_set_text, 1},
+        {"window_handle", F_window_handle, 0},
+        {"window_device", F_window_device, 0},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

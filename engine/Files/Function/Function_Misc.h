@@ -26,3 +26,9 @@ void F_game_set_speed(RValue& result, CInstance* self, CInstance* other, int arg
 void F_game_get_speed(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // The direct entry of event_user: self's user event n (Other 10 + n).
 void EventUserDirect(CInstance* self, CInstance* other, int32_t n);
+
+void F_clipboard_has_text(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_clipboard_get_text(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_clipboard_set_text(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_window_handle(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_window_device(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

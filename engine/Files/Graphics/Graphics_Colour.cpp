@@ -26,7 +26,19 @@ uint32_t ColourWithAlpha(uint32_t colour, uint32_t alphaByte)
     return (alphaByte << 24) | (colour & 0xFFFFFF);
 }
 
-uint32_t MergeColour(uint32_t a, uint32_t b, float amount) { return BlendColours(a, b, amount); }
+// In double precision, as scripts pass the amount; an amount outside 0..1
+// is not clamped and each channel keeps its low 8 bits.
+uint32_t MergeColour(uint32_t a, uint32_t b, double amount)
+{
+    uint32_t out = 0;
+    for (int32_t shift = 0; shift < 24; shift += 8) {
+        const double ca = double((a >> shift) & 0xFF);
+        const double cb = double((b >> shift) & 0xFF);
+        const int64_t c = int64_t(std::nearbyint(cb * amount + ca * (1.0 - amount)));
+        out |= (uint32_t(c) & 0xFF) << shift;
+    }
+    return out;
+}
 
 uint32_t PackColourRGB(int32_t r, int32_t g, int32_t b)
 {

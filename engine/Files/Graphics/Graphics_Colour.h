@@ -9,7 +9,7 @@ int32_t AlphaToByte(float alpha);
 // Per channel a (1 - t) + b t, rounded to nearest even; t is not clamped.
 uint32_t BlendColours(uint32_t a, uint32_t b, float t);
 uint32_t ColourWithAlpha(uint32_t colour, uint32_t alphaByte);
-uint32_t MergeColour(uint32_t a, uint32_t b, float amount);
+uint32_t MergeColour(uint32_t a, uint32_t b, double amount);
 uint32_t PackColourRGB(int32_t r, int32_t g, int32_t b);
 
 struct HSVColour {

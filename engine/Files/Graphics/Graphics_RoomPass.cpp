@@ -8,6 +8,7 @@
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
+#include "engine/Files/Graphics/Graphics_WindowMouse.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
 #include "engine/Files/Graphics_API/StateManagerM.h"
 #include "engine/Files/Graphics_API/TexturesM.h"
@@ -462,10 +463,14 @@ void DrawRoom()
         // the current target through its port, with the view transform.
         for (int32_t i = 0; i < ROOM_VIEW_COUNT; ++i) {
             const RoomView& view = room->views[size_t(i)];
-            if (!view.visible)
+            if (!view.visible) {
+                ClearViewPort(i);
                 continue;
+            }
             g_pass.viewCurrent = i;
             const float sx = g_pass.portScaleX, sy = g_pass.portScaleY;
+            // The mouse's room position reads the ports of this frame.
+            SetViewPort(i, { true, float(view.xport) * sx, float(view.yport) * sy, float(view.wport) * sx, float(view.hport) * sy, view.xview, view.yview, view.wview, view.hview, view.angle, view.camera });
             SetViewport(int32_t(float(view.xport) * sx), int32_t(float(view.yport) * sy),
                 int32_t(float(view.wport) * sx), int32_t(float(view.hport) * sy));
             SetupViewProjection(view.xview, view.yview, view.wview, view.hview, view.angle);
@@ -476,6 +481,7 @@ void DrawRoom()
         FlushVertexBatch();
         g_pass.viewCurrent = 0;
     } else {
+        ResetViewPorts();
         g_pass.viewCurrent = 0;
         FlushVertexBatch();
         const float roomW = room ? float(room->width) : float(W);

@@ -38,6 +38,7 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
         "FreeAllInstances", "FreePersistentInstances", "ScrollBackgrounds", "FreeCurrentRoom",
         "ResetRoomStorage", "DeleteAllRoomRecords",
         "ClearVirtualKeys", "UpdatePauseEvent", "ResetDisplayState",
+        "ApplyOptionCursor", "ResetHighScores", "SaveHighScores",
     };
     EXPECT_EQ(acted, withBody);
 }

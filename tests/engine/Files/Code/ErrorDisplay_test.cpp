@@ -8,6 +8,7 @@
 #include "engine/Services/Services_Shell.h"
 
 #include "support/engine_test.h"
+#include "support/fake_dialog_runner.h"
 #include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
@@ -36,11 +37,15 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         SetDefaultDumpDirectory(nullptr);
+        host::set_dialog_runner(&dialogs);
     }
     void TearDown() override {
+        host::set_dialog_runner(nullptr);
         SetDefaultDumpDirectory(nullptr);
         EngineTest::TearDown();
     }
+    // The error box is answered with Ignore, or closed.
+    test_support::FakeDialogRunner dialogs;
 };
 
 TEST_F(ErrorDisplayTest, AbortEndsTheGameOnceAndLaterErrorsDoNothing) {

@@ -11,6 +11,7 @@
 #include "host/desktop/desktop.h"
 
 #include "engine/Files/Support/SandboxTestSupport.h"
+#include "support/fake_dialog_runner.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -31,17 +32,20 @@ protected:
     void SetUp() override {
         SandboxTest::SetUp();
         host::set_desktop(&fake);
+        host::set_dialog_runner(&dialogs);
         ResetGameDataHeader();
         GetGameDataHeader().dataVersion2 = true;
     }
     void TearDown() override {
         host::set_desktop(nullptr);
+        host::set_dialog_runner(nullptr);
         ResetGameDataHeader();
         ProcessExitCode = 0;
         SandboxTest::TearDown();
     }
 
     host::FakeDesktop fake;
+    test_support::FakeDialogRunner dialogs;
 };
 
 // Keeps each Output call apart, to see how long texts are cut.
@@ -179,20 +183,20 @@ TEST_F(PlatformBuiltins, UrlOpenExtIgnoresTargetAndReportsLaunchFailure) {
 
 TEST_F(PlatformBuiltins, QuestionAnswersAndItsLog) {
     struct Case {
-        host::DialogAnswer answer;
+        host::DialogStatus answer;
         double result;
         const char* console;
     };
     const Case cases[] = {
-        {host::DialogAnswer::Yes, 1, "Finished dialog - IDOK\n"},
-        {host::DialogAnswer::No, 0, "Finished dialog - IDCANCEL\n"},
-        {host::DialogAnswer::Unavailable, 0,
-         "show_question: no dialog could be shown; answered as closed\nFinished dialog - IDCANCEL\n"},
+        {host::DialogStatus::Ok, 1, "Finished dialog - IDOK\n"},
+        {host::DialogStatus::Cancelled, 0, "Finished dialog - IDCANCEL\n"},
+        {host::DialogStatus::Unavailable, 0,
+         "question dialog: no dialog could be shown; answered as cancelled\nFinished dialog - IDCANCEL\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.console);
         debug.text.clear();
-        fake.answers = {c.answer};
+        dialogs.replies = {{c.answer, {}, {}}};
         EXPECT_EQ(call(F_show_question, {str("Download it?")}).as_real(), c.result);
         EXPECT_EQ(debug.text, c.console);
     }
@@ -204,13 +208,13 @@ TEST_F(PlatformBuiltins, DialogsShowTheCaptionAndRenderedText) {
     call(F_show_message, {str("a#b")});
     GetGameDataHeader().dataVersion2 = false;
     call(F_show_question, {str("a#b\\#c")});
-    ASSERT_EQ(fake.dialogs.size(), 3u);
-    EXPECT_EQ(fake.dialogs[0].title, "Made with Vantorel");
-    EXPECT_EQ(fake.dialogs[0].text, "5");
-    EXPECT_EQ(fake.dialogs[1].kind, "message");
-    EXPECT_EQ(fake.dialogs[1].title, "KOVLA Core");
-    EXPECT_EQ(fake.dialogs[1].text, "a#b");
-    EXPECT_EQ(fake.dialogs[2].text, "a\nb#c");
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[0]->request.title, "Made with Vantorel");
+    EXPECT_EQ(dialogs.shown[0]->request.text, "5");
+    EXPECT_EQ(dialogs.shown[1]->request.kind, host::DialogKind::Message);
+    EXPECT_EQ(dialogs.shown[1]->request.title, "KOVLA Core");
+    EXPECT_EQ(dialogs.shown[1]->request.text, "a#b");
+    EXPECT_EQ(dialogs.shown[2]->request.text, "a\nb#c");
 }
 
 TEST_F(PlatformBuiltins, DebugMessagesAreCutIntoPieces) {

@@ -35,6 +35,27 @@ TEST(ColourPacking, AlphaBlendAndWord)
     EXPECT_EQ(ColourWithAlpha(0x7F123456u, 0x40), 0x40123456u);
 }
 
+TEST(ColourPacking, MergeInDoublePrecisionWithoutClamping)
+{
+    struct Case {
+        const char* name;
+        uint32_t a, b;
+        double amount;
+        uint32_t want;
+    };
+    constexpr Case CASES[] = {
+        { "127.5 rounds to even", 0x000000, 0xFFFFFF, 0.5, 0x808080 },
+        // 96 x 0.1 + 1 x 0.9 is just above 10.5 in double precision (in single, 10.5).
+        { "double precision", 0x000001, 0x000060, 0.1, 0x00000B },
+        { "amount 2 wraps each channel", 0x000000, 0xFFFFFF, 2.0, 0xFEFEFE },
+        { "negative amount", 0x0000FF, 0x000000, -1.0, 0x0000FE },
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MergeColour(c.a, c.b, c.amount), c.want);
+    }
+}
+
 TEST(ColourPacking, HueSaturationValue)
 {
     struct ToHsv {
