@@ -1,0 +1,46 @@
+#pragma once
+// The main object: its start-up (Create), main loop (Begin Step), timed
+// action dispatch and Networking event, with the settings file and the
+// global variable map they build.
+
+#include <string_view>
+
+#include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/vsl/vsl_register.h"
+
+struct ZBObjectBase;
+
+// init_global_variables(): the global variable map from
+// json/global_variable.json with the system entries and the trigger names.
+VSL_DECLARE_SCRIPT(init_global_variables);
+// scr_set_version(): the program and Bridge versions under "KOVLA".
+VSL_DECLARE_SCRIPT(scr_set_version);
+// scr_alert(text): a toast and, with alertLog on, a line in alert.log.
+VSL_DECLARE_SCRIPT(scr_alert);
+
+namespace main_object {
+
+inline constexpr std::string_view VERSION = "2026.1.1";
+inline constexpr int TRIGGER_TYPE_COUNT = 48;
+// Trigger type n's name; its position is the type number everywhere.
+extern const char* const TRIGGER_TYPE_NAMES[TRIGGER_TYPE_COUNT];
+
+// settings.ini, read while the start-up holds it open, in three stretches
+// because servers open between them.
+// The API, Bridge and deck-app ports, passwords and salts (with the
+// password migration).
+void read_server_settings(ZBObjectBase* main);
+// Behaviour settings, the user id, the comment templates and the Bridge
+// page paths.
+void read_behaviour_settings(ZBObjectBase* main);
+// Records, image size, the salt migration and the game speed.
+void read_late_settings(ZBObjectBase* main);
+
+// The due time rule of a repeating timer: the next whole multiple of the
+// interval after `now`.
+double next_multiple(double now, double interval);
+
+// Runs every due timed action at `now`.
+void drain_timed_actions(double now);
+
+}  // namespace main_object
