@@ -43,4 +43,7 @@ double next_multiple(double now, double interval);
 // Runs every due timed action at `now`.
 void drain_timed_actions(double now);
 
+// One socket occurrence of the Networking event, from its event map.
+void route_network_event(const Value& event);
+
 }  // namespace main_object

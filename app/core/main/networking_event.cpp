@@ -183,13 +183,21 @@ void data_arrived(const Value& event) {
 }  // namespace
 
 // [SECTION] Event
-VSL_OBJECT_EVENT(obj_main, Other, 68) {
-    const Value event = vsl::builtin(vsl::vars::async_load);
-    if (!event.is_real() || !vsl::ds_map_exists(event, "type").to_bool()) return result;
+namespace main_object {
+
+void route_network_event(const Value& event) {
+    if (!event.is_real() || !vsl::ds_exists(event, 1).to_bool() || !vsl::ds_map_exists(event, "type").to_bool())
+        return;
     const Value type = vsl::ds_map_find_value(event, "type");
     if (app::script_equals(type.raw(), 4)) connect_result(event);
     else if (app::script_equals(type.raw(), 1)) client_accepted(event);
     else if (app::script_equals(type.raw(), 2)) client_left(event);
     else if (app::script_equals(type.raw(), 3)) data_arrived(event);
+}
+
+}  // namespace main_object
+
+VSL_OBJECT_EVENT(obj_main, Other, 68) {
+    main_object::route_network_event(vsl::builtin(vsl::vars::async_load));
     return result;
 }
