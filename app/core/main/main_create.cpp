@@ -246,7 +246,9 @@ VSL_OBJECT_EVENT(obj_main, Create, 0) {
     step("30 remote notices");
     stand_in::fetch_remote_notices(main);
     step("31 accounts and connections");
-    stand_in::load_accounts(main);
+    main_object::load_account_files(main);
+    step("32 automatic OBS connections");
+    main_object::queue_obs_connections(main);
     if (vsl::global(vsl::vars::auto_connect_twitch_chat).to_bool()) {
         step("33 Twitch chat and EventSub");
         vsl::run_script(vsl::scripts::twitch_connect, 1, 1, Value{});

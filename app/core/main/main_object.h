@@ -36,6 +36,12 @@ void read_behaviour_settings(ZBObjectBase* main);
 // Records, image size, the salt migration and the game speed.
 void read_late_settings(ZBObjectBase* main);
 
+// json/twitch.json, json/youtube.json and json/obsinfo.json into memory and
+// the global variable map; the default OBS instance when none is set up.
+void load_account_files(ZBObjectBase* main);
+// Timed action 2 for each OBS instance that connects by itself, spaced.
+void queue_obs_connections(ZBObjectBase* main);
+
 // The due time rule of a repeating timer: the next whole multiple of the
 // interval after `now`.
 double next_multiple(double now, double interval);

@@ -72,8 +72,6 @@ void build_button_registries() {
     skipped("button data is not built yet; no button or trigger registered");
 }
 
-void load_accounts(ZBObjectBase*) { skipped("account and connection files are not read yet"); }
-
 void fetch_remote_notices(ZBObjectBase*) { skipped("remote notices are not fetched yet"); }
 
 void native_hooks() {

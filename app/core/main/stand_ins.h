@@ -22,8 +22,6 @@ void verify_decks(const Value& profile);
 void create_disabled_deck_file(std::string_view path);
 // scr_setbutton_list: the button and trigger registries from the decks.
 void build_button_registries();
-// The account and connection files with the automatic connections.
-void load_accounts(ZBObjectBase* main);
 // Update manifest, message of the day and supporters list.
 void fetch_remote_notices(ZBObjectBase* main);
 // The native support library's window handle, tray icon and hooks.
