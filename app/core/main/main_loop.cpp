@@ -53,18 +53,15 @@ void redraw_flag() {
         vsl::set_global(vsl::vars::update_visual, 1);
         return;
     }
-    const double now = vsl::builtin(vsl::vars::current_time).to_real();
-    const double rate = vsl::builtin(vsl::vars::fps).to_real();
-    const double t = std::fmod(now, 500) - 1.5 * (1000 / (rate > 0 ? rate : 1));
-    const bool due = t - 0.00001 <= 0.00001;
+    const bool due = main_object::redraw_due(vsl::builtin(vsl::vars::current_time).to_real(),
+                                             vsl::builtin(vsl::vars::fps).to_real());
     vsl::set_global(vsl::vars::update_visual, due || vsl::global(vsl::vars::fullFPS).to_bool() ? 1 : 0);
 }
 
 void tab_between_boxes() {
     if (equals(vsl::global(vsl::vars::text_box_tab), -1) || vsl::global(vsl::vars::text_box_tab).is_undefined()) return;
-    const double target = vsl::global(vsl::vars::text_box_tab_min).to_real();
-    if (target != 999999 && target != -1) {
-        const int64_t box = target >= 0 ? static_cast<int64_t>(target) : static_cast<int64_t>(std::abs(target + 2));
+    const int64_t box = main_object::tab_target(vsl::global(vsl::vars::text_box_tab_min).to_real());
+    if (box >= 0) {
         const int64_t id = vsl::global(vsl::vars::text_box_id).to_int64();
         vsl::set_global(vsl::vars::text_box_id, Value::int64((box << 24) | (id & 0xFFFFF)));
         const Value cursor = vsl::global(vsl::vars::text_cursor);
@@ -98,14 +95,33 @@ void cursor_shape(ZBObjectBase* main) {
 void deck_list_rows(ZBObjectBase* main) {
     const Value decks = vsl::global(vsl::vars::main_json);
     const double count = decks.is_real() && vsl::ds_exists(decks, 2).to_bool() ? vsl::ds_list_size(decks).to_real() : 0;
-    const double margin = 80 + 120 * vsl::member(main, vsl::vars::bigger).to_real();
-    const int64_t w = static_cast<int64_t>(vsl::builtin(vsl::vars::view_wport).to_real() - margin - 200);
-    const int64_t columns = w / 200 + 1;
-    if (columns <= 0) return;  // a view too narrow for one column keeps the last count
-    vsl::set_member(main, vsl::vars::total_height, static_cast<double>(static_cast<int64_t>(count) / columns + 1));
+    const double rows = main_object::deck_rows(count, vsl::builtin(vsl::vars::view_wport).to_real(),
+                                               vsl::member(main, vsl::vars::bigger).to_real());
+    if (rows >= 0) vsl::set_member(main, vsl::vars::total_height, rows);
 }
 
 }  // namespace
+
+namespace main_object {
+
+bool redraw_due(double now, double fps) {
+    const double t = std::fmod(now, 500) - 1.5 * (1000 / (fps > 0 ? fps : 1));
+    return t - 0.00001 <= 0.00001;  // "not greater" under the script tolerance
+}
+
+int64_t tab_target(double target) {
+    if (target == 999999 || target == -1) return -1;
+    return target >= 0 ? static_cast<int64_t>(target) : static_cast<int64_t>(std::abs(target + 2));
+}
+
+double deck_rows(double decks, double wport, double bigger) {
+    const int64_t w = static_cast<int64_t>(wport - (80 + 120 * bigger) - 200);
+    const int64_t columns = w / 200 + 1;
+    if (columns <= 0) return -1;  // a view too narrow for one column keeps the last count
+    return static_cast<double>(static_cast<int64_t>(decks) / columns + 1);
+}
+
+}  // namespace main_object
 
 VSL_OBJECT_EVENT(obj_main, Step, 1) {
     ZBObjectBase* main = reinterpret_cast<ZBObjectBase*>(self);

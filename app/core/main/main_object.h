@@ -3,6 +3,7 @@
 // action dispatch and Networking event, with the settings file and the
 // global variable map they build.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Files/Code/Code_ValueWrapper.h"
@@ -41,6 +42,14 @@ void read_late_settings(ZBObjectBase* main);
 void load_account_files(ZBObjectBase* main);
 // Timed action 2 for each OBS instance that connects by itself, spaced.
 void queue_obs_connections(ZBObjectBase* main);
+
+// Main loop rules. Without focus the windows redraw only in the first one
+// and a half frame times of every 500 ms.
+bool redraw_due(double now, double fps);
+// The text box Tab moves to, or -1 for none.
+int64_t tab_target(double target);
+// Rows of the main window's deck list, or -1 for a view too narrow to tell.
+double deck_rows(double decks, double wport, double bigger);
 
 // The due time rule of a repeating timer: the next whole multiple of the
 // interval after `now`.
