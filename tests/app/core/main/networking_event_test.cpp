@@ -235,6 +235,12 @@ TEST_F(NetworkingEventTest, DeckAppClientsAreGreeted) {
     EXPECT_EQ(app::string_of(data.member("salt")), "salty");
     EXPECT_EQ(app::string_of(data.member("challenge")),
               app::string_of(vsl::ds_list_find_value(record_of(21), static_cast<int32_t>(CHALLENGE))));
+    // A socket number still registered is replaced, with a warning.
+    g_calls.clear();
+    route({{"type", v(1)}, {"socket", v(21)}, {"port", v(9450)}, {"id", v(62)}});
+    EXPECT_EQ(g_calls, std::vector<std::string>{"shown WARNING: socket id \"21\"already exists in global.connection "
+                                                "list, but is being overwritten. if this appears, notify devs pronto!"});
+    EXPECT_EQ(slot_real(record_of(21), BEHAVIOR), API_CLIENT);
     // Another server's client gets no greeting; an unknown port stays plain.
     route({{"type", v(1)}, {"socket", v(22)}, {"port", v(1234)}, {"id", v(61)}});
     EXPECT_EQ(g_sent.size(), 2u);
