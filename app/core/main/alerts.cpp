@@ -7,8 +7,6 @@
 #include "app/core/main/main_objects.h"
 #include "app/core/script_values.h"
 #include "app/core/utils/utils.h"
-#include "engine/Files/Code/Code_Variable.h"
-#include "engine/Files/Object/Object_Perform.h"
 #include "engine/vsl/vsl_date.h"
 #include "engine/vsl/vsl_file.h"
 #include "engine/vsl/vsl_game.h"
@@ -17,7 +15,6 @@
 
 VSL_VAR(window_visible);
 VSL_VAR(alertLog);
-VSL_VAR(text);
 
 VSL_SCRIPT(scr_alert) {
     Value message = app::arg_value(argc, args, 0);
@@ -27,9 +24,8 @@ VSL_SCRIPT(scr_alert) {
         return app::give(result, Value{});
 
     // The toast sets itself up from `text` in user event 0.
-    const double id = vsl::instance_create_depth(0, 0, -1000, main_objects::OBJ_ALERT).to_real();
-    CInstance* toast = id >= 0 ? FindInstanceOfId(static_cast<int32_t>(id)) : nullptr;
-    if (toast != nullptr) vsl::set_member(reinterpret_cast<ZBObjectBase*>(toast), vsl::vars::text, message);
+    const Value toast = vsl::instance_create_depth(0, 0, -1000, main_objects::OBJ_ALERT);
+    if (toast.to_real() >= 0) vsl::variable_instance_set(toast, "text", message);
     // The debug output keeps what a program running without a display showed.
     vsl::show_debug_message(message);
 
@@ -42,6 +38,6 @@ VSL_SCRIPT(scr_alert) {
             vsl::file_text_close(file);
         }
     }
-    if (toast != nullptr) PerformEvent(toast, toast, main_objects::OBJ_ALERT, EVENT_OTHER, 10);
+    vsl::perform_user_event(toast.to_real(), 0);
     return app::give(result, Value{});
 }

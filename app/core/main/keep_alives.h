@@ -2,7 +2,7 @@
 // The keep-alive and watchdog links of the long-lived connections, run as
 // timed actions: OBS, Twitch chat (check and PONG), deck app and EventSub.
 
-#include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/vsl/vsl.h"
 
 namespace keep_alive {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/vsl/vsl.h"
 #include "engine/vsl/vsl_register.h"
 
 struct ZBObjectBase;

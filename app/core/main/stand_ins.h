@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "engine/Files/Code/Code_ValueWrapper.h"
+#include "engine/vsl/vsl.h"
 
 struct ZBObjectBase;
 
