@@ -128,7 +128,15 @@ void RunServices::MessageBoxUTF8(const char* text, const char*) { g_MainConsole-
 // [SECTION] Game preparation
 
 bool RunServices::InitExtensions() { return true; }
-bool RunServices::PrepareScripts() { return true; }
+// Every script shares one global struct; it must exist before the first
+// room's Create events run, and a restart keeps the one already made.
+bool RunServices::PrepareScripts() {
+    if (GCGlobalStruct() == nullptr) {
+        RValue globals = MakeUndefined();
+        GCAttachGlobals(SetStructValue(&globals));
+    }
+    return true;
+}
 bool RunServices::PrepareTimeLines() { return true; }
 
 // The shell's room step has no method of its own; rooms place objects, so

@@ -8,6 +8,8 @@ namespace vsl {
 // clang-format off
 VSL_BUILTIN_LINK(date_create_datetime);
 inline Value date_create_datetime(const Arg& year, const Arg& month, const Arg& day, const Arg& hour, const Arg& minute, const Arg& second) { return call(link_date_create_datetime, year, month, day, hour, minute, second); }
+VSL_BUILTIN_LINK(date_compare_date);
+inline Value date_compare_date(const Arg& date1, const Arg& date2) { return call(link_date_compare_date, date1, date2); }
 VSL_BUILTIN_LINK(date_current_datetime);
 inline Value date_current_datetime() { return call(link_date_current_datetime); }
 VSL_BUILTIN_LINK(date_datetime_string);

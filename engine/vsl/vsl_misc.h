@@ -41,6 +41,8 @@ VSL_BUILTIN_LINK(url_open);
 inline Value url_open(const Arg& address) { return call(link_url_open, address); }
 VSL_BUILTIN_LINK(variable_instance_get);
 inline Value variable_instance_get(const Arg& instance, const Arg& name) { return call(link_variable_instance_get, instance, name); }
+VSL_BUILTIN_LINK(variable_instance_set);
+inline Value variable_instance_set(const Arg& instance, const Arg& name, const Arg& value) { return call(link_variable_instance_set, instance, name, value); }
 VSL_BUILTIN_LINK(variable_struct_exists);
 inline Value variable_struct_exists(const Arg& target, const Arg& name) { return call(link_variable_struct_exists, target, name); }
 VSL_BUILTIN_LINK(variable_struct_get);

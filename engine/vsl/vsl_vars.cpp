@@ -6,6 +6,7 @@
 #include "engine/Files/Code/Code_Variable.h"
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Object/Object_Iterator.h"
+#include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Object/Object_Resource.h"
 
 namespace vsl {
@@ -32,6 +33,12 @@ Value builtin(const VariableLink& var) {
     Value result;
     if (!GetBuiltinVariable(CurrentSelf(), var.id, ARRAY_NO_INDEX, result.out())) return Value{};
     return result;
+}
+
+void perform_user_event(double instance, int32_t number) {
+    CInstance* target = instance >= 0 ? FindInstanceOfId(static_cast<int32_t>(instance)) : nullptr;
+    if (target == nullptr) return;
+    PerformEvent(target, target, target->objectIndex, EVENT_OTHER, 10 + number);
 }
 
 ZBObjectBase* first_instance_of(const char* objectName) {

@@ -261,6 +261,19 @@ void write_empty_list(ImageBuilder& out, uint32_t listAt) {
     out.u32(0);
 }
 
+void write_views(ImageBuilder& out, const RoomDesc& room, uint32_t listAt) {
+    out.patch_here(listAt);
+    out.u32(static_cast<uint32_t>(room.views.size()));
+    std::vector<uint32_t> slots;
+    for (size_t i = 0; i < room.views.size(); ++i) slots.push_back(out.reserve());
+    for (size_t i = 0; i < room.views.size(); ++i) {
+        const ViewDesc& v = room.views[i];
+        out.patch_here(slots[i]);
+        // visible, view rectangle, port rectangle, borders, speeds, no object
+        for (int32_t word : {1, v.x, v.y, v.width, v.height, 0, 0, v.width, v.height, 0, 0, -1, -1, -1}) out.i32(word);
+    }
+}
+
 void write_instances(ImageBuilder& out, const RoomDesc& room, uint32_t listAt) {
     out.patch_here(listAt);
     out.u32(static_cast<uint32_t>(room.instances.size()));
@@ -324,7 +337,7 @@ void write_room(ImageBuilder& out, const RoomDesc& room) {
     out.u32(0);  // background colour
     out.u32(1);  // show the colour
     out.i32(-1);  // no creation code
-    out.u16(0);   // views off, clear the display buffer
+    out.u16(room.views.empty() ? 0 : 1);  // views on or off; the display buffer is cleared
     out.u16(ROOM_LEVEL_LAYERS);
     const uint32_t backgrounds = out.reserve();
     const uint32_t views = out.reserve();
@@ -339,7 +352,7 @@ void write_room(ImageBuilder& out, const RoomDesc& room) {
     out.u32(0);  // no sequences
     expect_record_size(out, start, ROOM_ENTRY_SIZE, "room");
     write_empty_list(out, backgrounds);
-    write_empty_list(out, views);
+    write_views(out, room, views);
     write_instances(out, room, instances);
     write_empty_list(out, tiles);
     write_layers(out, room, layers);

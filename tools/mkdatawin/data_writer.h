@@ -52,6 +52,14 @@ struct LayerDesc {
     std::vector<int32_t> instanceIds;  // an instance layer
 };
 
+// A view shown in its own size at the top left of the window.
+struct ViewDesc {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 struct RoomDesc {
     std::string name;
     int32_t width = 0;
@@ -60,6 +68,7 @@ struct RoomDesc {
     std::vector<InstanceDesc> instances;
     std::vector<LayerDesc> layers;
     bool persistent = false;
+    std::vector<ViewDesc> views;  // views on when there is one
 };
 
 struct ConstantDesc {

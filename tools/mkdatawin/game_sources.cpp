@@ -120,6 +120,13 @@ host::Result<void> parse_asset_line(std::string_view line, const std::vector<std
     } else if (key == "layer" && w.size() == 3 && to_int(w[2], a)) {
         if (g.rooms.empty()) return host::Error("a layer before any room");
         g.rooms.back().layers.push_back(AssetLayer{std::string(w[1]), a});
+    } else if (key == "view" && w.size() == 5) {
+        if (g.rooms.empty()) return host::Error("a view before any room");
+        ViewDesc v;
+        if (!to_int(w[1], v.x) || !to_int(w[2], v.y) || !to_int(w[3], v.width) || !to_int(w[4], v.height) ||
+            v.width <= 0 || v.height <= 0)
+            return host::Error("cannot read \"" + std::string(line) + "\"");
+        g.rooms.back().views.push_back(v);
     } else if (key == "instance" && w.size() == 5 && to_int(w[2], a) && to_int(w[3], b)) {
         if (g.rooms.empty()) return host::Error("an instance before any room");
         g.rooms.back().instances.push_back(AssetInstance{std::string(w[1]), a, b, std::string(w[4])});
@@ -182,6 +189,7 @@ host::Result<RoomDesc> describe_room(const AssetRoom& asset, const GameAssets& a
                                      const std::vector<ObjectDesc>& objects, int32_t& nextLayerId,
                                      int32_t& nextInstanceId, std::vector<std::string>* notes) {
     RoomDesc room{asset.name, asset.width, asset.height, static_cast<int32_t>(assets.gameSpeed), {}, {}};
+    room.views = asset.views;
     for (const AssetLayer& l : asset.layers) room.layers.push_back(LayerDesc{l.name, nextLayerId++, l.depth, {}});
     for (const AssetInstance& in : asset.instances) {
         auto layer = std::find_if(room.layers.begin(), room.layers.end(),

@@ -51,6 +51,7 @@ struct AssetRoom {
     int32_t height = 0;
     std::vector<AssetLayer> layers;
     std::vector<AssetInstance> instances;
+    std::vector<ViewDesc> views;
 };
 
 struct GameAssets {

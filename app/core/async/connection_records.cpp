@@ -107,7 +107,9 @@ VSL_SCRIPT(scr_connection_accepted) {
         return app::give(result, -1.0);
     }
     if (vsl::ds_map_exists(list, socket).to_bool())
-        vsl::show_debug_message("connection record replaced for socket " + std::string(vsl::string(socket).as_string()));
+        vsl::show_debug_message("WARNING: socket id \"" + std::string(vsl::string(socket).as_string()) +
+                                "\"already exists in global.connection list, but is being overwritten. if this "
+                                "appears, notify devs pronto!");
 
     const int32_t record = static_cast<int32_t>(vsl::ds_list_create().to_real());
     const double id = draw_connection_id();

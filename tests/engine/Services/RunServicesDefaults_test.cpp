@@ -1,6 +1,8 @@
 // The default neighbours of the shell reach the object, room and event code.
 #include "engine/Services/Services_Run.h"
 
+#include "engine/Files/Code/Code_GC.h"
+
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
 #include "engine/vsl/vsl_register.h"
 
@@ -63,3 +65,14 @@ TEST_F(RunServicesDefaultsTest, TheCurrentRoomAndItsInstancesAnswer) {
 }
 
 }  // namespace
+
+TEST_F(RunServicesDefaultsTest, ScriptsGetTheGlobalStructOnce) {
+    GCDetachGlobals();
+    RunServices& services = GetRunServices();
+    ASSERT_TRUE(services.PrepareScripts());
+    ZBObjectBase* globals = GCGlobalStruct();
+    ASSERT_NE(globals, nullptr);
+    ASSERT_TRUE(services.PrepareScripts());
+    EXPECT_EQ(GCGlobalStruct(), globals);
+}
+

@@ -31,6 +31,7 @@ constexpr const char* ASSETS =
     "game_speed 60\n"
     "options audio sandbox_off copy_on_write\n"
     "room rm_main 1280 720\n"
+    "view 0 0 1280 720\n"
     "layer Alerts -100\n"
     "layer Instances 0\n"
     "instance obj_main 5 6 Instances\n"
@@ -67,6 +68,9 @@ TEST(GameSourcesTest, ManifestAndAssetsDescribeTheGame) {
     ASSERT_EQ(g.rooms.size(), 1u);
     const mkdatawin::RoomDesc& room = g.rooms[0];
     EXPECT_EQ(room.speed, 60);
+    ASSERT_EQ(room.views.size(), 1u);
+    EXPECT_EQ(room.views[0].width, 1280);
+    EXPECT_EQ(room.views[0].height, 720);
     ASSERT_EQ(room.instances.size(), 1u) << "the missing object is left out";
     EXPECT_EQ(room.instances[0].objectIndex, 4);
     EXPECT_EQ(room.instances[0].id, mkdatawin::FIRST_INSTANCE_ID);
@@ -98,6 +102,8 @@ TEST(GameSourcesTest, BadSourcesAreRefusedWithTheirPlace) {
         {"unknown window flag", m, a + "window_flags sideways\n", "sideways"},
         {"instance on a missing layer", m, a + "instance obj_main 0 0 Nowhere\n", "no layer Nowhere"},
         {"layer before a room", m, "layer Alerts 0\n" + a, "line 1"},
+        {"view before a room", m, "view 0 0 10 10\n" + a, "line 1"},
+        {"view without a size", m, a + "view 0 0 0 720\n", "cannot read"},
         {"no room", m, "name x\nwindow 1 1\ngame_speed 60\n", "at least one room"},
     };
     for (const Case& c : CASES) {

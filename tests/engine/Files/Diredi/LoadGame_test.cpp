@@ -112,6 +112,19 @@ TEST_F(RoundTripTest, RecordsHoldWhatTheToolWrote) {
     EXPECT_EQ(r.chunks.back().tag, ChunkTag("STRG"));
 }
 
+TEST_F(RoundTripTest, ARoomViewTurnsViewsOnWithItsPortAtTheTopLeft) {
+    mkdatawin::GameDescription game = test_game();
+    game.rooms[0].views = {{16, 8, 1280, 720}};
+    auto parsed = ParseGameData(mkdatawin::write_data_win(game), test_parse_settings());
+    ASSERT_FALSE(parsed.is_error()) << parsed.error().message();
+    const RoomEntryRecord& room = parsed.value().rooms[0];
+    EXPECT_EQ(room.flags & 1, 1);
+    ASSERT_EQ(room.views.size(), 1u);
+    EXPECT_EQ(room.views[0], (std::array<int32_t, 14>{1, 16, 8, 1280, 720, 0, 0, 1280, 720, 0, 0, -1, -1, -1}));
+    EXPECT_EQ(parsed.value().rooms[1].flags & 1, 0) << "a room without a view keeps views off";
+    EXPECT_TRUE(parsed.value().rooms[1].views.empty());
+}
+
 TEST_F(RoundTripTest, HeaderAndFullPassesHandTheFileToTheEngine) {
     const std::string image = test_image();
     GetCommandLineSettings().noErrors = true;
