@@ -8,6 +8,8 @@
 
 #include "app/decks/decks.h"
 
+#include "app/decks/deck_hooks.h"
+
 #include "app/core/script_values.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_math.h"
@@ -66,7 +68,7 @@ namespace decks {
 std::string program_folder() { return std::string(app::text_of(vsl::global(vsl::vars::real_directory).raw())); }
 
 std::string deck_profile() {
-    ZBObjectBase* main = vsl::first_instance_of("obj_main");
+    ZBObjectBase* main = decks::hooks::main_object();
     if (main != nullptr) {
         const Value profile = vsl::member(main, vsl::vars::deck_profile);
         if (profile.is_string() && !profile.as_string().empty()) return std::string(profile.as_string());

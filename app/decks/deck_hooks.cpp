@@ -12,6 +12,9 @@ VSL_SCRIPT_LINK(createKovlaTrigger);
 VSL_SCRIPT_LINK(scr_setbutton_list);
 // The main object's user event 0, offered as a script by its owner.
 VSL_SCRIPT_LINK(scr_rebuild_deck_pictures);
+// User event 0 of every obj_active_button, offered as a script by its owner.
+VSL_SCRIPT_LINK(scr_detach_running_buttons);
+VSL_SCRIPT_LINK(create_deck_thumbnail);
 VSL_VAR(fast_encrypt);
 
 namespace decks::hooks {
@@ -66,8 +69,18 @@ std::string message(std::string_view section, std::string_view key, const Value&
     return app::string_of(vsl::run_script(vsl_Script_src_lan_message, section, key, first, second));
 }
 
+namespace {
+ZBObjectBase* g_mainStandIn = nullptr;
+}
+
+ZBObjectBase* main_object() { return g_mainStandIn != nullptr ? g_mainStandIn : vsl::first_instance_of("obj_main"); }
+void use_main_object_for_tests(ZBObjectBase* stand_in) { g_mainStandIn = stand_in; }
+
+void detach_running_buttons() { vsl::run_script(vsl::scripts::scr_detach_running_buttons); }
+void render_thumbnail(const Value& deck) { vsl::run_script(vsl::scripts::create_deck_thumbnail, deck); }
+
 void set_fast_encrypt(bool on) {
-    ZBObjectBase* main = vsl::first_instance_of("obj_main");
+    ZBObjectBase* main = main_object();
     if (main != nullptr) vsl::set_member(main, vsl::vars::fast_encrypt, on ? 1 : 0);
 }
 

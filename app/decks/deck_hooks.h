@@ -26,6 +26,15 @@ void alert(std::string_view text);
 std::string message(std::string_view section, std::string_view key);
 std::string message(std::string_view section, std::string_view key, const Value& first);
 std::string message(std::string_view section, std::string_view key, const Value& first, const Value& second);
+// The main object's instance (obj_main), null without one. Tests put a
+// struct in its place.
+ZBObjectBase* main_object();
+void use_main_object_for_tests(ZBObjectBase* stand_in);
+// Every running button moves onto its own copy of its commands (user event
+// 0 of obj_active_button), before deck maps are freed or replaced.
+void detach_running_buttons();
+// create_deck_thumbnail(deck): the deck's picture in thumbnail/.
+void render_thumbnail(const Value& deck);
 // The main object's fast_encrypt flag, around cipher calls.
 void set_fast_encrypt(bool on);
 // Whether an instance of the named object exists (obj_patch_note...).

@@ -21,6 +21,7 @@ VSL_DECLARE_SCRIPT(enable_disable_deck);
 VSL_DECLARE_SCRIPT(scr_save_project);
 VSL_DECLARE_SCRIPT(scr_load_decks);
 VSL_DECLARE_SCRIPT(scr_reinit_decks);
+VSL_DECLARE_SCRIPT(save_deck);
 
 namespace decks {
 

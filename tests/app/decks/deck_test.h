@@ -41,12 +41,20 @@ inline void fake_show(RValue& result, CInstance*, CInstance*, int, RValue* args)
     g_shown.push_back(std::string(vsl::string(Value::copy_of(args[0])).as_string()));
     result = MakeBool(g_answer);
 }
+inline std::vector<std::string> g_debug;
+inline void fake_debug(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    g_debug.push_back(std::string(vsl::string(Value::copy_of(args[0])).as_string()));
+}
 inline void fake_game_end(RValue&, CInstance*, CInstance*, int, RValue*) { ++g_ended; }
 
 }  // namespace deck_test
 
 class DeckTest : public AppTest {
 protected:
+    void TearDown() override {
+        decks::hooks::use_main_object_for_tests(nullptr);
+        AppTest::TearDown();
+    }
     void SetUp() override {
         AppTest::SetUp();
         deck_test::g_shown.clear();
@@ -55,6 +63,8 @@ protected:
         for (const char* dialog : {"show_message", "show_question", "show_message_async"})
             ReplaceBuiltinHandler(dialog, deck_test::fake_show);
         ReplaceBuiltinHandler("game_end", deck_test::fake_game_end);
+        ReplaceBuiltinHandler("show_debug_message", deck_test::fake_debug);
+        deck_test::g_debug.clear();
         decks::hooks::sent_log().clear();
         decks::set_keeps_damaged_generations(false);
         std::filesystem::create_directories(folder / "json");
