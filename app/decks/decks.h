@@ -22,6 +22,8 @@ VSL_DECLARE_SCRIPT(scr_save_project);
 VSL_DECLARE_SCRIPT(scr_load_decks);
 VSL_DECLARE_SCRIPT(scr_reinit_decks);
 VSL_DECLARE_SCRIPT(save_deck);
+VSL_DECLARE_SCRIPT(scr_install_deck);
+VSL_DECLARE_SCRIPT(processIncludedImages);
 
 namespace decks {
 
