@@ -24,6 +24,7 @@ VSL_DECLARE_SCRIPT(scr_reinit_decks);
 VSL_DECLARE_SCRIPT(save_deck);
 VSL_DECLARE_SCRIPT(scr_install_deck);
 VSL_DECLARE_SCRIPT(processIncludedImages);
+VSL_DECLARE_SCRIPT(scr_verify_decks);
 
 namespace decks {
 
