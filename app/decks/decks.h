@@ -25,6 +25,7 @@ VSL_DECLARE_SCRIPT(save_deck);
 VSL_DECLARE_SCRIPT(scr_install_deck);
 VSL_DECLARE_SCRIPT(processIncludedImages);
 VSL_DECLARE_SCRIPT(scr_verify_decks);
+VSL_DECLARE_SCRIPT(protect_save_and_delete_files);
 
 namespace decks {
 
