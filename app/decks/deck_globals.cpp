@@ -47,7 +47,9 @@ constexpr double NEW_DECK_GRID = 10;
 
 std::string two_digits(double value) {
     const auto n = static_cast<int64_t>(value);
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string out = n < 10 ? "0" : "";
+    out += std::to_string(n);
+    return out;
 }
 
 std::string new_unique_id() {
