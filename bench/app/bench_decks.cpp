@@ -69,7 +69,10 @@ std::string deck_file() {
         }
         text += R"({"deck_name":"Deck )" + std::to_string(d) + R"(","background_color":4210752,"on":true,"grid_x":10,"grid_y":10,"snap_grid":true,"adaptive_resizing":true,"background_image":"","stretch":false,"unique_id":")" +
                 id + R"(","kovla_version":"2026.1.1","qf_version":"2026.1.1","button_list":[)";
-        for (int b = 0; b < BUTTONS; ++b) text += (b > 0 ? "," : "") + button(d, b);
+        for (int b = 0; b < BUTTONS; ++b) {
+            if (b > 0) text += ",";
+            text += button(d, b);
+        }
         text += "]}";
         crcs += "\"" + id + "\":1";
     }
