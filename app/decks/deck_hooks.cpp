@@ -3,6 +3,7 @@
 #include "app/core/language/language.h"
 #include "app/core/owned_scripts.h"
 #include "engine/vsl/vsl_graphics.h"
+#include "engine/vsl/vsl_json.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_register.h"
 #include "engine/vsl/vsl_vars.h"
@@ -31,6 +32,10 @@ void note_sent(std::string line) {
 
 }  // namespace
 
+static std::string g_lastEventJson;
+
+const std::string& last_event_json() { return g_lastEventJson; }
+
 std::vector<std::string>& sent_log() {
     static std::vector<std::string> log;
     return log;
@@ -38,6 +43,7 @@ std::vector<std::string>& sent_log() {
 
 void send_deck_app_event(std::string_view name, const Value& data) {
     note_sent("event " + std::string(name));
+    g_lastEventJson = app::string_of(vsl::json_stringify(data));
     if (vsl::scripts::panel_send_event.exists()) {
         vsl::run_script(vsl::scripts::panel_send_event, name, data);
         return;

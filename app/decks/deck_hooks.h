@@ -51,6 +51,8 @@ void destroy_sound_stream(const Value& stream);
 // The last deck-app events and program triggers sent, newest last, as
 // "event NAME" and "trigger CODE" (at most 64; tests read and clear it).
 std::vector<std::string>& sent_log();
+// The JSON text of the last deck-app event's data.
+const std::string& last_event_json();
 // Ends the program (game_end).
 void end_program();
 

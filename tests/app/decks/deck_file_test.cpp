@@ -4,11 +4,13 @@
 #include "app/decks/deck_test.h"
 
 #include "app/core/utils/utils.h"
+#include "engine/vsl/vsl_array.h"
 
 #include <sys/stat.h>
 
 VSL_VAR(command_list);
 VSL_VAR(loaded_sprites);
+VSL_VAR(sound_list);
 
 namespace {
 
@@ -314,4 +316,54 @@ TEST_F(DeckFileTest, DisabledDecks) {
     deck_test::g_shown.clear();
     vsl::run_script(vsl_Script_enable_disable_deck, 1, 3);  // one past the end
     EXPECT_TRUE(decks::hooks::sent_log().empty());
+}
+
+// What deck-app clients get: the changed deck without its identifier and
+// name under their stored keys and without command lists, or one entry per
+// deck in the new order.
+TEST_F(DeckFileTest, DeckAppEventPayloads) {
+    write("json/decks_data.json", fixture("decks_data.json"));
+    ASSERT_TRUE(load());
+    save(0, "DeckUpdated");
+    const Value updated = vsl::json_parse(decks::hooks::last_event_json());
+    const Value data = vsl::variable_struct_get(updated, "deckData");
+    EXPECT_EQ(text(vsl::variable_struct_get(data, "deckId")), "20250307090504123456789");
+    EXPECT_EQ(text(vsl::variable_struct_get(data, "deckName")), "Main");
+    EXPECT_FALSE(vsl::variable_struct_exists(data, "unique_id").to_bool());
+    EXPECT_FALSE(vsl::variable_struct_exists(data, "deck_name").to_bool());
+    EXPECT_EQ(vsl::variable_struct_get(data, "crc").to_real(),
+              vsl::ds_map_find_value(vsl::global(vsl::vars::crc_list), "20250307090504123456789").to_real());
+    EXPECT_EQ(decks::hooks::last_event_json().find("command_list"), std::string::npos);
+    EXPECT_EQ(decks::hooks::last_event_json().find("release_list"), std::string::npos);
+    save(7, "DeckUpdated");  // no such deck: an empty array
+    EXPECT_NE(decks::hooks::last_event_json().find("\"deckData\": [ ]"), std::string::npos) << decks::hooks::last_event_json();
+    save(-1, "DecksOrderChanged");
+    const Value order = vsl::variable_struct_get(vsl::json_parse(decks::hooks::last_event_json()), "deckData");
+    ASSERT_EQ(vsl::array_length(order).to_real(), 3);
+    EXPECT_EQ(text(vsl::variable_struct_get(vsl::array_get(order, 2), "deckName")), "Repeat");
+    decks::hooks::sent_log().clear();
+    save(0, "");
+    EXPECT_TRUE(decks::hooks::sent_log().empty());
+}
+
+// The rebuild after a change: cached streams go, and the reload trigger is
+// raised unless the caller asks for silence.
+TEST_F(DeckFileTest, ReinitialisationEmptiesTheSoundCache) {
+    struct Case {
+        const char* name;
+        Value silent;
+        bool raised;
+    };
+    const Case CASES[] = {
+        {"no argument", Value{}, true}, {"false", Value::boolean(false), true}, {"silent", Value::boolean(true), false}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        const Value sounds = vsl::global(vsl::vars::sound_list);
+        vsl::ds_map_set(sounds, "a.ogg", 300000);
+        vsl::ds_map_set(sounds, "b.ogg", "text");
+        decks::hooks::sent_log().clear();
+        vsl::run_script(vsl_Script_scr_reinit_decks, c.silent);
+        EXPECT_EQ(vsl::ds_map_size(sounds).to_real(), 0);
+        EXPECT_EQ(decks::hooks::sent_log().size(), c.raised ? 1u : 0u);
+    }
 }
