@@ -81,6 +81,13 @@ protected:
         vsl::ds_map_add_list(root, "decks", vsl::run_script(vsl_Script_scr_copy_json, decks(), 2));
         return root;
     }
+    // The first element of the main file's "default", as text.
+    std::string first_stored_deck() {
+        const Value root = vsl::json_decode(read("json/decks_data.json"));
+        const std::string out = text(vsl::ds_list_find_value(vsl::ds_map_find_value(root, "default"), 0));
+        vsl::ds_map_destroy(root);
+        return out;
+    }
     // Every generation that exists parses as a decks file.
     static bool parses(const std::string& bytes) {
         const Value root = vsl::json_decode(bytes);
@@ -366,4 +373,23 @@ TEST_F(DeckFileTest, ReinitialisationEmptiesTheSoundCache) {
         EXPECT_EQ(vsl::ds_map_size(sounds).to_real(), 0);
         EXPECT_EQ(decks::hooks::sent_log().size(), c.raised ? 1u : 0u);
     }
+}
+
+// A locked deck is written from its cached cipher text unless it is the
+// deck being saved; then it is enciphered afresh and the cache renewed.
+TEST_F(DeckFileTest, LockedDeckKeepsItsCipherTextUntilItIsSaved) {
+    write("json/decks_data.json", fixture_with_locked_deck());
+    ASSERT_TRUE(load());
+    const std::string cached = text(vsl::ds_map_find_value(deck(0), "current_encryption"));
+    vsl::ds_map_set(deck(0), "deck_name", "Locked and renamed");
+    save(1, "DeckUpdated");
+    EXPECT_EQ(first_stored_deck(), cached);
+    EXPECT_EQ(text(vsl::ds_map_find_value(deck(0), "current_encryption")), cached);
+    save(0, "DeckUpdated");
+    const std::string renewed = text(vsl::ds_map_find_value(deck(0), "current_encryption"));
+    EXPECT_NE(renewed, cached);
+    EXPECT_EQ(first_stored_deck(), renewed);
+    EXPECT_EQ(read("json/decks_data.json").find("Locked and renamed"), std::string::npos);
+    EXPECT_NE(decks::decipher(renewed)->find("Locked and renamed"), std::string::npos);
+    EXPECT_TRUE(vsl::ds_map_find_value(deck(0), "encrypted").to_bool());  // the map stays a plain map
 }
