@@ -23,6 +23,9 @@
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
 
+#include <optional>
+#include <vector>
+
 VSL_VAR(main_json);
 VSL_VAR(crc_list);
 VSL_VAR(specialKeys);
@@ -69,36 +72,61 @@ bool merge_special_keys(const Value& root) {
 }
 
 // [SECTION] Repair
+// The catalogue's box slots and defaults, read once per command number for
+// the whole load instead of once per stored line.
+class Catalogue {
+public:
+    struct Box {
+        Value slot;
+        Value fill;  // the definition's default, else 0 or ""
+    };
+    Catalogue() : m_list(vsl::global(vsl::vars::command_list)) {
+        if (is_map_handle(m_list)) m_boxes.resize(vsl::ds_list_size(m_list).to_int32());
+    }
+    int32_t size() const { return static_cast<int32_t>(m_boxes.size()); }
+    const std::vector<Box>& boxes(int32_t cmd) {
+        std::optional<std::vector<Box>>& entry = m_boxes[cmd];
+        if (!entry) entry = read_boxes(vsl::ds_list_find_value(m_list, cmd));
+        return *entry;
+    }
+
+private:
+    static std::vector<Box> read_boxes(const Value& definition) {
+        std::vector<Box> boxes;
+        const int32_t count = vsl::ds_map_find_value(definition, "amount").to_int32();
+        for (int32_t n = 0; n < count; ++n) {
+            const std::string number = std::to_string(n);
+            Box box{vsl::ds_map_find_value(definition, "ud_t" + number), Value::string("")};
+            if (vsl::ds_map_exists(definition, "ud_d" + number).to_bool())
+                box.fill = vsl::ds_map_find_value(definition, "ud_d" + number);
+            else if (vsl::string_letters(box.slot).as_string() == "v")
+                box.fill = Value::real(0);
+            boxes.push_back(std::move(box));
+        }
+        return boxes;
+    }
+
+    Value m_list;
+    std::vector<std::optional<std::vector<Box>>> m_boxes;
+};
+
 // Box slots a stored line lacks get the definition's default, else 0 for a
 // number box and "" for a text box. A line without `cmd` stops the repair
 // of its list with one alert; a newer command is left as it is.
-bool repair_commands(const Value& button, const Value& commands) {
-    const Value catalogue = vsl::global(vsl::vars::command_list);
-    const int32_t known = is_map_handle(catalogue) ? vsl::ds_list_size(catalogue).to_int32() : 0;
+bool repair_commands(Catalogue& catalogue, const Value& button, const Value& commands) {
     const int32_t lines = vsl::ds_list_size(commands).to_int32();
     for (int32_t c = 0; c < lines; ++c) {
-        const Value line = vsl::ds_list_find_value(commands, c);
         if (!vsl::ds_list_is_map(commands, c).to_bool()) return false;
+        const Value line = vsl::ds_list_find_value(commands, c);
         const Value cmd = vsl::ds_map_find_value(line, "cmd");
-        if (!vsl::ds_map_exists(line, "cmd").to_bool() || cmd.is_undefined()) {
+        if (cmd.is_undefined()) {
             decks::hooks::alert(decks::hooks::message("generalAlerts", "invalidCommands", vsl::ds_map_find_value(button, "button_id")));
             return true;
         }
         if (cmd.is_number() && cmd.to_real() <= -1) return false;
-        if (!cmd.is_number() || cmd.to_real() >= known) continue;
-        const Value definition = vsl::ds_list_find_value(catalogue, cmd);
-        const int32_t boxes = vsl::ds_map_find_value(definition, "amount").to_int32();
-        for (int32_t n = 0; n < boxes; ++n) {
-            const std::string number = std::to_string(n);
-            const Value slot = vsl::ds_map_find_value(definition, "ud_t" + number);
-            if (vsl::ds_map_exists(line, slot).to_bool()) continue;
-            if (vsl::ds_map_exists(definition, "ud_d" + number).to_bool())
-                vsl::ds_map_set(line, slot, vsl::ds_map_find_value(definition, "ud_d" + number));
-            else if (vsl::string_letters(slot).as_string() == "v")
-                vsl::ds_map_set(line, slot, 0);
-            else
-                vsl::ds_map_set(line, slot, "");
-        }
+        if (!cmd.is_number() || cmd.to_real() >= catalogue.size()) continue;
+        for (const Catalogue::Box& box : catalogue.boxes(cmd.to_int32()))
+            if (!vsl::ds_map_exists(line, box.slot).to_bool()) vsl::ds_map_set(line, box.slot, box.fill);
     }
     return true;
 }
@@ -139,6 +167,7 @@ bool decipher_entry(const Value& decks, int32_t d) {
 }
 
 bool repair_decks(const Value& decks) {
+    Catalogue catalogue;
     const int32_t count = vsl::ds_list_size(decks).to_int32();
     for (int32_t d = 0; d < count; ++d) {
         if (vsl::ds_list_find_value(decks, d).is_string()) {
@@ -160,7 +189,7 @@ bool repair_decks(const Value& decks) {
             add_if_missing(button, "stretch");
             add_if_missing(button, "is_transparent");
             if (!vsl::ds_map_is_list(button, "command_list").to_bool()) return false;
-            if (!repair_commands(button, vsl::ds_map_find_value(button, "command_list"))) return false;
+            if (!repair_commands(catalogue, button, vsl::ds_map_find_value(button, "command_list"))) return false;
             if (!vsl::ds_map_is_list(button, "release_list").to_bool()) return false;
             load_button_image(button);
         }

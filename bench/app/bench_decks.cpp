@@ -30,6 +30,7 @@
 #include <string>
 
 VSL_VAR(real_directory);
+VSL_VAR(command_list);
 
 extern char** environ;
 
@@ -122,7 +123,25 @@ bool ready() {
     return done;
 }
 
+// A catalogue of the program's size: 349 commands of three boxes each,
+// one box with a default.
+void install_catalogue() {
+    const Value catalogue = vsl::ds_list_create();
+    for (int i = 0; i < 349; ++i) {
+        const Value definition = vsl::ds_map_create();
+        vsl::ds_map_set(definition, "amount", 3);
+        vsl::ds_map_set(definition, "ud_t0", "b0");
+        vsl::ds_map_set(definition, "ud_t1", "v0");
+        vsl::ds_map_set(definition, "ud_t2", "b2");
+        vsl::ds_map_set(definition, "ud_d2", "default");
+        vsl::ds_list_add(catalogue, definition);
+        vsl::ds_list_mark_as_map(catalogue, i);
+    }
+    vsl::set_global(vsl::vars::command_list, catalogue);
+}
+
 void load() {
+    install_catalogue();
     vsl::run_script(vsl_Script_init_deck_variables);
     vsl::run_script(vsl_Script_scr_load_decks, "decks_data");
 }
