@@ -1,7 +1,8 @@
-// The one writer of the decks file. It works on a deep copy of the deck
-// list: every deck gets its layout checksum, locked decks become cipher
-// text, and the whole text goes to a temporary file that must read back
-// whole and parse before the generations move. Each generation is replaced
+// The one writer of the decks file. Every deck gets its layout checksum,
+// locked decks become cipher text, the decks in memory keep their form (the
+// only lasting change is a locked deck's cached cipher text), and the whole
+// text goes to a temporary file that must read back whole and parse before
+// the generations move. Each generation is replaced
 // by an atomic rename of a complete file, so at every moment each of the
 // three files holds a whole save; a failure leaves them as they were and is
 // reported, with no deck-app event.
@@ -158,22 +159,58 @@ Value deck_payload(const Value& deck, uint32_t crc) {
 
 // A locked deck stands in the file as cipher text: the cached text unless
 // this is the deck that changed or it has none yet.
-void encipher_in_copy(const Value& copy, int32_t i, const Value& deck, bool isChanged) {
-    if (vsl::ds_map_exists(deck, "current_encryption").to_bool() && !isChanged) {
-        const Value cached = vsl::ds_map_find_value(deck, "current_encryption");
-        vsl::ds_map_destroy(deck);
-        vsl::ds_list_set(copy, i, cached);
-        return;
-    }
+std::string cipher_text_of(const Value& deck, bool isChanged) {
+    if (vsl::ds_map_exists(deck, "current_encryption").to_bool() && !isChanged)
+        return app::string_of(vsl::ds_map_find_value(deck, "current_encryption"));
     vsl::ds_map_delete(deck, "current_encryption");
     const Value text = vsl::json_encode(deck);
-    vsl::ds_map_destroy(deck);
     decks::hooks::set_fast_encrypt(true);
     const std::string cipher = decks::encipher(text.as_string());
     decks::hooks::set_fast_encrypt(false);
-    vsl::ds_map_set(vsl::ds_list_find_value(vsl::global(vsl::vars::main_json), i), "current_encryption", cipher);
-    vsl::ds_list_set(copy, i, cipher);
+    vsl::ds_map_set(deck, "current_encryption", cipher);
+    return cipher;
 }
+
+// The file's deck list borrows the decks of main_json instead of copying
+// them: each is marked as a map in it only while the text is encoded, and
+// an `on` taken from the disabled-deck list is put back afterwards, also
+// when a built-in raises an error on the way.
+class BorrowedDecks {
+public:
+    explicit BorrowedDecks(const Value& list) : m_list(list) {}
+    ~BorrowedDecks() {
+        for (int32_t i : m_marked) vsl::ds_list_set(m_list, i, 0);
+        for (const Override& o : m_overrides) {
+            if (o.existed)
+                vsl::ds_map_set(o.deck, "on", o.old);
+            else
+                vsl::ds_map_delete(o.deck, "on");
+        }
+    }
+    BorrowedDecks(const BorrowedDecks&) = delete;
+    BorrowedDecks& operator=(const BorrowedDecks&) = delete;
+
+    void set_on(const Value& deck, bool on) {
+        m_overrides.push_back({deck, vsl::ds_map_exists(deck, "on").to_bool(), vsl::ds_map_find_value(deck, "on")});
+        vsl::ds_map_set(deck, "on", on);
+    }
+    void add_deck(int32_t i, const Value& deck) {
+        vsl::ds_list_set(m_list, i, deck);
+        vsl::ds_list_mark_as_map(m_list, i);
+        m_marked.push_back(i);
+    }
+    void add_text(int32_t i, const std::string& text) { vsl::ds_list_set(m_list, i, text); }
+
+private:
+    struct Override {
+        Value deck;
+        bool existed;
+        Value old;
+    };
+    Value m_list;
+    std::vector<int32_t> m_marked;
+    std::vector<Override> m_overrides;
+};
 
 }  // namespace
 
@@ -201,8 +238,8 @@ VSL_SCRIPT(scr_save_project) {
     }
     Value payload = vsl::array_create(0);
     const Value root = vsl::ds_map_create();
-    const Value copy = vsl::run_script(vsl_Script_scr_copy_json, decks, 2);
-    vsl::ds_map_add_list(root, "default", copy);
+    const Value list = vsl::ds_list_create();
+    vsl::ds_map_add_list(root, "default", list);
     Value crcs = vsl::global(vsl::vars::crc_list);
     if (crcs.is_undefined() || crcs.to_real() < 0) {
         crcs = vsl::ds_map_create();
@@ -210,31 +247,38 @@ VSL_SCRIPT(scr_save_project) {
     }
     vsl::ds_map_clear(crcs);
     const Value disabled = vsl::global(vsl::vars::disabled_deck_list);
-    const int32_t count = vsl::ds_list_size(copy).to_int32();
-    for (int32_t i = 0; i < count; ++i) {
-        const Value deck = vsl::ds_list_find_value(copy, i);
-        const Value id = vsl::ds_map_find_value(deck, "unique_id");
-        if (id.is_string() && app::is_struct(disabled.raw())) {
-            const Value member = vsl::variable_struct_get(disabled, id);
-            if (!member.is_undefined()) vsl::ds_map_set(deck, "on", !member.to_bool());
+    std::string text;
+    {
+        BorrowedDecks borrowed(list);
+        const int32_t count = vsl::ds_list_size(decks).to_int32();
+        for (int32_t i = 0; i < count; ++i) {
+            const Value deck = vsl::ds_list_find_value(decks, i);
+            const Value id = vsl::ds_map_find_value(deck, "unique_id");
+            if (id.is_string() && app::is_struct(disabled.raw())) {
+                const Value member = vsl::variable_struct_get(disabled, id);
+                if (!member.is_undefined()) borrowed.set_on(deck, !member.to_bool());
+            }
+            const uint32_t crc = checksum_of(deck);
+            if (i == deckIndex && (event == "DeckUpdated" || event == "DeckAdded")) payload = deck_payload(deck, crc);
+            if (event == "DecksOrderChanged") {
+                Value entry = app::new_struct();
+                vsl::variable_struct_set(entry, "deckId", id);
+                vsl::variable_struct_set(entry, "deckName", vsl::ds_map_find_value(deck, "deck_name"));
+                vsl::variable_struct_set(entry, "crc", static_cast<double>(crc));
+                vsl::array_push(payload, entry);
+            }
+            vsl::ds_map_set(crcs, id, static_cast<double>(crc));
+            if (vsl::ds_map_find_value(deck, "encrypted").to_bool())
+                borrowed.add_text(i, cipher_text_of(deck, i == deckIndex));
+            else
+                borrowed.add_deck(i, deck);
         }
-        const uint32_t crc = checksum_of(deck);
-        if (i == deckIndex && (event == "DeckUpdated" || event == "DeckAdded")) payload = deck_payload(deck, crc);
-        if (event == "DecksOrderChanged") {
-            Value entry = app::new_struct();
-            vsl::variable_struct_set(entry, "deckId", id);
-            vsl::variable_struct_set(entry, "deckName", vsl::ds_map_find_value(deck, "deck_name"));
-            vsl::variable_struct_set(entry, "crc", static_cast<double>(crc));
-            vsl::array_push(payload, entry);
-        }
-        vsl::ds_map_set(crcs, id, static_cast<double>(crc));
-        if (vsl::ds_map_find_value(deck, "encrypted").to_bool()) encipher_in_copy(copy, i, deck, i == deckIndex);
+        vsl::ds_map_add_map(root, "crc_list", crcs);
+        vsl::ds_map_add_map(root, "specialKeys", vsl::global(vsl::vars::specialKeys));
+        text = std::string(vsl::json_encode(root).as_string());
+        vsl::ds_map_set(root, "crc_list", -1);
+        vsl::ds_map_set(root, "specialKeys", -1);
     }
-    vsl::ds_map_add_map(root, "crc_list", crcs);
-    vsl::ds_map_add_map(root, "specialKeys", vsl::global(vsl::vars::specialKeys));
-    const std::string text(vsl::json_encode(root).as_string());
-    vsl::ds_map_set(root, "crc_list", -1);
-    vsl::ds_map_set(root, "specialKeys", -1);
     vsl::ds_map_destroy(root);
 
     g_lastOutcome = write_decks_file(text);

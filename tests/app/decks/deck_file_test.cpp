@@ -172,8 +172,11 @@ TEST_F(DeckFileTest, ChecksumsIgnoreCommandsAndFollowTheDisabledList) {
     EXPECT_NE(vsl::ds_map_find_value(crcs, "20250307090504123456789").to_real(), before);
     // A deck disabled in the list is written off while its map says on.
     vsl::variable_struct_set(vsl::global(vsl::vars::disabled_deck_list), "20250307090504123456789", true);
+    vsl::ds_map_delete(deck(1), "on");
+    vsl::variable_struct_set(vsl::global(vsl::vars::disabled_deck_list), "20250307090505223456789", false);
     save();
     EXPECT_TRUE(vsl::ds_map_find_value(deck(0), "on").to_bool());
+    EXPECT_FALSE(vsl::ds_map_exists(deck(1), "on").to_bool());
     restart();
     ASSERT_TRUE(load());
     EXPECT_FALSE(vsl::ds_map_find_value(deck(0), "on").to_bool());
