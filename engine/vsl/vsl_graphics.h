@@ -65,6 +65,8 @@ VSL_BUILTIN_LINK(make_colour_rgb);
 inline Value make_colour_rgb(const Arg& r, const Arg& g, const Arg& b) { return call(link_make_colour_rgb, r, g, b); }
 VSL_BUILTIN_LINK(merge_colour);
 inline Value merge_colour(const Arg& a, const Arg& b, const Arg& amount) { return call(link_merge_colour, a, b, amount); }
+VSL_BUILTIN_LINK(sprite_add);
+inline Value sprite_add(const Arg& path, const Arg& count, const Arg& removeBack, const Arg& smooth, const Arg& x, const Arg& y) { return call(link_sprite_add, path, count, removeBack, smooth, x, y); }
 VSL_BUILTIN_LINK(string_height);
 inline Value string_height(const Arg& text) { return call(link_string_height, text); }
 VSL_BUILTIN_LINK(string_height_ext);

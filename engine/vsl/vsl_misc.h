@@ -6,6 +6,8 @@
 
 namespace vsl {
 
+VSL_BUILTIN_LINK(audio_destroy_stream);
+inline Value audio_destroy_stream(const Arg& stream) { return call(link_audio_destroy_stream, stream); }
 VSL_BUILTIN_LINK(clipboard_set_text);
 inline Value clipboard_set_text(const Arg& text) { return call(link_clipboard_set_text, text); }
 VSL_BUILTIN_LINK(debug_get_callstack);
