@@ -84,7 +84,9 @@ void system_variables(ZBObjectBase* main) {
 }
 
 void cursor_shape(ZBObjectBase* main) {
-    const Value wanted = vsl::global(vsl::vars::current_cursor);
+    // Before the interface globals exist nothing has asked for a shape: the arrow.
+    const Value asked = vsl::global(vsl::vars::current_cursor);
+    const Value wanted = asked.is_undefined() ? Value::real(0) : asked;
     if (!app::script_equals(vsl::member(main, vsl::vars::last_cursor).raw(), wanted.raw())) {
         vsl::set_member(main, vsl::vars::last_cursor, wanted);
         if (vsl::is_available(vsl::link_window_set_cursor)) vsl::window_set_cursor(wanted);

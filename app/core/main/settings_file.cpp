@@ -14,6 +14,7 @@
 #include "app/core/hashing/hashing.h"
 #include "app/core/main/main_object.h"
 #include "app/core/script_values.h"
+#include "app/decks/decks.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_file.h"
 #include "engine/vsl/vsl_game.h"
@@ -60,6 +61,7 @@ VSL_VAR(eventSubSubscribeDelay);
 VSL_VAR(alwaysFireCustomEventSub);
 VSL_VAR(isOnboarded);
 VSL_VAR(verifyDecks);
+VSL_VAR(deck_cipher_key);
 VSL_VAR(fullFPS);
 VSL_VAR(twitchEventAlerts);
 VSL_VAR(httpPendingAlert);
@@ -160,6 +162,7 @@ void read_behaviour_settings(ZBObjectBase* main) {
     global_number(vsl::vars::optOutAnalytics, "optOutAnalytics", 0);
     member_number(main, vsl::vars::dev_mode, "dev_mode", 0);
     global_number(vsl::vars::enhancedProtection, "enhancedProtection", 1);
+    global_text(vsl::vars::deck_cipher_key, decks::CIPHER_KEY_SETTING.data(), decks::cipher_default_key_material().c_str());
     global_number(vsl::vars::alertLog, "alertLog", 0);
     global_number(vsl::vars::preventFullCrash, "preventFullCrash", 0);
     global_number(vsl::vars::disableGamepad, "disableGamepad", 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/hashing/hashing.h"
+#include "app/decks/decks.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/vsl/vsl_file.h"
 #include "engine/vsl/vsl_string.h"
@@ -30,6 +31,7 @@ VSL_VAR(record_bridge);
 VSL_VAR(bridge_path);
 VSL_VAR(zorezuzaruz_path);
 VSL_VAR(runningFromIDE);
+VSL_VAR(deck_cipher_key);
 
 namespace {
 
@@ -177,3 +179,15 @@ TEST_F(SettingsFileTest, DevelopmentRunnerForcesDevMode) {
 }
 
 }  // namespace
+
+// The deck cipher's key material is a setting; its default is the program's own.
+TEST_F(SettingsFileTest, DeckCipherKeyIsASettingWithTheBuiltInDefault) {
+    read_all();
+    EXPECT_EQ(app::string_of(vsl::global(vsl::vars::deck_cipher_key)), decks::cipher_default_key_material());
+    const std::string withDefault = decks::encipher("{}");
+
+    write_keys({{"deckCipherKey", "Other lantern|Seven gulls fly|North by reed|Copper kettles|Rain, then tea"}});
+    read_all();
+    EXPECT_EQ(decks::cipher_key_material(), app::string_of(vsl::global(vsl::vars::deck_cipher_key)));
+    EXPECT_NE(decks::encipher("{}"), withDefault);
+}
