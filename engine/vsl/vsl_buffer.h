@@ -38,6 +38,8 @@ VSL_BUILTIN_LINK(buffer_read);
 inline Value buffer_read(const Arg& buffer, const Arg& type) { return call(link_buffer_read, buffer, type); }
 VSL_BUILTIN_LINK(buffer_resize);
 inline Value buffer_resize(const Arg& buffer, const Arg& size) { return call(link_buffer_resize, buffer, size); }
+VSL_BUILTIN_LINK(buffer_save);
+inline Value buffer_save(const Arg& buffer, const Arg& path) { return call(link_buffer_save, buffer, path); }
 VSL_BUILTIN_LINK(buffer_seek);
 inline Value buffer_seek(const Arg& buffer, const Arg& base, const Arg& offset) { return call(link_buffer_seek, buffer, base, offset); }
 VSL_BUILTIN_LINK(buffer_sha1);
