@@ -70,8 +70,11 @@ int64_t list_bits(const Value& list, int64_t linesBit) {
 }
 
 // "0" followed by the value's decimal digits: 1500 gives 1500, "1.5s" 15.
+// A line saved without the box (older decks) lasts 0 ms.
 double duration_of(const Value& line, const char* slot) {
-    const std::string digits = "0" + app::string_of(vsl::string_digits(vsl::ds_map_find_value(line, slot)));
+    const Value value = vsl::ds_map_find_value(line, slot);
+    if (value.is_undefined()) return 0;
+    const std::string digits = "0" + app::string_of(vsl::string_digits(vsl::string(value)));
     return vsl::real(digits).to_real();
 }
 
