@@ -113,4 +113,24 @@ TEST_F(RegistriesTest, TriggersThatCannotBeServedAreRefusedWithAnAlert) {
     EXPECT_NE(button_test::g_messages[0].find("interval of 0 ms"), std::string::npos) << button_test::g_messages[0];
 }
 
+TEST_F(RegistriesTest, PersistentMapsFollowThePersistentFlag) {
+    rebuild(R"({"default":[{"deck_name":"A","button_list":[
+        {"button_id":"P","persistent":true,"group_id":"","triggers":[],"init_variable":"{\"n\":1}"},
+        {"button_id":"Bad","persistent":true,"group_id":"","triggers":[],"init_variable":"[1,"}]}]})");
+    const Value locals = registry(vsl::vars::persistent_local);
+    const Value bad = vsl::ds_map_find_value(locals, "Bad");
+    EXPECT_EQ(vsl::ds_map_size(bad).to_real(), 3);  // {"default": text} plus global and local
+    const Value first = vsl::ds_map_find_value(locals, "P");
+    vsl::ds_map_set(first, "n", 5);
+    const Value button = at(get(at(vsl::global(vsl::vars::main_json), 0), "button_list"), 0);
+    vsl::run_script(vsl_Script_scr_setbutton_list);
+    EXPECT_EQ(get(vsl::ds_map_find_value(locals, "P"), "n").to_real(), 5);  // kept across rebuilds
+    vsl::ds_map_set(button, "persistent", false);
+    vsl::run_script(vsl_Script_scr_setbutton_list);
+    EXPECT_FALSE(vsl::ds_map_exists(locals, "P").to_bool());
+    vsl::ds_map_set(button, "persistent", true);
+    vsl::run_script(vsl_Script_scr_setbutton_list);
+    EXPECT_EQ(get(vsl::ds_map_find_value(locals, "P"), "n").to_real(), 1);
+}
+
 }  // namespace
