@@ -55,6 +55,7 @@ VSL_SCRIPT(scr_set_default_command) {
         vsl::ds_list_mark_as_map(list, pos);
     }
     const Value line = vsl::ds_list_find_value(list, pos);
+    if (line.is_undefined()) return app::give(result, Value{});  // an empty list and a position past it
     vsl::ds_map_set(line, "pos", pos);
     vsl::ds_map_set(line, "cmd", cmd);
     vsl::ds_map_set(line, "vis", true);

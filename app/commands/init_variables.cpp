@@ -5,13 +5,13 @@
 #include "app/core/language/language.h"
 #include "app/core/script_values.h"
 #include "app/core/utils/utils.h"
+#include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_json.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_vars.h"
 
 VSL_SCRIPT_LINK(handle_user_command_error);
-VSL_VAR(buttonID);
 
 namespace {
 
@@ -24,10 +24,9 @@ bool is_invalid(const Value& parsed) { return parsed.is_number() && parsed.to_re
 
 // A command error of the running button that called, naming the button.
 void command_error(const Value& caller, const char* key, const Value& buttonId) {
-    const Value values = vsl::ds_list_create();
-    vsl::ds_list_add(values, buttonId);
+    const Value values = vsl::array_create(0, Value{});
+    vsl::array_push(values, buttonId);
     vsl::run_script(vsl::scripts::handle_user_command_error, key, values, caller);
-    vsl::ds_list_destroy(values);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ VSL_SCRIPT(reinit_button_variables) {
     const Value caller = app::arg_value(argc, args, 2);
     const bool hasCaller = !caller.is_undefined();
     if ((buttonId.is_undefined() || app::string_of(buttonId).empty()) && hasCaller)
-        buttonId = vsl::member(caller.raw().obj, vsl::vars::buttonID);
+        buttonId = vsl::variable_instance_get(caller, "buttonID");
     const Value registered = vsl::global(vsl::vars::button_id_list);
     if (registered.is_undefined() || !vsl::ds_map_exists(registered, buttonId).to_bool()) {
         // Without a caller too: no persistent entry is ever filed for a button that does not exist.

@@ -35,6 +35,9 @@ TEST_F(CommandInstanceTest, AppendedLinesTakeThePreviousStartAndBoxDefaults) {
     set_default(list, 9, 16);  // past the end: rewrites the last line
     EXPECT_EQ(vsl::ds_list_size(list).to_real(), 2);
     EXPECT_EQ(get(at(list, 1), "cmd").to_real(), 16);
+    const Value empty = vsl::ds_list_create();
+    set_default(empty, 3, 16);  // nothing to rewrite
+    EXPECT_EQ(vsl::ds_list_size(empty).to_real(), 0);
 }
 
 TEST_F(CommandInstanceTest, ObsInstanceIsKeptOrTakenFromTheFirstConfigured) {

@@ -2,6 +2,8 @@
 // into a persistent button's variables, with and without a running caller.
 #include "button_fixture.h"
 
+#include "engine/vsl/vsl_misc.h"
+
 namespace {
 
 using button_test::ButtonTest;
@@ -74,6 +76,16 @@ TEST_F(InitVariablesTest, RefusedTextsChangeNothing) {
         EXPECT_EQ(get(vars_of("P"), "count").to_real(), 0);
         EXPECT_EQ(vsl::ds_map_size(vars_of("P")).to_real(), 3);
     }
+}
+
+TEST_F(InitVariablesTest, ACallerNamesItsOwnButton) {
+    Value caller = app::new_struct();
+    vsl::variable_struct_set(caller, "buttonID", "P");
+    vsl::run_script(vsl_Script_reinit_button_variables, R"({"count":3})", "", caller);
+    EXPECT_EQ(get(vars_of("P"), "count").to_real(), 3);
+    // With a caller, a button that is not persistent is an error of the run: nothing is filed.
+    vsl::run_script(vsl_Script_reinit_button_variables, R"({"a":1})", "N", caller);
+    EXPECT_FALSE(vsl::ds_map_exists(vsl::global(vsl::vars::persistent_local), "N").to_bool());
 }
 
 TEST_F(InitVariablesTest, UnknownOrNotPersistentButtons) {
