@@ -233,8 +233,30 @@ TEST_F(DefinitionHelpersTest, AddCommandHeaderDefaults) {
     EXPECT_TRUE(vsl::ds_map_exists(unnamed, "name").to_bool());
 }
 
-TEST_F(DefinitionHelpersTest, AddCommandRefusesAPairThatIsNotAnArray) {
-    EXPECT_THROW(vsl::run_script(vsl_Script_add_command, "x", Value{}, Value{}, Value{}, 5), ZBVSLException);
+TEST_F(DefinitionHelpersTest, AddCommandIndexesItsPairAsAnArray) {
+    struct Case {
+        const char* name;
+        Value pair;
+        const char* message;
+    };
+    const Value empty = vsl::array_create(0, Value{});
+    const Value onlyTrue = vsl::array_create(0, Value{});
+    vsl::array_push(onlyTrue, true);
+    const Case cases[] = {
+        {"a number", Value::real(5), "trying to index variable that is not an array"},
+        {"empty", empty, "index out of bounds request 0 maximum size is 0"},
+        {"one true element", onlyTrue, "index out of bounds request 1 maximum size is 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            vsl::run_script(vsl_Script_add_command, "x", Value{}, Value{}, Value{}, c.pair);
+            ADD_FAILURE() << "no error raised";
+        } catch (const ZBVSLException& e) {
+            const Value error = Value::copy_of(e.value());
+            EXPECT_NE(app::string_of(error).find(c.message), std::string::npos) << app::string_of(error);
+        }
+    }
 }
 
 TEST_F(DefinitionHelpersTest, AddCommandBoxDefaultsFromOptions) {
