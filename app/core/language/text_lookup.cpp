@@ -5,6 +5,7 @@
 #include "app/core/language/text_placeholders.h"
 #include "app/core/utils/utils.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
 
@@ -14,13 +15,20 @@ namespace {
 
 // The stored value of (section, key) in table, or null. A member holding
 // undefined counts as absent. No copy: windows ask for labels every frame.
-const RValue* find_text(const Value& table, const char* section, const char* key) {
+// A key that is also a built-in variable's name ("visible", "speed") is kept
+// under that variable's id, which only the struct built-ins resolve; such a
+// text is copied into `holder`.
+const RValue* find_text(const Value& table, const char* section, const char* key, Value& holder) {
     if (!table.is_object() || table.raw().obj == nullptr) return nullptr;
     const RValue* sectionValue = GetMemberByName(table.raw().obj, section);
     if (sectionValue == nullptr || KindOf(*sectionValue) != VALUE_OBJECT || sectionValue->obj == nullptr)
         return nullptr;
     const RValue* text = GetMemberByName(sectionValue->obj, key);
-    if (text == nullptr || KindOf(*text) == VALUE_UNDEFINED) return nullptr;
+    if (text == nullptr) {
+        holder = vsl::variable_struct_get(Value::copy_of(*sectionValue), key);
+        text = &holder.raw();
+    }
+    if (KindOf(*text) == VALUE_UNDEFINED) return nullptr;
     return text;
 }
 
@@ -76,9 +84,10 @@ VSL_SCRIPT(src_lan_message) {
     const char* section = text_of(args[0]);
     const char* key = text_of(args[1]);
     const RValue* stored = nullptr;
+    Value holder;
     if (section != nullptr && key != nullptr) {
-        stored = find_text(vsl::global(vsl::vars::qf_lan), section, key);
-        if (stored == nullptr) stored = find_text(vsl::global(vsl::vars::qf_lan_default), section, key);
+        stored = find_text(vsl::global(vsl::vars::qf_lan), section, key, holder);
+        if (stored == nullptr) stored = find_text(vsl::global(vsl::vars::qf_lan_default), section, key, holder);
     }
     if (stored == nullptr) {
         AssignValue(&result, args[1]);
