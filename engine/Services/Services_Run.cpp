@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_Property.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Diredi/Diredi_ChunkRecords.h"
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
@@ -128,7 +129,11 @@ void RunServices::MessageBoxUTF8(const char* text, const char*) { g_MainConsole-
 // [SECTION] Game preparation
 
 bool RunServices::InitExtensions() { return true; }
-bool RunServices::PrepareScripts() { return true; }
+// The method values' shared prototype comes first; scripts come linked.
+bool RunServices::PrepareScripts() {
+    MethodPrototype();
+    return true;
+}
 bool RunServices::PrepareTimeLines() { return true; }
 
 // The shell's room step has no method of its own; rooms place objects, so

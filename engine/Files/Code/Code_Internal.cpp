@@ -241,6 +241,12 @@ void F_InternalInstanceof(RValue& result, CInstance*, CInstance*, int, RValue* a
     if (answer == 1) result = MakeBool(true);
 }
 
+// The variable itself is gone; the expression's value is undefined.
+void F_InternalDelete(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc > 0) FreeValue(&args[0]);
+    result = MakeUndefined();
+}
+
 // [SECTION] Test output
 
 void F_Print(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -373,6 +379,7 @@ void RegisterInternalFunctions(BuiltinRegistrar reg) {
         {"@@GlobalScope@@", F_Global, 0},
         {"@@NewObject@@", F_NewObject, 0},
         {"@@new@@", F_New, 1},
+        {"@@delete@@", F_InternalDelete, 1},
         {"@@GetInstance@@", F_GetInstance, 1},
         {"@@NewProperty@@", F_NewProperty, 0},
         {"@@CopyStatic@@", F_CopyStatic, 1},
