@@ -1,6 +1,7 @@
 #include "engine/Files/Code/Code_ScriptObject.h"
 
 #include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_Exception.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_Instance.h"
@@ -498,7 +499,7 @@ int32_t CallFunctionObject(CInstance* self, CInstance* other, RValue* result, ZB
         method.kind = VALUE_OBJECT;
         ::CallMethodValue(self, other, result, 0, method, nullptr);
     }
-    return SCRIPT_STATUS_DONE;
+    return ScriptExceptionInFlight() ? SCRIPT_STATUS_EXCEPTION : SCRIPT_STATUS_DONE;
 }
 
 int32_t CallMethodIfAny(CInstance* self, CInstance* other, const RValue& callee, int32_t argc, RValue* args,
