@@ -250,3 +250,76 @@ TEST_F(InstanceBuiltins, NearestFurthestAndWholeRoomActivation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstanceBuiltins, CopiesTakeTheWholeStateButTheirOwnId) {
+    CInstance* self = first();
+    self->hspeed = 3;
+    self->imageAlpha = 0.5f;
+    self->SetAlarm(2, 40);
+    ObjectSetMemberReal(self, "ib_lives", 7, 7);
+    self->flags |= INSTANCE_FLAG_ON_LAYER;
+
+    const double id = call_as(self, F_instance_copy, {Value::boolean(true)});
+    EXPECT_EQ(id, 100304);
+    CInstance* copy = GetInstanceById(100304);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, self);
+    EXPECT_EQ(copy->objectIndex, BASE);
+    EXPECT_EQ(copy->hspeed, 3);
+    EXPECT_EQ(copy->imageAlpha, 0.5f);
+    EXPECT_EQ(copy->GetAlarm(2), 40);
+    EXPECT_EQ(ObjectFindMember(copy, "ib_lives")->real, 7);
+    EXPECT_EQ(copy->flags & INSTANCE_FLAG_ON_LAYER, 0u);
+    EXPECT_EQ(g_log, std::vector<std::string>{"100304 create"});
+    EXPECT_EQ(call_as(self, F_instance_number, {n(BASE)}), 4);
+    // Its members are its own.
+    ObjectSetMemberReal(copy, "ib_lives", 1, 7);
+    EXPECT_EQ(ObjectFindMember(self, "ib_lives")->real, 7);
+
+    g_log.clear();
+    EXPECT_EQ(call_as(self, F_instance_copy, {Value::boolean(false)}), 100305);
+    EXPECT_TRUE(g_log.empty());
+}
+
+void box(CInstance* inst, float left, float top, float right, float bottom) {
+    inst->bboxLeft = left;
+    inst->bboxTop = top;
+    inst->bboxRight = right;
+    inst->bboxBottom = bottom;
+}
+
+TEST_F(InstanceBuiltins, RegionsDeactivateByBoxAndActivateByPosition) {
+    // Placed at x 0, 10 and 20 on y 0, boxes 4 wide.
+    for (CInstance* inst : GetInstanceWorld().active) box(inst, inst->x, 0, inst->x + 4, 4);
+    struct Case {
+        const char* name;
+        bool inside;
+        std::vector<double> wantActive;
+    };
+    // The region 4..10 touches the first box's right edge and the second's left.
+    for (const Case& c : {Case{"inside", true, {100303}}, Case{"outside", false, {100301, 100302}}}) {
+        SCOPED_TRACE(c.name);
+        call_as(first(), F_instance_deactivate_region,
+                {n(4), n(0), n(6), n(4), Value::boolean(c.inside), Value::boolean(false)});
+        std::vector<double> active;
+        for (const int32_t id : {100301, 100302, 100303})
+            if (call_as(first(), F_instance_exists, {n(id)}) == 1) active.push_back(id);
+        EXPECT_EQ(active, c.wantActive);
+        call_as(first(), F_instance_activate_all, {});
+    }
+
+    // Without sprite or mask the position decides.
+    call_as(first(), F_instance_deactivate_all, {Value::boolean(false)});
+    call_as(first(), F_instance_activate_region, {n(5), n(-1), n(10), n(2), Value::boolean(true)});
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(-3)}), 1);
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(100302)}), 1);
+
+    // notme keeps self active.
+    call_as(first(), F_instance_deactivate_region,
+            {n(-100), n(-100), n(1000), n(1000), Value::boolean(true), Value::boolean(true)});
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(100301)}), 1);
+}
+
+}  // namespace
