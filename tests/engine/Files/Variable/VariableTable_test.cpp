@@ -120,7 +120,7 @@ TEST_F(VariableTableTest, StateWithoutAHomeReportsOnAssignment) {
     auto* inst = new CInstance(0, 0, 100001, 0, false);
     RValue five = MakeReal(5);
     SetErrorReportsSuppressed(true);
-    EXPECT_FALSE(SetInstanceMember(inst, index_of("sprite_index"), ARRAY_NO_INDEX, &five));
+    EXPECT_FALSE(SetBuiltinVariable(inst, index_of("room"), ARRAY_NO_INDEX, &five));
     EXPECT_TRUE(ErrorHappenedFlag());
     SetErrorReportsSuppressed(false);
     EXPECT_TRUE(SetInstanceMember(inst, index_of("x"), ARRAY_NO_INDEX, &five));
