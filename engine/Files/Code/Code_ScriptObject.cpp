@@ -491,6 +491,7 @@ int32_t CallFunctionObject(CInstance* self, CInstance* other, RValue* result, ZB
         std::vector<RValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
         for (int32_t i = 0; i < argc; ++i) pointers[static_cast<size_t>(i)] = &args[i];
         RootScope root(reinterpret_cast<ZBObjectBase*>(self));
+        const ArgumentFrameScope frame(pointers.data(), argc);
         f->function(self, other, *result, argc, pointers.data());
     } else {
         // Scripts that run as bytecode: the gate reports what they need.

@@ -220,6 +220,7 @@ bool set_solid(CInstance* self, int32_t, RValue* value) {
 // date built-ins use.
 
 bool get_fps(CInstance*, int32_t, RValue* result) { return put_real(result, FramesPerSecond); }
+bool get_fps_real(CInstance*, int32_t, RValue* result) { return put_real(result, RealFrameRate); }
 bool get_current_time(CInstance*, int32_t, RValue* result) {
     return put_real(result, static_cast<double>(host::clock().now_us() / 1000));
 }

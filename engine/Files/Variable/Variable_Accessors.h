@@ -270,6 +270,27 @@ bool set_layer(CInstance* self, int32_t index, RValue* value);
 // sprite's frames back to 0, the box dirty.
 void SetInstanceSprite(CInstance* inst, int32_t index);
 
+// The running script's arguments; argument0..argument15 read undefined
+// past the count, and an index picks an element of an array argument.
+bool get_argument_count(CInstance* self, int32_t index, RValue* result);
+bool get_argument(CInstance* self, int32_t index, RValue* result);
+bool set_argument(CInstance* self, int32_t index, RValue* value);
+bool GetNumberedArgument(int32_t k, CInstance* self, int32_t index, RValue* result);
+bool SetNumberedArgument(int32_t k, CInstance* self, int32_t index, RValue* value);
+template <int32_t K>
+bool get_argument_k(CInstance* self, int32_t index, RValue* result) {
+    return GetNumberedArgument(K, self, index, result);
+}
+template <int32_t K>
+bool set_argument_k(CInstance* self, int32_t index, RValue* value) {
+    return SetNumberedArgument(K, self, index, value);
+}
+
+// The cursor sprite, -1 when none; the real frame rate of the last frame.
+bool get_cursor_sprite(CInstance* self, int32_t index, RValue* result);
+bool set_cursor_sprite(CInstance* self, int32_t index, RValue* value);
+bool get_fps_real(CInstance* self, int32_t index, RValue* result);
+
 // Physics: no instance has a body and no room a world.
 bool get_physics(CInstance* self, int32_t index, RValue* result);
 bool get_phy_collision_x(CInstance* self, int32_t index, RValue* result);
