@@ -88,6 +88,8 @@ bool get_event_action(CInstance* self, int32_t index, RValue* result);
 // The current room, -1 without one; the first and last of the room order.
 bool get_room(CInstance* self, int32_t index, RValue* result);
 bool get_room_first(CInstance* self, int32_t index, RValue* result);
+// Asks for a room change, as room_goto does.
+bool set_room(CInstance* self, int32_t index, RValue* value);
 bool get_room_last(CInstance* self, int32_t index, RValue* result);
 // Active instances of the current room: their count, and the id at index.
 bool get_instance_count(CInstance* self, int32_t index, RValue* result);

@@ -122,7 +122,7 @@ TEST_F(VariableTableTest, StateWithoutAHomeReportsOnAssignment) {
     auto* inst = new CInstance(0, 0, 100001, 0, false);
     RValue five = MakeReal(5);
     SetErrorReportsSuppressed(true);
-    EXPECT_FALSE(SetBuiltinVariable(inst, index_of("room"), ARRAY_NO_INDEX, &five));
+    EXPECT_FALSE(ReportVariableUnavailable("some_state"));
     EXPECT_TRUE(ErrorHappenedFlag());
     SetErrorReportsSuppressed(false);
     EXPECT_TRUE(SetInstanceMember(inst, index_of("x"), ARRAY_NO_INDEX, &five));
@@ -505,6 +505,22 @@ TEST_F(VariableTableTest, CursorSpriteIsRounded) {
     EXPECT_EQ(read_global(nullptr, "cursor_sprite").raw().real, 3);
     ResetGameStateVariables();
     EXPECT_EQ(read_global(nullptr, "cursor_sprite").raw().real, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VariableTableTest, RoomOrderEndsAndRoomRequests) {
+    SetRoomOrder({3, 1, 2});
+    EXPECT_EQ(read_global(nullptr, "room_first").raw().real, 3);
+    EXPECT_EQ(read_global(nullptr, "room_last").raw().real, 2);
+    SetRoomOrder({});
+    EXPECT_EQ(read_global(nullptr, "room_first").raw().real, -1);
+
+    RValue missing = MakeReal(40.4);
+    EXPECT_EQ(value_test::raised_message([&] { SetBuiltinVariable(nullptr, index_of("room"), ARRAY_NO_INDEX, &missing); }),
+              "Unexisting room number: 40");
 }
 
 }  // namespace
