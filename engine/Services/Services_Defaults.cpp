@@ -15,8 +15,6 @@ namespace {
 bool g_quitPosted = false;
 }  // namespace
 
-const char* GetTimeLineName(int32_t) { return "<undefined>"; }
-
 void PostQuitToWindow() {
     g_quitPosted = true;
     host::post_quit_message(0);

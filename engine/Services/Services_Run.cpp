@@ -11,6 +11,7 @@
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_Property.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Diredi/Diredi_ChunkRecords.h"
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
@@ -129,12 +130,14 @@ void RunServices::MessageBoxUTF8(const char* text, const char*) { g_MainConsole-
 
 bool RunServices::InitExtensions() { return true; }
 // Every script shares one global struct; it must exist before the first
-// room's Create events run, and a restart keeps the one already made.
+// room's Create events run, and a restart keeps the one already made. The
+// method values' shared prototype comes first; scripts come linked.
 bool RunServices::PrepareScripts() {
     if (GCGlobalStruct() == nullptr) {
         RValue globals = MakeUndefined();
         GCAttachGlobals(SetStructValue(&globals));
     }
+    MethodPrototype();
     return true;
 }
 bool RunServices::PrepareTimeLines() { return true; }

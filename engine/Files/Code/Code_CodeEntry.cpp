@@ -172,6 +172,7 @@ bool RunCode(CInstance* self, CInstance* other, CCode* entry, RValue* result, in
         return true;
     }
     if (entry->compiledRow == nullptr) return true;
+    const ArgumentFrameScope noArguments(nullptr, 0);
     if (entry->isScript) {
         entry->compiledRow->function(self, other, *out, 0, nullptr);
         return true;

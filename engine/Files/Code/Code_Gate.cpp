@@ -4,6 +4,7 @@
 // [SECTION] Argument arrays
 // [SECTION] Built-in and extension gates
 // [SECTION] Method values
+// [SECTION] The running script's arguments
 // [SECTION] Structs and static structs
 
 #include "engine/Files/Code/Code_Gate.h"
@@ -190,8 +191,10 @@ RValue* call_function_number(CInstance* self, CInstance* other, RValue* result, 
         return result;
     }
     const int32_t n = value - FIRST_SCRIPT_FUNCTION_ID;
-    if (TCompiledFunction function = g_scriptView->compiledFunction(n); function != nullptr)
+    if (TCompiledFunction function = g_scriptView->compiledFunction(n); function != nullptr) {
+        const ArgumentFrameScope frame(args, argc);
         return &function(self, other, *result, argc, args);
+    }
     report_needs_interpreter(n);
     return result;
 }
@@ -220,7 +223,10 @@ RValue* CallMethodValue(CInstance* self, CInstance* other, RValue* result, int32
     }
     auto* ref = static_cast<CScriptRef*>(method.obj);
     FreeValue(result);
-    if (ref->function != nullptr) return &ref->function(self_for(ref, self), other, *result, argc, args);
+    if (ref->function != nullptr) {
+        const ArgumentFrameScope frame(args, argc);
+        return &ref->function(self_for(ref, self), other, *result, argc, args);
+    }
     if (ref->builtin != nullptr) {
         call_builtin_handler(ref->builtin, builtin_name_of(ref->builtin), self_for(ref, self), other, result, argc,
                              args);
@@ -264,6 +270,20 @@ void MakeMethodValue(RValue* destination, TCompiledFunction function, ZBObjectBa
     method->staticStruct = *slot;
     GCWriteBarrier(method, *slot);
 }
+
+// [SECTION] The running script's arguments
+
+namespace {
+ArgumentFrame g_argumentFrame;
+}  // namespace
+
+const ArgumentFrame& CurrentArgumentFrame() { return g_argumentFrame; }
+
+ArgumentFrameScope::ArgumentFrameScope(RValue** args, int32_t count) : m_saved(g_argumentFrame) {
+    g_argumentFrame = {args, count < 0 ? 0 : count};
+}
+
+ArgumentFrameScope::~ArgumentFrameScope() { g_argumentFrame = m_saved; }
 
 // [SECTION] Structs and static structs
 

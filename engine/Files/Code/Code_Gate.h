@@ -6,6 +6,7 @@
 // [SECTION] Views of the script and extension tables
 // [SECTION] Method values
 // [SECTION] Gates
+// [SECTION] The running script's arguments
 // [SECTION] Structs, static structs and prototypes
 
 #include "engine/Files/Code/Code_Builtin.h"
@@ -73,6 +74,26 @@ RValue* CallMethodValue(CInstance* self, CInstance* other, RValue* result, int32
                         RValue** args);
 // destination must hold no reference: it is overwritten.
 void MakeMethodValue(RValue* destination, TCompiledFunction function, ZBObjectBase* boundSelf);
+
+// [SECTION] The running script's arguments
+// What the argument variables read: the arguments of the compiled script the
+// gates ran last and that has not returned yet; none around event code.
+struct ArgumentFrame {
+    RValue** args = nullptr;
+    int32_t count = 0;
+};
+const ArgumentFrame& CurrentArgumentFrame();
+// Makes a frame current for one run; the previous comes back on every exit.
+class ArgumentFrameScope {
+public:
+    ArgumentFrameScope(RValue** args, int32_t count);
+    ~ArgumentFrameScope();
+    ArgumentFrameScope(const ArgumentFrameScope&) = delete;
+    ArgumentFrameScope& operator=(const ArgumentFrameScope&) = delete;
+
+private:
+    ArgumentFrame m_saved;
+};
 
 // [SECTION] Structs, static structs and prototypes
 // Neither releases what destination held.

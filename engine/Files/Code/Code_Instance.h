@@ -73,6 +73,10 @@ public:
     // answers false when the record is cut short.
     void WriteState(IBuffer* buffer);
     bool ReadState(IBuffer* buffer, bool join);
+    // Takes over other's whole state, its id included; the object's lists
+    // are joined with join (the caller puts it on the object's own list).
+    // Sprite, mask and depth stay other's even where the object differs.
+    void CopyFrom(const CInstance* other, bool join);
     // Destroy then Clean Up events, once; the sweep frees it later.
     void DestroyWithEvent();
     // Made on first use by any path or time-line setter.

@@ -1,5 +1,6 @@
 #include "engine/Files/Buffer/Buffer_IBuffer.h"
 #include "engine/Files/Code/Code_Instance.h"
+#include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_ValueSerialise.h"
 
 #include <algorithm>
@@ -140,4 +141,54 @@ bool CInstance::ReadState(IBuffer* buffer, bool join) {
         if (!read) return false;
     }
     return r.ok();
+}
+
+void CInstance::CopyFrom(const CInstance* other, bool join) {
+    knownFrameCount = -1.0f;
+    id = other->id;
+    SetObject(other->objectIndex, join);
+    spriteIndex = other->spriteIndex;
+    imageIndex = other->imageIndex;
+    imageSpeed = other->imageSpeed;
+    imageXScale = other->imageXScale;
+    imageYScale = other->imageYScale;
+    imageAngle = other->imageAngle;
+    imageAlpha = other->imageAlpha;
+    imageBlend = other->imageBlend;
+    maskIndex = other->maskIndex;
+    depth = other->depth;
+    listDepth = other->listDepth;
+    x = other->x;
+    y = other->y;
+    xstart = other->xstart;
+    ystart = other->ystart;
+    xprevious = other->xprevious;
+    yprevious = other->yprevious;
+    direction = other->direction;
+    speed = other->speed;
+    friction = other->friction;
+    gravityDirection = other->gravityDirection;
+    gravity = other->gravity;
+    hspeed = other->hspeed;
+    vspeed = other->vspeed;
+    bboxLeft = other->bboxLeft;
+    bboxTop = other->bboxTop;
+    bboxRight = other->bboxRight;
+    bboxBottom = other->bboxBottom;
+    std::copy(std::begin(other->alarms), std::end(other->alarms), std::begin(alarms));
+    const GCRootScope root(this);
+    ReleaseMembers(false, nullptr);
+    if (other->members != nullptr) {
+        std::vector<int32_t> ids;
+        other->members->ForEach([&](const MemberMap::Entry& e) { ids.push_back(e.key); });
+        for (const int32_t memberId : ids) {
+            const RValue* from = const_cast<CInstance*>(other)->FindMapMember(memberId);
+            if (from == nullptr) continue;
+            RValue* cell = GetOrAddMapMember(memberId);
+            CopyValue(cell, from);
+        }
+    }
+    flags = other->flags;
+    if (other->pathRecord != nullptr) *PathRecord() = *other->pathRecord;
+    layerId = other->layerId;
 }

@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_Exception.h"
 #include "engine/Files/Code/Code_Function.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
@@ -110,7 +111,7 @@ void F_New(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
         return;
     }
     if (argc > 0 && KindOf(args[0]) == VALUE_UNSET)
-        return ReportRuntimeErrorText("Trying to find a constructor which does not exist");
+        return ThrowReferenceError("Trying to find a constructor which does not exist");
     ReportRuntimeErrorText("Trying to construct something which isn't an object");
 }
 
@@ -158,7 +159,7 @@ void F_NewVSLObject(RValue& result, CInstance* self, CInstance*, int argc, RValu
     if (argc > 0 && KindOf(args[0]) == VALUE_OBJECT) {
         CopyValue(constructor.out(), &args[0]);
     } else if (argc > 0 && KindOf(args[0]) == VALUE_UNSET) {
-        return ReportRuntimeErrorText("Trying to find a constructor which does not exist");
+        return ThrowReferenceError("Trying to find a constructor which does not exist");
     } else if (argc > 0) {
         const int32_t index = ValueToInt32(args[0]);
         if (index >= FIRST_SCRIPT_FUNCTION_ID)
@@ -225,8 +226,8 @@ void F_CopyStatic(RValue&, CInstance* self, CInstance*, int, RValue* args) {
 void F_InternalInstanceof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     const RValue& rhs = args[0];
     const RValue& lhs = args[1];
-    if (KindOf(lhs) == VALUE_UNSET) return ReportRuntimeErrorText("lhs of instanceof does not exist");
-    if (KindOf(rhs) == VALUE_UNSET) return ReportRuntimeErrorText("rhs of instanceof does not exist");
+    if (KindOf(lhs) == VALUE_UNSET) return ThrowReferenceError("lhs of instanceof does not exist");
+    if (KindOf(rhs) == VALUE_UNSET) return ThrowReferenceError("rhs of instanceof does not exist");
     result = MakeBool(false);
     if (KindOf(rhs) != VALUE_OBJECT)
         return ReportRuntimeErrorText("Trying to look for instances of something which isn't an object");
@@ -239,6 +240,12 @@ void F_InternalInstanceof(RValue& result, CInstance*, CInstance*, int, RValue* a
     const int32_t answer = function->hasInstance(function, &lhs);
     if (answer == 2) return ReportRuntimeErrorText("Left-hand side of instanceof is not an object");
     if (answer == 1) result = MakeBool(true);
+}
+
+// The variable itself is gone; the expression's value is undefined.
+void F_InternalDelete(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc > 0) FreeValue(&args[0]);
+    result = MakeUndefined();
 }
 
 // [SECTION] Test output
@@ -373,6 +380,7 @@ void RegisterInternalFunctions(BuiltinRegistrar reg) {
         {"@@GlobalScope@@", F_Global, 0},
         {"@@NewObject@@", F_NewObject, 0},
         {"@@new@@", F_New, 1},
+        {"@@delete@@", F_InternalDelete, 1},
         {"@@GetInstance@@", F_GetInstance, 1},
         {"@@NewProperty@@", F_NewProperty, 0},
         {"@@CopyStatic@@", F_CopyStatic, 1},

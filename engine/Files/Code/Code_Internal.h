@@ -22,6 +22,7 @@ void F_New(RValue& result, CInstance* self, CInstance* other, int argc, RValue* 
 void F_GetInstance(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NewProperty(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_CopyStatic(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InternalDelete(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_InternalInstanceof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Print(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Fail(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -76,7 +76,8 @@ void DrainQuickChain();
 // [SECTION] ZBObjectBase
 using GetPropertyHook = void (*)(ZBObjectBase* obj, RValue* result, const char* name);
 using QueryPropertyHook = void (*)(ZBObjectBase* obj, RValue* result, const char* name, bool strict);
-using DefinePropertyHook = void (*)(ZBObjectBase* obj, const char* name, const RValue* value, bool throwFlag);
+// 1 done, 0 refused, 2 refused when throwFlag asked for an error.
+using DefinePropertyHook = int32_t (*)(ZBObjectBase* obj, const char* name, const RValue* value, bool throwFlag);
 
 // The root interface: member lookups and the slot array (null for objects
 // that keep their members in the member map).

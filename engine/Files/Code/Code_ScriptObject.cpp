@@ -1,10 +1,12 @@
 #include "engine/Files/Code/Code_ScriptObject.h"
 
 #include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_Exception.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_Object.h"
+#include "engine/Files/Code/Code_Property.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Services/Services_Script.h"
@@ -85,34 +87,9 @@ bool is_primitive_kind(uint32_t kind) {
     }
 }
 
-// The member's value, an accessor read through its getter; unset when absent.
-void read_member(ZBObjectBase* obj, const char* name, Value& out) {
-    const RValue* member = GetMemberByName(obj, name);
-    if (member == nullptr) {
-        out = Value::unset();
-        return;
-    }
-    const bool is_accessor = KindOf(*member) == VALUE_OBJECT && member->obj != nullptr &&
-                             member->obj->objectKind == OBJECT_KIND_ACCESSOR;
-    if (!is_accessor) {
-        out = Value::copy_of(*member);
-        return;
-    }
-    ZBObjectBase* accessor = member->obj;
-    const RValue* slot = accessor->slots != nullptr && accessor->slotCount > 0 ? &accessor->slots[0] : nullptr;
-    // The getter is held as an accessor-kind value of the function object.
-    RValue getter = slot != nullptr ? *slot : MakeUnset();
-    if (KindOf(getter) == VALUE_ACCESSOR) getter.kind = VALUE_OBJECT;
-    if (!JS_IsCallable(getter)) {
-        out = Value();
-        return;
-    }
-    const Value method = Value::copy_of(getter);
-    Value result;
-    auto* self = reinterpret_cast<CInstance*>(obj);
-    CallMethodIfAny(self, self, method.raw(), 0, nullptr, result.out());
-    out = std::move(result);
-}
+// The member's value along the prototype chain, an accessor read through its
+// getter; unset when absent.
+int32_t read_member(ZBObjectBase* obj, const char* name, Value& out) { return GetProperty(obj, out.out(), name); }
 
 bool wants_string_first(const ZBObjectBase* obj, int32_t hint) {
     if (hint == PRIMITIVE_HINT_STRING) return true;
@@ -125,7 +102,7 @@ int32_t default_value(RValue* result, ZBObjectBase* obj, int32_t hint) {
     const char* const names[2] = {string_first ? "toString" : "valueOf", string_first ? "valueOf" : "toString"};
     for (const char* name : names) {
         Value member;
-        read_member(obj, name, member);
+        if (read_member(obj, name, member) == SCRIPT_STATUS_EXCEPTION) return SCRIPT_STATUS_EXCEPTION;
         // Raises for kinds that can never be called (arrays, pointers, ...).
         if (!JS_IsCallable(member.raw())) continue;
         Value answer;
@@ -514,6 +491,7 @@ int32_t CallFunctionObject(CInstance* self, CInstance* other, RValue* result, ZB
         std::vector<RValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
         for (int32_t i = 0; i < argc; ++i) pointers[static_cast<size_t>(i)] = &args[i];
         RootScope root(reinterpret_cast<ZBObjectBase*>(self));
+        const ArgumentFrameScope frame(pointers.data(), argc);
         f->function(self, other, *result, argc, pointers.data());
     } else {
         // Scripts that run as bytecode: the gate reports what they need.
@@ -522,7 +500,7 @@ int32_t CallFunctionObject(CInstance* self, CInstance* other, RValue* result, ZB
         method.kind = VALUE_OBJECT;
         ::CallMethodValue(self, other, result, 0, method, nullptr);
     }
-    return SCRIPT_STATUS_DONE;
+    return ScriptExceptionInFlight() ? SCRIPT_STATUS_EXCEPTION : SCRIPT_STATUS_DONE;
 }
 
 int32_t CallMethodIfAny(CInstance* self, CInstance* other, const RValue& callee, int32_t argc, RValue* args,

@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_GC.h"
 #include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_Property.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 
 namespace {
@@ -29,10 +30,8 @@ void ref_getter(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
 }  // namespace
 
 void InitWeakRefMembers(CWeakRef* ref) {
-    ZBObjectBase* prop = AllocObject(3, VALUE_UNSET, OBJECT_KIND_PROPERTY, true);
+    ZBObjectBase* prop = MakePropertyObject(ref, MakeUnset(), MakeUnset());
     const GCRootScope root(prop);
-    set_object(&prop->slots[PROPERTY_SLOT_OWNER], ref);
-    GCWriteBarrier(prop, ref);
     NewScriptRefValue(&prop->slots[PROPERTY_SLOT_GETTER]);
     auto* getter = static_cast<CScriptRef*>(prop->slots[PROPERTY_SLOT_GETTER].obj);
     getter->builtin = ref_getter;

@@ -13,6 +13,9 @@ constexpr size_t COMMAND_LINE_TOKEN_MAX = 4095;
 // Tokens of one parse that are kept in CommandLineTokens().
 constexpr size_t COMMAND_LINE_TOKENS_KEPT = 100;
 
+// The overlay bit of the debug flags; the frame drawing reads it.
+constexpr uint32_t DEBUG_FLAG_OVERLAY = 2;
+
 // What the switches set. Reset() puts back the values every parse starts
 // from; the other fields keep what an earlier parse gave them.
 struct CommandLineSettings {

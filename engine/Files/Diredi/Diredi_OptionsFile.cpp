@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::string_view BLANKS = " \t\r";
-constexpr uint32_t DEBUG_FLAG_OVERLAY = 2;
 
 std::string_view trim(std::string_view s) {
     const size_t first = s.find_first_not_of(BLANKS);

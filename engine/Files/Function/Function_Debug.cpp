@@ -2,7 +2,9 @@
 
 #include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Code/Code_ValueText.h"
+#include "engine/Files/Diredi/Diredi_CommandLine.h"
 
 #include <string>
 
@@ -41,9 +43,16 @@ void F_show_debug_message(RValue&, CInstance*, CInstance*, int argc, RValue* arg
     ShowDebugMessageDirect(args[0]);
 }
 
+// The overlay bit of the debug flags the frame drawing reads.
+void F_show_debug_overlay(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    uint32_t& flags = GetCommandLineSettings().debugFlags;
+    flags = ArgBool(args, 0) ? (flags | DEBUG_FLAG_OVERLAY) : (flags & ~DEBUG_FLAG_OVERLAY);
+}
+
 void RegisterDebugBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
     static const BuiltinRow ROWS[] = {
         {"show_debug_message", F_show_debug_message, 1},
+        {"show_debug_overlay", F_show_debug_overlay, 1},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -12,6 +12,7 @@ void RegisterDebugBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, 
 // 1,023 bytes, the last one with the line end.
 void WriteDebugMessage(std::string_view text);
 
+void F_show_debug_overlay(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_show_debug_message(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // The direct entry of compiled scripts.
 void ShowDebugMessageDirect(const RValue& value);

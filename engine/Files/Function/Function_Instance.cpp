@@ -7,6 +7,7 @@
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Iterator.h"
+#include "engine/Files/Graphics/Graphics_Sprite.h"
 #include "engine/Files/Object/Object_Perform.h"
 #include "engine/Files/Room/Room_Room.h"
 
@@ -132,6 +133,12 @@ void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) 
     ChangeInstanceObject(self, object, performEvents);
 }
 
+void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
+    const bool performEvents = ArgBool(args, 0);
+    const CInstance* copy = CopyInstance(self, performEvents);
+    set_real(result, copy != nullptr ? copy->id : -1);
+}
+
 // [SECTION] Destroying
 
 void DestroyInstances(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent) {
@@ -250,6 +257,60 @@ void F_instance_activate_all(RValue&, CInstance*, CInstance*, int, RValue*) {
     for (CInstance* inst : deactivated_snapshot()) inst->Activate();
 }
 
+namespace {
+
+struct Region {
+    float x1, y1, x2, y2;
+};
+
+Region read_region(const RValue* args) {
+    const float left = ArgFloat(args, 0);
+    const float top = ArgFloat(args, 1);
+    return {left, top, left + ArgFloat(args, 2), top + ArgFloat(args, 3)};
+}
+
+// Strict comparisons: a box that touches the region's edge is inside.
+bool box_outside(const CInstance* inst, const Region& r) {
+    // TODO(lead): bring a dirty box up to date first once boxes are computed.
+    return inst->bboxTop > r.y2 || r.y1 > inst->bboxBottom || inst->bboxLeft > r.x2 || r.x1 > inst->bboxRight;
+}
+
+bool position_outside(const CInstance* inst, const Region& r) {
+    return inst->y > r.y2 || r.y1 > inst->y || inst->x > r.x2 || inst->x < r.x1;
+}
+
+}  // namespace
+
+void F_instance_deactivate_region(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+    const Region region = read_region(args);
+    const bool inside = ArgBool(args, 4);
+    const bool notMe = ArgBool(args, 5);
+    if (!HasCurrentRoom()) return;
+    const InstanceWorld& world = GetInstanceWorld();
+    std::vector<CInstance*> candidates;
+    for (CInstance* inst : world.active)
+        if (!inst->IsExcluded()) candidates.push_back(inst);
+    // Instances re-activated this step still sit in the inactive list.
+    if (!world.activationChangeList.empty())
+        for (CInstance* inst : world.inactive)
+            if (!inst->IsExcluded()) candidates.push_back(inst);
+    for (CInstance* inst : candidates)
+        if (box_outside(inst, region) != inside) inst->Deactivate();
+    if (notMe && self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE && !self->IsGone() &&
+        (self->flags & INSTANCE_FLAG_DEACTIVATED) != 0)
+        self->Activate();
+}
+
+void F_instance_activate_region(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    const Region region = read_region(args);
+    const bool inside = ArgBool(args, 4);
+    for (CInstance* inst : deactivated_snapshot()) {
+        const bool hasShape = SpriteExists(inst->spriteIndex) || SpriteExists(inst->maskIndex);
+        const bool outside = hasShape ? box_outside(inst, region) : position_outside(inst, region);
+        if (outside != inside) inst->Activate();
+    }
+}
+
 void RegisterInstanceBuiltins(BuiltinRegistrar reg) {
     static const BuiltinRow ROWS[] = {
         {"instance_find", F_instance_find, 2},
@@ -259,6 +320,7 @@ void RegisterInstanceBuiltins(BuiltinRegistrar reg) {
         {"instance_furthest", F_instance_furthest, 3},
         {"instance_create_depth", F_instance_create_depth, 4},
         {"instance_create_layer", F_instance_create_layer, 4},
+        {"instance_copy", F_instance_copy, 1},
         {"instance_change", F_instance_change, 2},
         {"instance_destroy", F_instance_destroy, -1},
         {"instance_id_get", F_instance_id_get, 1},
@@ -266,6 +328,8 @@ void RegisterInstanceBuiltins(BuiltinRegistrar reg) {
         {"instance_deactivate_object", F_instance_deactivate_object, 1},
         {"instance_activate_all", F_instance_activate_all, 0},
         {"instance_activate_object", F_instance_activate_object, 1},
+        {"instance_deactivate_region", F_instance_deactivate_region, 6},
+        {"instance_activate_region", F_instance_activate_region, 5},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

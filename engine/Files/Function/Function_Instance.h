@@ -24,6 +24,9 @@ INSTANCE_BUILTIN(instance_nearest);
 INSTANCE_BUILTIN(instance_furthest);
 INSTANCE_BUILTIN(instance_deactivate_all);
 INSTANCE_BUILTIN(instance_activate_all);
+INSTANCE_BUILTIN(instance_copy);
+INSTANCE_BUILTIN(instance_deactivate_region);
+INSTANCE_BUILTIN(instance_activate_region);
 #undef INSTANCE_BUILTIN
 
 // instance_destroy with its arguments read by the general conversions.

@@ -102,6 +102,27 @@ CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, cons
     return run_creation(room->CreateInstanceOnLayer(x, y, *layer, objectIndex), creator, variables);
 }
 
+CInstance* CopyInstance(CInstance* self, bool performEvents) {
+    CRoom* room = CurrentRoom();
+    if (room == nullptr || self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) return nullptr;
+    const int32_t id = NextInstanceId();
+    auto* copy = new CInstance(self->x, self->y, id, self->objectIndex, false);
+    const GCRootScope root(copy);
+    copy->creationStep = GetEventStamp();
+    if (ObjectResource* object = ObjectTableGet(self->objectIndex)) ObjectAddInstance(object, copy);
+    copy->CopyFrom(self, false);
+    copy->id = id;
+    // Neither on a layer nor in the collision tree yet: the room puts it there.
+    copy->flags &= ~(INSTANCE_FLAG_ON_LAYER | INSTANCE_FLAG_IN_COLLISION_TREE);
+    room->AddInstance(copy);
+    if (performEvents) {
+        PerformInstanceEvent(copy, copy, EVENT_PRE_CREATE, 0);
+        PerformInstanceEvent(copy, copy, EVENT_CREATE, 0);
+        copy->flags |= INSTANCE_FLAG_CREATED;
+    }
+    return copy;
+}
+
 void ApplyVariablesStruct(CInstance* inst, ZBObjectBase* variables) {
     if (inst == nullptr || variables == nullptr || variables->members == nullptr) return;
     variables->members->ForEach([inst, variables](const auto& entry) {

@@ -28,6 +28,9 @@ CInstance* CreateInstanceOnLayerId(int32_t objectIndex, float x, float y, int32_
                                    ZBObjectBase* variables);
 CInstance* CreateInstanceOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
                                      ZBObjectBase* creator, ZBObjectBase* variables);
+// A copy of self with the next id, placed in the room (no layer), with
+// PreCreate and Create when asked; null without a current room.
+CInstance* CopyInstance(CInstance* self, bool performEvents);
 // Each member of the struct becomes the instance's variable of that name; a
 // method bound to the struct is bound to the instance instead, in both.
 void ApplyVariablesStruct(CInstance* inst, ZBObjectBase* variables);

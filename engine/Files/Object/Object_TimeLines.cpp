@@ -8,6 +8,7 @@
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_Scratch.h"
 #include "engine/Services/Services_Shell.h"
+#include "engine/Services/Services_World.h"
 
 #include <algorithm>
 #include <utility>
@@ -79,6 +80,11 @@ void run_time_line(CInstance* inst) {
 
 void TimeLineTableSet(std::vector<TimeLineResource> timeLines) { g_timeLines = std::move(timeLines); }
 void ResetTimeLineTables() { g_timeLines.clear(); }
+
+const char* GetTimeLineName(int32_t index) {
+    const TimeLineResource* line = TimeLineGet(index);
+    return line != nullptr ? line->name.c_str() : "<undefined>";
+}
 
 const TimeLineResource* TimeLineGet(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= g_timeLines.size()) return nullptr;

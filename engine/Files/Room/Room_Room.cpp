@@ -349,6 +349,13 @@ void CRoom::RemoveInstance(CInstance* inst) {
     forget_instance(inst);
 }
 
+void CRoom::RemoveInstanceFromLayer(CInstance* inst) {
+    if (layers.Find(inst->layerId) == nullptr) inst->layerId = -1;
+    take_off_layer(this, inst);
+}
+
+void CRoom::AddInstanceToLayer(CInstance* inst, CLayer& layer) { put_on_layer(this, inst, layer); }
+
 void CRoom::DetachInstance(CInstance* inst) {
     InstanceWorld& world = GetInstanceWorld();
     unlink_from(world.active, inst);

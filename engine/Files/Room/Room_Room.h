@@ -37,6 +37,10 @@ public:
     // layer when that layer exists, and the collision tree.
     void AddInstance(CInstance* inst);
     void RemoveInstance(CInstance* inst);
+    // Off its layer; a layer id this room lacks becomes -1.
+    void RemoveInstanceFromLayer(CInstance* inst);
+    // On the layer, at its depth.
+    void AddInstanceToLayer(CInstance* inst, CLayer& layer);
     void DetachInstance(CInstance* inst);
     // Frees the instances marked destroyed; true when the collision tree
     // was dropped and rebuilt for the room.

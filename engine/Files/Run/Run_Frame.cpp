@@ -30,6 +30,7 @@ int64_t SecondMark = 0;
 int64_t FrameStartTime = 0;
 int64_t PreviousStepTime = 0;
 int64_t DeltaTime = 0;
+float RealFrameRate = 0;
 int64_t LastGameFrameTime = 0;
 int32_t DisplayResetCountdown = 0;
 int64_t DrawCounter = 0;
@@ -99,6 +100,7 @@ void ResetFrameLoopState() {
     FrameStartTime = 0;
     PreviousStepTime = 0;
     DeltaTime = 0;
+    RealFrameRate = 0;
     LastGameFrameTime = 0;
     DisplayResetCountdown = 0;
     DrawCounter = 0;
@@ -108,6 +110,15 @@ void ResetFrameLoopState() {
 }
 
 // [SECTION] Frame step
+
+namespace {
+
+// From the frame's start to its presentation, without the wait before it.
+void note_real_frame_rate(int64_t spentUs) {
+    if (spentUs > 0) RealFrameRate = static_cast<float>(1000000.0 / static_cast<double>(spentUs));
+}
+
+}  // namespace
 
 int32_t FrameStep() {
     RunServices& services = GetRunServices();
@@ -165,6 +176,7 @@ int32_t FrameStep() {
                 RunGameFrame();
                 services.DrawVirtualKeys();
                 services.GraphicsEndFrame(NewRoom < 0 && DrawEnabled);
+                note_real_frame_rate(clock.now_us() - FrameStartTime);
                 if (HandleRoomChange()) return DEFAULT_FPS;
             }
             services.ProfilerFrameEnd();

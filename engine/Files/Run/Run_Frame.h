@@ -16,6 +16,8 @@ extern int64_t SecondMark;
 extern int64_t FrameStartTime;
 extern int64_t PreviousStepTime;
 extern int64_t DeltaTime;
+// Frames a second the last frame's own work would allow (fps_real).
+extern float RealFrameRate;
 extern int64_t LastGameFrameTime;
 extern int32_t DisplayResetCountdown;
 // Frames drawn; the room render reads it.

@@ -42,6 +42,8 @@ void set_flag(CInstance* self, uint32_t bit, bool on) { self->flags = on ? (self
 
 bool get_zero(CInstance*, int32_t, RValue* result) { return put_real(result, 0); }
 bool get_minus_one(CInstance*, int32_t, RValue* result) { return put_real(result, -1); }
+bool get_one(CInstance*, int32_t, RValue* result) { return put_real(result, 1); }
+bool get_delta_time(CInstance*, int32_t, RValue* result) { return put_real(result, static_cast<double>(DeltaTime)); }
 // The platform code of Linux: this build runs nowhere else.
 bool get_os_type(CInstance*, int32_t, RValue* result) { return put_real(result, 6); }
 bool get_os_version(CInstance*, int32_t, RValue* result) { return put_real(result, GetOsVersionNumber()); }
@@ -142,7 +144,6 @@ FIELD_GETTER(timeline_position, path_of(self).timelinePosition)
 FIELD_GETTER(timeline_speed, path_of(self).timelineSpeed)
 FIELD_GETTER(timeline_running, (self->flags & FLAG_TIMELINE_RUNNING) != 0)
 FIELD_GETTER(timeline_loop, (self->flags & FLAG_TIMELINE_LOOP) != 0)
-FIELD_GETTER(layer, self->layerId)
 FIELD_GETTER(in_sequence, (self->flags & FLAG_IN_SEQUENCE) != 0)
 
 #undef FIELD_GETTER
@@ -228,6 +229,7 @@ bool set_solid(CInstance* self, int32_t, RValue* value) {
 // date built-ins use.
 
 bool get_fps(CInstance*, int32_t, RValue* result) { return put_real(result, FramesPerSecond); }
+bool get_fps_real(CInstance*, int32_t, RValue* result) { return put_real(result, RealFrameRate); }
 bool get_current_time(CInstance*, int32_t, RValue* result) {
     return put_real(result, static_cast<double>(host::clock().now_us() / 1000));
 }

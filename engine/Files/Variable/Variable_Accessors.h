@@ -33,6 +33,9 @@ bool get_layer(CInstance* self, int32_t index, RValue* result);
 bool get_managed(CInstance* self, int32_t index, RValue* result);
 bool get_mask_index(CInstance* self, int32_t index, RValue* result);
 bool get_minus_one(CInstance* self, int32_t index, RValue* result);
+bool get_one(CInstance* self, int32_t index, RValue* result);
+// Microseconds between the starts of the last two frames.
+bool get_delta_time(CInstance* self, int32_t index, RValue* result);
 // The map of the asynchronous event being run; -1 outside one.
 bool get_async_load(CInstance* self, int32_t index, RValue* result);
 bool get_nan(CInstance* self, int32_t index, RValue* result);
@@ -89,6 +92,8 @@ bool get_event_action(CInstance* self, int32_t index, RValue* result);
 // The current room, -1 without one; the first and last of the room order.
 bool get_room(CInstance* self, int32_t index, RValue* result);
 bool get_room_first(CInstance* self, int32_t index, RValue* result);
+// Asks for a room change, as room_goto does.
+bool set_room(CInstance* self, int32_t index, RValue* value);
 bool get_room_last(CInstance* self, int32_t index, RValue* result);
 // Active instances of the current room: their count, and the id at index.
 bool get_instance_count(CInstance* self, int32_t index, RValue* result);
@@ -257,6 +262,60 @@ bool get_background_showcolor(CInstance* self, int32_t index, RValue* result);
 bool set_background_showcolor(CInstance* self, int32_t index, RValue* value);
 bool get_view_enabled(CInstance* self, int32_t index, RValue* result);
 bool set_view_enabled(CInstance* self, int32_t index, RValue* value);
+
+// Sprites and layers of instances.
+bool set_sprite_index(CInstance* self, int32_t index, RValue* value);
+bool get_image_number(CInstance* self, int32_t index, RValue* result);
+bool get_sprite_width(CInstance* self, int32_t index, RValue* result);
+bool get_sprite_height(CInstance* self, int32_t index, RValue* result);
+bool get_sprite_xoffset(CInstance* self, int32_t index, RValue* result);
+bool get_sprite_yoffset(CInstance* self, int32_t index, RValue* result);
+bool get_in_collision_tree(CInstance* self, int32_t index, RValue* result);
+bool set_layer(CInstance* self, int32_t index, RValue* value);
+// The sprite changes: frame count unknown, an image index past the new
+// sprite's frames back to 0, the box dirty.
+void SetInstanceSprite(CInstance* inst, int32_t index);
+
+// The running script's arguments; argument0..argument15 read undefined
+// past the count, and an index picks an element of an array argument.
+bool get_argument_count(CInstance* self, int32_t index, RValue* result);
+bool get_argument(CInstance* self, int32_t index, RValue* result);
+bool set_argument(CInstance* self, int32_t index, RValue* value);
+bool GetNumberedArgument(int32_t k, CInstance* self, int32_t index, RValue* result);
+bool SetNumberedArgument(int32_t k, CInstance* self, int32_t index, RValue* value);
+template <int32_t K>
+bool get_argument_k(CInstance* self, int32_t index, RValue* result) {
+    return GetNumberedArgument(K, self, index, result);
+}
+template <int32_t K>
+bool set_argument_k(CInstance* self, int32_t index, RValue* value) {
+    return SetNumberedArgument(K, self, index, value);
+}
+
+// The cursor sprite, -1 when none; the real frame rate of the last frame.
+bool get_cursor_sprite(CInstance* self, int32_t index, RValue* result);
+bool set_cursor_sprite(CInstance* self, int32_t index, RValue* value);
+bool get_fps_real(CInstance* self, int32_t index, RValue* result);
+
+// Physics: no instance has a body and no room a world.
+bool get_physics(CInstance* self, int32_t index, RValue* result);
+bool get_phy_collision_x(CInstance* self, int32_t index, RValue* result);
+bool get_phy_collision_y(CInstance* self, int32_t index, RValue* result);
+bool get_phy_col_normal_x(CInstance* self, int32_t index, RValue* result);
+bool get_phy_col_normal_y(CInstance* self, int32_t index, RValue* result);
+bool set_phy_position_x(CInstance* self, int32_t index, RValue* value);
+bool set_phy_position_y(CInstance* self, int32_t index, RValue* value);
+bool set_phy_linear_velocity_x(CInstance* self, int32_t index, RValue* value);
+bool set_phy_linear_velocity_y(CInstance* self, int32_t index, RValue* value);
+bool set_phy_speed_x(CInstance* self, int32_t index, RValue* value);
+bool set_phy_speed_y(CInstance* self, int32_t index, RValue* value);
+bool set_phy_rotation(CInstance* self, int32_t index, RValue* value);
+bool set_phy_angular_velocity(CInstance* self, int32_t index, RValue* value);
+bool set_phy_angular_damping(CInstance* self, int32_t index, RValue* value);
+bool set_phy_linear_damping(CInstance* self, int32_t index, RValue* value);
+bool set_phy_bullet(CInstance* self, int32_t index, RValue* value);
+bool set_phy_fixed_rotation(CInstance* self, int32_t index, RValue* value);
+bool set_phy_active(CInstance* self, int32_t index, RValue* value);
 
 // Reports "<name> is not available yet" and answers false.
 bool ReportVariableUnavailable(const char* name);

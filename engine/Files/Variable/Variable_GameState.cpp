@@ -27,6 +27,7 @@ struct GameState {
     bool showScore = true;
     bool showLives = false;
     bool showHealth = false;
+    int32_t cursorSprite = -1;
     RValue captionScore = MakeUndefined();
     RValue captionLives = MakeUndefined();
     RValue captionHealth = MakeUndefined();
@@ -185,6 +186,14 @@ bool set_room_speed(CInstance*, int32_t, RValue* value) {
     } else if (CRoom* room = CurrentRoom()) {
         room->speed = static_cast<int32_t>(std::trunc(speed));
     }
+    return true;
+}
+
+// [SECTION] Cursor
+
+bool get_cursor_sprite(CInstance*, int32_t, RValue* result) { return put_real(result, state().cursorSprite); }
+bool set_cursor_sprite(CInstance*, int32_t, RValue* value) {
+    state().cursorSprite = rounded_of(*value);
     return true;
 }
 

@@ -3,12 +3,15 @@
 #include "engine/Files/Variable/Variable_Accessors.h"
 
 #include "engine/Files/Code/Code_Value.h"
+#include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Function/Function_Instance.h"
+#include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Services/Services_Shell.h"
 #include "host/path.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +35,11 @@ bool get_event_action(CInstance*, int32_t, RValue* result) { return put_real(res
 // [SECTION] Room
 
 bool get_room(CInstance*, int32_t, RValue* result) { return put_real(result, CurrentRoomIndex()); }
+// The number field as it is, rounded; a room change request.
+bool set_room(CInstance*, int32_t, RValue* value) {
+    GotoRoom(TruncateToInt32(std::nearbyint(value->real)));
+    return true;
+}
 bool get_room_first(CInstance*, int32_t, RValue* result) {
     return put_real(result, RoomOrder().empty() ? -1 : RoomOrder().front());
 }

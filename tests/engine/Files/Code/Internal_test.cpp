@@ -22,6 +22,10 @@ namespace {
 
 using namespace value_test;
 
+// No interpreter frame catches here: a reference error leaves as the
+// unhandled-exception text of the error object.
+#define UNCAUGHT_REFERENCE(text) "Unable to find a handler for exception ReferenceError: " text "\n\n"
+
 RValue& script_body(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 
 class InternalFunctions : public BuiltinTableTest {
@@ -105,8 +109,8 @@ TEST_F(InternalFunctions, InstanceofRefusesWhatCannotHaveInstances) {
         const char* raised;
     };
     const std::vector<Case> cases = {
-        {"unset lhs", method, Value::unset(), "lhs of instanceof does not exist"},
-        {"unset rhs", Value::unset(), new_struct(), "rhs of instanceof does not exist"},
+        {"unset lhs", method, Value::unset(), UNCAUGHT_REFERENCE("lhs of instanceof does not exist")},
+        {"unset rhs", Value::unset(), new_struct(), UNCAUGHT_REFERENCE("rhs of instanceof does not exist")},
         {"number rhs", Value::real(1), new_struct(), "Trying to look for instances of something which isn't an object"},
         {"struct rhs", new_struct(), new_struct(), "Trying to find instances of something which isn't a function (2)"},
         {"method without hook", method, new_struct(), "Trying to find instances of something which isn't a function (1)"},
@@ -277,7 +281,7 @@ TEST_F(InternalFunctions, NewThroughConstructHooks) {
     const std::vector<Case> cases = {
         {"no construct hook", {as_value(plain)}, "Trying to construct something that does not have a constructor"},
         {"a struct", {new_struct()}, "Trying to construct something that isn't a function"},
-        {"unset", {Value::unset()}, "Trying to find a constructor which does not exist"},
+        {"unset", {Value::unset()}, UNCAUGHT_REFERENCE("Trying to find a constructor which does not exist")},
         {"a number", {Value::real(3)}, "Trying to construct something which isn't an object"},
     };
     for (const Case& c : cases) {
@@ -368,7 +372,7 @@ TEST_F(InternalFunctions, NewVSLObjectRunsTheConstructorOnAFreshStruct) {
     const std::vector<Case> cases = {
         {"not a constructor", Value::real(100001), "target function for 'new' must be a constructor"},
         {"a built-in number", Value::real(3), "Trying to construct something that isn't a function"},
-        {"unset", Value::unset(), "Trying to find a constructor which does not exist"},
+        {"unset", Value::unset(), UNCAUGHT_REFERENCE("Trying to find a constructor which does not exist")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "engine/Files/Function/Function_Instance.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
 #include "engine/Files/Object/Object_Perform.h"
+#include "engine/Files/Room/Room_Room.h"
 #include "engine/Files/Variable/Variable_Accessors.h"
 #include "engine/Files/Variable/Variable_Table.h"
 
@@ -247,6 +248,152 @@ TEST_F(InstanceBuiltins, NearestFurthestAndWholeRoomActivation) {
     EXPECT_EQ(call_as(first(), F_instance_exists, {n(100301)}), 1);
     call_as(first(), F_instance_activate_all, {});
     EXPECT_EQ(call_as(first(), F_instance_number, {n(-3)}), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstanceBuiltins, CopiesTakeTheWholeStateButTheirOwnId) {
+    CInstance* self = first();
+    self->hspeed = 3;
+    self->imageAlpha = 0.5f;
+    self->SetAlarm(2, 40);
+    ObjectSetMemberReal(self, "ib_lives", 7, 7);
+    self->flags |= INSTANCE_FLAG_ON_LAYER;
+
+    const double id = call_as(self, F_instance_copy, {Value::boolean(true)});
+    EXPECT_EQ(id, 100304);
+    CInstance* copy = GetInstanceById(100304);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, self);
+    EXPECT_EQ(copy->objectIndex, BASE);
+    EXPECT_EQ(copy->hspeed, 3);
+    EXPECT_EQ(copy->imageAlpha, 0.5f);
+    EXPECT_EQ(copy->GetAlarm(2), 40);
+    EXPECT_EQ(ObjectFindMember(copy, "ib_lives")->real, 7);
+    EXPECT_EQ(copy->flags & INSTANCE_FLAG_ON_LAYER, 0u);
+    EXPECT_EQ(g_log, std::vector<std::string>{"100304 create"});
+    EXPECT_EQ(call_as(self, F_instance_number, {n(BASE)}), 4);
+    // Its members are its own.
+    ObjectSetMemberReal(copy, "ib_lives", 1, 7);
+    EXPECT_EQ(ObjectFindMember(self, "ib_lives")->real, 7);
+
+    g_log.clear();
+    EXPECT_EQ(call_as(self, F_instance_copy, {Value::boolean(false)}), 100305);
+    EXPECT_TRUE(g_log.empty());
+}
+
+void box(CInstance* inst, float left, float top, float right, float bottom) {
+    inst->bboxLeft = left;
+    inst->bboxTop = top;
+    inst->bboxRight = right;
+    inst->bboxBottom = bottom;
+}
+
+TEST_F(InstanceBuiltins, RegionsDeactivateByBoxAndActivateByPosition) {
+    // Placed at x 0, 10 and 20 on y 0, boxes 4 wide.
+    for (CInstance* inst : GetInstanceWorld().active) box(inst, inst->x, 0, inst->x + 4, 4);
+    struct Case {
+        const char* name;
+        bool inside;
+        std::vector<double> wantActive;
+    };
+    // The region 4..10 touches the first box's right edge and the second's left.
+    for (const Case& c : {Case{"inside", true, {100303}}, Case{"outside", false, {100301, 100302}}}) {
+        SCOPED_TRACE(c.name);
+        call_as(first(), F_instance_deactivate_region,
+                {n(4), n(0), n(6), n(4), Value::boolean(c.inside), Value::boolean(false)});
+        std::vector<double> active;
+        for (const int32_t id : {100301, 100302, 100303})
+            if (call_as(first(), F_instance_exists, {n(id)}) == 1) active.push_back(id);
+        EXPECT_EQ(active, c.wantActive);
+        call_as(first(), F_instance_activate_all, {});
+    }
+
+    // Without sprite or mask the position decides.
+    call_as(first(), F_instance_deactivate_all, {Value::boolean(false)});
+    call_as(first(), F_instance_activate_region, {n(5), n(-1), n(10), n(2), Value::boolean(true)});
+    EXPECT_EQ(call_as(first(), F_instance_number, {n(-3)}), 1);
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(100302)}), 1);
+
+    // notme keeps self active.
+    call_as(first(), F_instance_deactivate_region,
+            {n(-100), n(-100), n(1000), n(1000), Value::boolean(true), Value::boolean(true)});
+    EXPECT_EQ(call_as(first(), F_instance_exists, {n(100301)}), 1);
+}
+
+}  // namespace
+
+namespace {
+
+Value read_var(CInstance* self, const char* name, int32_t index = ARRAY_NO_INDEX) {
+    Value v;
+    GetBuiltinVariable(self, FindBuiltinVariableIndex(name), index, v.out());
+    return v;
+}
+
+bool write_var(CInstance* self, const char* name, double d) {
+    RValue value = MakeReal(d);
+    return SetBuiltinVariable(self, FindBuiltinVariableIndex(name), ARRAY_NO_INDEX, &value);
+}
+
+TEST_F(InstanceBuiltins, LayerAndSpriteVariables) {
+    CLayer layer;
+    layer.id = 7;
+    layer.name = "Alerts";
+    layer.depth = 50;
+    CurrentRoom()->layers.Add(layer);
+    CInstance* self = first();
+    EXPECT_EQ(read_var(self, "layer").raw().real, -1);
+
+    ASSERT_TRUE(write_var(self, "layer", 7.8));
+    EXPECT_EQ(read_var(self, "layer").raw().real, 7);
+    EXPECT_EQ(self->depth, 50);
+    EXPECT_EQ(CurrentRoom()->layers.Find(7)->instanceIds, std::vector<int32_t>{self->id});
+
+    ASSERT_TRUE(write_var(self, "layer", 99));  // no such layer: on none, the id kept
+    EXPECT_EQ(read_var(self, "layer").raw().real, -1);
+    EXPECT_EQ(self->layerId, 99);
+    EXPECT_TRUE(CurrentRoom()->layers.Find(7)->instanceIds.empty());
+
+    self->imageIndex = 2;
+    self->flags &= ~INSTANCE_FLAG_BBOX_DIRTY;
+    ASSERT_TRUE(write_var(self, "sprite_index", 3));
+    EXPECT_EQ(read_var(self, "sprite_index").raw().real, 3);
+    EXPECT_EQ(self->imageIndex, 0);  // past the frames of a sprite that has none
+    EXPECT_NE(self->flags & INSTANCE_FLAG_BBOX_DIRTY, 0u);
+    for (const char* name : {"image_number", "sprite_width", "sprite_height", "sprite_xoffset", "sprite_yoffset"})
+        EXPECT_EQ(read_var(self, name).raw().real, 0) << name;
+    EXPECT_EQ(read_var(self, "webgl_enabled").raw().real, 1);
+    self->flags |= INSTANCE_FLAG_IN_COLLISION_TREE;
+    EXPECT_EQ(read_var(self, "in_collision_tree").raw().real, 1);
+}
+
+TEST_F(InstanceBuiltins, PhysicsVariablesWithoutAWorld) {
+    CInstance* self = first();
+    for (const char* name : {"phy_mass", "phy_rotation", "phy_speed", "phy_collision_points", "phy_collision_x"})
+        EXPECT_TRUE(read_var(self, name, 0).is_undefined()) << name;
+    struct Case {
+        const char* name;
+        const char* raised;
+    };
+    const Case cases[] = {
+        {"phy_rotation",
+         "Can not set the physics property for object \"obj_ib_base\", as physics have not been enabled for this "
+         "object."},
+        {"phy_bullet",
+         "Can not set the physics property for object \"obj_ib_base\", as physics have not been enabled for this "
+         "object."},
+        {"phy_position_x", "Can not set any physics properties as physics has not been in this room."},
+        {"phy_speed_y", "Can not set any physics properties as physics has not been in this room."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(value_test::raised_message([&] { write_var(self, c.name, 1); }), c.raised);
+    }
+    EXPECT_EQ(value_test::raised_message([&] { read_var(self, "phy_col_normal_y", -2); }),
+              "Invalid index passed to phy_col_normal_y -2");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/Files/Object/Object_TimeLines.h"
 
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
+#include "engine/Services/Services_World.h"
 #include "engine/vsl/vsl_register.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,17 @@ TEST_F(TimeLinesTest, AMomentWithItsLowestBitSetRunsAScriptByIndex) {
     g_log.clear();
     PerformTimeLineMoment(GetInstanceById(1), GetInstanceById(1), 0, 0);
     EXPECT_EQ(g_log, "script");
+}
+
+}  // namespace
+
+namespace {
+
+// Error texts name the time line whose moment failed.
+TEST_F(TimeLinesTest, NamesForErrorTexts) {
+    EXPECT_STREQ(GetTimeLineName(0), "tl_test");
+    EXPECT_STREQ(GetTimeLineName(1), "<undefined>");
+    EXPECT_STREQ(GetTimeLineName(-1), "<undefined>");
 }
 
 }  // namespace

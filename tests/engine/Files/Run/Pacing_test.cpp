@@ -195,3 +195,22 @@ TEST_F(PacingTest, TrimmingChecksTheBudgetAfterEveryEighthDeletion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame whose own work takes 25 ms could run at 40 frames a second,
+// whatever the wait before it.
+TEST_F(PacingTest, RealFrameRateMeasuresTheFramesOwnWork) {
+    VsyncTimingUnsupported = true;
+    GameRunning = true;
+    services.roomSpeed = 10;
+    FrameStartTime = clock.now_us();
+    services.onCall = [this](const std::string& call) {
+        if (call.rfind("GraphicsBeginScene", 0) == 0) clock.advance_us(25'000);
+    };
+    FrameStep();
+    services.onCall = nullptr;
+    EXPECT_FLOAT_EQ(RealFrameRate, 40.0f);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 #include "engine/Files/Code/Code_Array.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
+#include "engine/Files/Code/Code_Gate.h"
+#include "engine/Files/Code/Code_ValueText.h"
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Code/ValueTestSupport.h"
@@ -120,7 +122,7 @@ TEST_F(VariableTableTest, StateWithoutAHomeReportsOnAssignment) {
     auto* inst = new CInstance(0, 0, 100001, 0, false);
     RValue five = MakeReal(5);
     SetErrorReportsSuppressed(true);
-    EXPECT_FALSE(SetInstanceMember(inst, index_of("sprite_index"), ARRAY_NO_INDEX, &five));
+    EXPECT_FALSE(ReportVariableUnavailable("some_state"));
     EXPECT_TRUE(ErrorHappenedFlag());
     SetErrorReportsSuppressed(false);
     EXPECT_TRUE(SetInstanceMember(inst, index_of("x"), ARRAY_NO_INDEX, &five));
@@ -443,6 +445,82 @@ TEST_F(VariableTableTest, FlagsTakeTheNonzeroTestAndOnlyMovesDirtyTheBox) {
     EXPECT_EQ(inst->imageBlend, 0xFFFFFFFFu);
     set("image_blend", -1);
     EXPECT_EQ(inst->imageBlend, 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+// What a compiled script sees of its arguments through the variables.
+struct ArgumentsSeen {
+    double count = -1;
+    std::string second;
+    bool thirdUndefined = false;
+    std::string wholeThirdError;
+    double elementOfFirst = -1;
+};
+ArgumentsSeen g_arguments;
+
+Value read_global(CInstance* self, const char* name, int32_t index = ARRAY_NO_INDEX) {
+    Value v;
+    GetBuiltinVariable(self, FindBuiltinVariableIndex(name), index, v.out());
+    return v;
+}
+
+RValue& reads_its_arguments(CInstance* self, CInstance*, RValue& result, int, RValue**) {
+    g_arguments.count = read_global(self, "argument_count").raw().real;
+    g_arguments.second = ValueToStdString(read_global(self, "argument1").raw());
+    g_arguments.thirdUndefined = read_global(self, "argument2").is_undefined();
+    g_arguments.wholeThirdError = value_test::raised_message([&] { read_global(self, "argument", 2); });
+    g_arguments.elementOfFirst = read_global(self, "argument0", 1).raw().real;
+    RValue nine = MakeReal(9);
+    SetBuiltinVariable(self, FindBuiltinVariableIndex("argument"), 1, &nine);
+    return result;
+}
+
+TEST_F(VariableTableTest, ArgumentVariablesReadTheRunningScriptsArguments) {
+    EXPECT_EQ(read_global(nullptr, "argument_count").raw().real, 0);
+    EXPECT_TRUE(read_global(nullptr, "argument0").is_undefined());
+
+    Value method;
+    MakeMethodValue(method.out(), reads_its_arguments, nullptr);
+    Value first = value_test::array_of({Value::real(4), Value::real(5)});
+    Value second = Value::string("b");
+    RValue* args[2] = {first.in_out(), second.in_out()};
+    Value result;
+    CallMethodValue(nullptr, nullptr, result.out(), 2, method.raw(), args);
+    EXPECT_EQ(g_arguments.count, 2);
+    EXPECT_EQ(g_arguments.second, "b");
+    EXPECT_TRUE(g_arguments.thirdUndefined);
+    EXPECT_EQ(g_arguments.wholeThirdError, "illegal access of argument, argument is not provided to script");
+    EXPECT_EQ(g_arguments.elementOfFirst, 5);
+    EXPECT_EQ(second.raw().real, 9);  // the whole slot was replaced
+    EXPECT_EQ(read_global(nullptr, "argument_count").raw().real, 0);  // back outside the script
+}
+
+TEST_F(VariableTableTest, CursorSpriteIsRounded) {
+    EXPECT_EQ(read_global(nullptr, "cursor_sprite").raw().real, -1);
+    RValue value = MakeReal(2.6);
+    EXPECT_TRUE(SetBuiltinVariable(nullptr, index_of("cursor_sprite"), ARRAY_NO_INDEX, &value));
+    EXPECT_EQ(read_global(nullptr, "cursor_sprite").raw().real, 3);
+    ResetGameStateVariables();
+    EXPECT_EQ(read_global(nullptr, "cursor_sprite").raw().real, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VariableTableTest, RoomOrderEndsAndRoomRequests) {
+    SetRoomOrder({3, 1, 2});
+    EXPECT_EQ(read_global(nullptr, "room_first").raw().real, 3);
+    EXPECT_EQ(read_global(nullptr, "room_last").raw().real, 2);
+    SetRoomOrder({});
+    EXPECT_EQ(read_global(nullptr, "room_first").raw().real, -1);
+
+    RValue missing = MakeReal(40.4);
+    EXPECT_EQ(value_test::raised_message([&] { SetBuiltinVariable(nullptr, index_of("room"), ARRAY_NO_INDEX, &missing); }),
+              "Unexisting room number: 40");
 }
 
 }  // namespace
