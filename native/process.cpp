@@ -1,7 +1,10 @@
-#include "host/process.h"
+#include "native/process.h"
+
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,7 +13,7 @@
 
 extern char** environ;
 
-namespace host {
+namespace dllext {
 
 struct CapturedProcessState {
     mutable std::mutex lock;
@@ -30,8 +33,11 @@ int decode_status(int status) {
     return -1;
 }
 
+std::string describe(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+
 // Spawns argv with the given file actions; the actions are destroyed here.
-Result<pid_t> spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions) {
+// -1 with the reason in `error`.
+pid_t spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions, std::string& error) {
     std::vector<char*> raw;
     raw.reserve(argv.size() + 1);
     for (const std::string& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
@@ -39,7 +45,10 @@ Result<pid_t> spawn(const std::vector<std::string>& argv, posix_spawn_file_actio
     pid_t pid = -1;
     const int err = posix_spawnp(&pid, raw[0], actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(actions);
-    if (err != 0) return Error::from_errno("posix_spawnp", err);
+    if (err != 0) {
+        error = describe("posix_spawnp", err);
+        return -1;
+    }
     return pid;
 }
 
@@ -70,10 +79,13 @@ CapturedProcess::~CapturedProcess() {
     else m_state->reader.detach();
 }
 
-Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::string_view command,
-                                                                     std::function<void()> on_finished) {
+std::unique_ptr<CapturedProcess> CapturedProcess::start_shell(std::string_view command,
+                                                              std::function<void()> on_finished, std::string& error) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return Error::from_errno("pipe2", errno);
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error = describe("pipe2", errno);
+        return nullptr;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -81,14 +93,13 @@ Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::strin
     // Only the output is taken; a command that outlives the program must
     // not hold the program's own error stream open.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Result<pid_t> pid = spawn({"/bin/sh", "-c", std::string(command)}, &actions);
+    const pid_t child = spawn({"/bin/sh", "-c", std::string(command)}, &actions, error);
     close(fds[1]);
-    if (pid.is_error()) {
+    if (child < 0) {
         close(fds[0]);
-        return pid.release_error();
+        return nullptr;
     }
     auto state = std::make_shared<CapturedProcessState>();
-    const pid_t child = pid.release_value();
     state->pid = child;
     const int readEnd = fds[0];
     state->reader = std::thread([s = state, child, readEnd, done = std::move(on_finished)] {
@@ -98,7 +109,8 @@ Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::strin
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             std::lock_guard guard(s->lock);
-            s->output.append(chunk, static_cast<size_t>(n));
+            const size_t room = OUTPUT_LIMIT - s->output.size();
+            s->output.append(chunk, std::min(room, static_cast<size_t>(n)));
         }
         close(readEnd);
         int status = 0;
@@ -126,16 +138,18 @@ int CapturedProcess::exit_code() const {
     return m_state->exitCode;
 }
 
-Result<void> spawn_detached(const std::vector<std::string>& argv, std::string_view directory) {
-    if (argv.empty() || argv[0].empty()) return Error("spawn: no program");
+std::string spawn_detached(const std::vector<std::string>& argv, std::string_view directory) {
+    if (argv.empty() || argv[0].empty()) return "spawn: no program";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     const std::string dir(directory);
     if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    const pid_t pid = TRY(spawn(argv, &actions));
+    std::string error;
+    const pid_t pid = spawn(argv, &actions, error);
+    if (pid < 0) return error;
     reap_in_background(pid);
     return {};
 }
 
-}  // namespace host
+}  // namespace dllext

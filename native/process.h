@@ -2,25 +2,27 @@
 // Child processes: a shell command line whose standard output is captured
 // by a reader thread, and programs started without waiting for them.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/result.h"
-
-namespace host {
+namespace dllext {
 
 struct CapturedProcessState;
+
+constexpr size_t OUTPUT_LIMIT = 16u << 20;
 
 // `/bin/sh -c command`, standard input from /dev/null, standard output
 // captured. `on_finished` runs once, on the reader thread, after the output
 // is complete and the child has been reaped.
 class CapturedProcess {
 public:
-    static Result<std::unique_ptr<CapturedProcess>> start_shell(std::string_view command,
-                                                                std::function<void()> on_finished);
+    // Null, with the reason in `error`, when the shell could not start.
+    static std::unique_ptr<CapturedProcess> start_shell(std::string_view command, std::function<void()> on_finished,
+                                                        std::string& error);
     // Never kills the child. A child still running keeps running (the owner
     // goes at the end of the program) and `on_finished` is not called.
     ~CapturedProcess();
@@ -28,6 +30,7 @@ public:
     CapturedProcess& operator=(const CapturedProcess&) = delete;
 
     // Complete once `on_finished` has run; until then, what has arrived.
+    // Past OUTPUT_LIMIT bytes the rest is read and dropped.
     std::string output() const;
     // The shell's exit code, or 128 + signal; -1 while running.
     int exit_code() const;
@@ -40,7 +43,7 @@ private:
 
 // Starts argv[0] (searched on PATH when it has no slash) with the argument
 // vector as given, no shell, in `directory` when not empty. The child is
-// reaped in the background.
-Result<void> spawn_detached(const std::vector<std::string>& argv, std::string_view directory);
+// reaped in the background. "" when started, else the reason.
+std::string spawn_detached(const std::vector<std::string>& argv, std::string_view directory);
 
-}  // namespace host
+}  // namespace dllext

@@ -1,0 +1,81 @@
+#pragma once
+// The game's extension packages: read from the game data's extension chunk,
+// their native functions defined at preparation, their initialisation and
+// finalisation functions run at game start and end, and calls by extension
+// function identifier (500000 + id) routed to the native functions.
+//
+// [SECTION] Loading and preparation
+// [SECTION] Start and end passes
+// [SECTION] Calls
+// [SECTION] Callback table
+
+#include "engine/Files/Code/Code_Value.h"
+#include "engine/Files/Diredi/Diredi_Image.h"
+#include "engine/Files/Extension/Extension_Class.h"
+#include "host/result.h"
+
+#include <cstdint>
+#include <string_view>
+
+class CInstance;
+
+// [SECTION] Loading and preparation
+// Replaces the package table with the chunk's packages. A damaged chunk is
+// an error and leaves no packages.
+host::Result<void> LoadExtensions(const GameDataReader& image, const ChunkSpan& chunk);
+int32_t ExtensionPackageCount();
+CExtensionPackage* GetExtensionPackage(int32_t i);
+// Packages, tables and defined functions forgotten (tests, engine end).
+void FreeExtensions();
+
+// Builds the call tables, defines every native function, hands each native
+// library the callback table; installs the table view the call gate reads.
+bool InitExtensions();
+// The highest function id of the packages that define functions.
+int32_t ExtensionMaxId();
+// -1 when none; otherwise the call kind (0 native) and the record index.
+int32_t ExtensionCallKind(int32_t id);
+int32_t ExtensionExternalIndex(int32_t id);
+// The first function of exactly that name, packages and files in order.
+int32_t ExtensionFunctionIdByName(const char* name);
+
+// [SECTION] Start and end passes
+// False, with a runtime error, when a named function cannot be found.
+bool RunExtensionInitFunctions();
+bool RunExtensionFinalFunctions();
+// Once a frame: each loaded library's frame entry point, if it has one.
+void RunExtensionFrameHooks();
+
+// [SECTION] Calls
+// False (result untouched) for an id without a native function.
+bool CallExternalFunction(CInstance* self, CInstance* other, int32_t index, int32_t argumentCount, RValue* arguments,
+                          RValue* result);
+bool CallExtensionFunctionById(CInstance* self, CInstance* other, int32_t identifier, int32_t argumentCount,
+                               RValue* arguments, RValue* result);
+
+// [SECTION] Callback table
+// The callback table native libraries receive through their
+// initialisation entry point: 94 pointer slots.
+constexpr int32_t RUNNER_INTERFACE_SLOTS = 94;
+struct ZBRunnerInterface {
+    void* slots[RUNNER_INTERFACE_SLOTS];
+};
+static_assert(sizeof(ZBRunnerInterface) == 752);
+// Slots the engine fills; the others stay null.
+enum RunnerInterfaceSlot : int32_t {
+    RUNNER_DEBUG_OUTPUT = 0,
+    RUNNER_CONSOLE_OUTPUT = 1,
+    RUNNER_ALLOC = 4,
+    RUNNER_REALLOC = 5,
+    RUNNER_FREE = 6,
+    RUNNER_DUPLICATE_TEXT = 7,
+    RUNNER_TIME_MICROSECONDS = 39,
+    RUNNER_SLEEP_MICROSECONDS = 40,
+    RUNNER_POST_EVENT = 45,
+    RUNNER_CREATE_MAP = 47,
+    RUNNER_MAP_ADD_REAL = 48,
+    RUNNER_MAP_ADD_TEXT = 49,
+    RUNNER_MAP_ADD_INT64 = 50,
+    RUNNER_DESTROY_MAP = 74,
+};
+void FillRunnerInterface(ZBRunnerInterface* table);
