@@ -2,6 +2,7 @@
 // tables, every call shape of a real library, the callback hand-overs, and
 // libraries that are missing, foreign or not libraries at all.
 #include "engine/Files/Diredi/Diredi_CommandLine.h"
+#include "engine/Files/Extension/Extension_Builtins.h"
 #include "engine/Files/Extension/ExtensionTestSupport.h"
 #include "support/temp_dir.h"
 
@@ -238,6 +239,50 @@ TEST_F(ExtensionTest, ADamagedChunkLeavesNoPackages) {
     }
     ASSERT_FALSE(LoadExtensions(reader, extn).is_error());
     EXPECT_EQ(ExtensionPackageCount(), 1);
+}
+
+TEST_F(ExtensionTest, ScriptsDefineCallAndFreeExternalFunctions) {
+    using ds_test::raised;
+    SandboxPlaces places = CurrentSandboxPlaces();
+    places.programFolder = extension_test::probe_folder();
+    SetSandboxPlaces(places);
+    const Value id = ds_test::call(F_external_define, {Value::string("libprobe.so"), Value::string("probe_join"),
+                                                       Value::real(0), Value::real(1), Value::real(2), Value::real(1),
+                                                       Value::real(0)});
+    ASSERT_GE(id.to_real(), 0);
+    const Value joined = ds_test::call(F_external_call, {id, Value::string("kovla"), Value::real(3)});
+    EXPECT_EQ(joined.as_string(), "kovla:3");
+    EXPECT_EQ(ds_test::call(F_external_call, {Value::real(-1), Value::real(3)}).to_real(), -1);
+
+    struct Case {
+        const char* name;
+        std::initializer_list<Value> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"three arguments", {Value::string("libprobe.so"), Value::string("probe_add3"), Value::real(0)}, "Wrong number of arguments to external_define()"},
+        {"count and types disagree",
+         {Value::string("libprobe.so"), Value::string("probe_add3"), Value::real(0), Value::real(0), Value::real(3),
+          Value::real(0)},
+         "Wrong number of arguments to external_define()"},
+        {"a text among six",
+         {Value::string("libprobe.so"), Value::string("probe_sum16"), Value::real(0), Value::real(0), Value::real(6),
+          Value::real(0), Value::real(0), Value::real(1), Value::real(0), Value::real(0), Value::real(0)},
+         "DLL functions with more than 4 arguments cannot have string arguments"},
+        {"no such library",
+         {Value::string("libmissing.so"), Value::string("probe_calls"), Value::real(0), Value::real(0), Value::real(0)},
+         "Error defining an external function."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(raised(F_external_define, c.args).find(c.error), std::string::npos);
+    }
+
+    ds_test::call(F_external_free, {Value::string("libprobe.so")});
+    const Value freed = ds_test::call(F_external_call, {id, Value::string("kovla"), Value::real(3)});
+    EXPECT_EQ(freed.kind(), VALUE_REAL);
+    EXPECT_EQ(freed.to_real(), 0);
+    ResetSandboxPlaces();
 }
 
 TEST(ExtensionClasses, ListsAndTextsFollowTheirRules) {
