@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The native support library beside kovla is loaded at start without a word;
 # a missing one, or a file that is no library, is named on the console and
-# the program still runs. Then a balloon reaches a notification service on
-# a private session bus (dbus-run-session), sent through the extension call
-# path of the engine tests.
+# the program still runs. Then, through the extension call path of the
+# engine tests and each on a private session bus (dbus-run-session): a
+# balloon reaches a notification service, and the tray icon's menu, clicked
+# by a tray host on a virtual display, posts its Social events.
 set -uo pipefail
 exe="$1"
 build="$(cd "$(dirname "$exe")" && pwd)"
@@ -11,7 +12,8 @@ exe="$build/$(basename "$exe")"
 tests="$build/tests/kovla_engine_tests"
 peers="$(cd "$(dirname "$0")/../peers" && pwd)"
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$dir"' EXIT
 passed=0
 failed=0
 check() {
@@ -70,6 +72,24 @@ if [ -x "$tests" ]; then
   check grep -qF "summary=KOVLA Core" notes.txt
   check grep -qF "body=Minimized to Tray" notes.txt
   [ "$failed" -eq 0 ] || cat balloon.txt notes.txt
+
+  # GTK keeps allocations for the life of the process; they are not leaks.
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [ -s display.txt ] && break; sleep 0.1; done
+  DISPLAY=":$(cat display.txt)" NO_AT_BRIDGE=1 ASAN_OPTIONS=detect_leaks=0 timeout 90 dbus-run-session -- bash -c '
+    /usr/bin/python3 "$1/tray_peer.py" tray.txt tray-ready "About KOVLA Core" "Exit" &
+    peer=$!
+    for _ in $(seq 1 200); do [ -e tray-ready ] && break; sleep 0.05; done
+    KOVLA_TRAY_LOG="$PWD/tray.txt" "$2" --gtest_filter=NativeLibraryTest.TrayMenuEntriesPostSocialEvents > tray-test.txt 2>&1
+    code=$?
+    kill "$peer" 2>/dev/null
+    wait "$peer" 2>/dev/null
+    exit $code' _ "$peers" "$tests"
+  check test $? -eq 0
+  check grep -qF "[  PASSED  ] 1 test" tray-test.txt
+  check grep -qF "clicked Exit" tray.txt
+  [ "$failed" -eq 0 ] || cat tray-test.txt tray.txt
 else
   check false "no engine tests beside $exe"
 fi

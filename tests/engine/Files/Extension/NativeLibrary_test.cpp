@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -141,6 +142,30 @@ TEST_F(NativeLibraryTest, BalloonReachesTheNotificationService) {
     }
     EXPECT_NE(received.find("summary=KOVLA Core"), std::string::npos) << received;
     EXPECT_NE(received.find("body=Minimized to Tray"), std::string::npos) << received;
+    RunExtensionFrameHooks();
+}
+
+// Run by the end-to-end check under a virtual display and dbus-run-session,
+// beside the tray host peer, which clicks "About KOVLA Core" and "Exit".
+TEST_F(NativeLibraryTest, TrayMenuEntriesPostSocialEvents) {
+    const char* log = std::getenv("KOVLA_TRAY_LOG");
+    if (log == nullptr) GTEST_SKIP() << "needs the tray host peer";
+    ASSERT_EQ(call("ShowIcon", {}).to_real(), 1);
+    EXPECT_EQ(call("ShowIcon", {}).to_real(), 1);  // shown once
+    std::vector<double> types;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (types.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        RunExtensionFrameHooks();  // the library's desktop events are served here
+        Event event;
+        if (take_event(event, 0)) {
+            EXPECT_EQ(event.subtype, 70);
+            types.push_back(event.numbers["Type"]);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(types, (std::vector<double>{6, 7}));
+    EXPECT_EQ(call("DeleteIcon", {}).to_real(), 1);
+    EXPECT_EQ(call("DeleteIcon", {}).to_real(), 0);
     RunExtensionFrameHooks();
 }
 
