@@ -58,11 +58,50 @@ PROBE_EXPORT double probe_post(double value) {
     return 1;
 }
 
+void* const* g_table = nullptr;
+
 PROBE_EXPORT void ZBExtensionInitialise(void* const* table, uint64_t size) {
+    static void* copy[94];
+    for (int i = 0; i < 94; ++i) copy[i] = table[i];
+    g_table = copy;
     g_interfaceSize = size;
     reinterpret_cast<ConsoleOutput>(table[1])("probe received %d slots\n", static_cast<int>(size / sizeof(void*)));
 }
 PROBE_EXPORT double probe_interface_size() { return static_cast<double>(g_interfaceSize); }
+
+template <typename F>
+F runner(int slot) {
+    return reinterpret_cast<F>(g_table[slot]);
+}
+
+// Uses the callback table the way a library would; a bit per check that
+// held, and a Social event {"name": "runner"} with a nested list.
+PROBE_EXPORT double probe_runner_check() {
+    if (g_table == nullptr) return -1;
+    int bits = 0;
+    alignas(8) unsigned char value[16] = {};
+    runner<void (*)(void*, const char*)>(28)(value, "text");
+    if (runner<int32_t (*)(const void*)>(26)(value) == 1) bits |= 1;
+    if (std::strcmp(runner<const char* (*)(const void*)>(71)(value), "string") == 0) bits |= 2;
+    runner<void (*)(void*)>(27)(value);
+    if (runner<int32_t (*)(const void*)>(26)(value) == 5) bits |= 4;
+    void* mutex = runner<void* (*)(const char*)>(41)("probe");
+    if (mutex != nullptr && runner<bool (*)(void*)>(43)(mutex)) {
+        runner<void (*)(void*)>(44)(mutex);
+        runner<void (*)(void*)>(42)(mutex);
+        bits |= 8;
+    }
+    const int32_t list = runner<int32_t (*)()>(56)();
+    runner<void (*)(int32_t, int64_t)>(66)(list, 7);
+    const int32_t map = runner<int32_t (*)(int32_t, ...)>(47)(1, "name", 0.0, "runner");
+    if (runner<bool (*)(int32_t, const char*, int32_t)>(57)(map, "list", list) &&
+        runner<bool (*)(int32_t, const char*, bool)>(72)(map, "ok", true)) {
+        runner<void (*)(int32_t, int32_t)>(45)(map, 70);
+        bits |= 16;
+    }
+    if (runner<bool (*)(const char*)>(84)("/")) bits |= 32;
+    return bits;
+}
 PROBE_EXPORT void ZBExtensionFrame() { ++g_frames; }
 PROBE_EXPORT double probe_frames() { return g_frames; }
 #endif

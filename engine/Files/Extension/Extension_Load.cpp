@@ -20,10 +20,14 @@
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Object/Object_Resource.h"
 #include "engine/Files/Support/Support_DLLM.h"
+#include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsTables.h"
 #include "engine/Platform/MemoryManager.h"
+#include "engine/Platform/Platform_Lock.h"
+#include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_RunSteps.h"
 #include "host/clock.h"
+#include "host/file.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -380,6 +384,24 @@ bool runner_add_real(int32_t map, const char* key, double v) { return DsMapAddRe
 bool runner_add_text(int32_t map, const char* key, const char* v) { return DsMapAddStringLocked(map, key, v); }
 bool runner_add_int64(int32_t map, const char* key, int64_t v) { return DsMapAddInt64Locked(map, key, v); }
 void runner_destroy_map(int32_t map) { DsMapDestroyByIndex(map); }
+void runner_message_box(const char* text) { GetRunServices().MessageBoxUTF8(text != nullptr ? text : "", ""); }
+void runner_copy_value(RValue* target, const RValue* source) { AssignValue(target, source); }
+int32_t runner_value_kind(const RValue* v) { return static_cast<int32_t>(KindOf(*v)); }
+void runner_release_value(RValue* v) {
+    FreeValue(v);
+    *v = MakeUndefined();
+}
+void runner_make_string(RValue* v, const char* text) {
+    *v = MakeUndefined();
+    SetStringValue(v, text != nullptr ? text : "");
+}
+Mutex* runner_mutex_create(const char*) { return MutexCreate(nullptr, "Extension"); }
+void runner_post_with_buffer(int32_t map, int32_t buffer, int32_t subtype) {
+    PostAsyncEventWithBuffer(map, buffer, subtype);
+}
+bool runner_add_bool(int32_t map, const char* key, bool v) { return DsMapAddBoolByIndex(map, key, v); }
+const char* runner_kind_name(const RValue* v) { return ValueKindName(*v); }
+bool runner_directory_exists(const char* path) { return path != nullptr && host::directory_exists(path); }
 
 template <typename F>
 void* slot(F f) {
@@ -404,6 +426,25 @@ void FillRunnerInterface(ZBRunnerInterface* table) {
     table->slots[RUNNER_MAP_ADD_TEXT] = slot(&runner_add_text);
     table->slots[RUNNER_MAP_ADD_INT64] = slot(&runner_add_int64);
     table->slots[RUNNER_DESTROY_MAP] = slot(&runner_destroy_map);
+    table->slots[RUNNER_MESSAGE_BOX] = slot(&runner_message_box);
+    table->slots[RUNNER_COPY_VALUE] = slot(&runner_copy_value);
+    table->slots[RUNNER_VALUE_KIND] = slot(&runner_value_kind);
+    table->slots[RUNNER_RELEASE_VALUE] = slot(&runner_release_value);
+    table->slots[RUNNER_MAKE_STRING] = slot(&runner_make_string);
+    table->slots[RUNNER_MUTEX_CREATE] = slot(&runner_mutex_create);
+    table->slots[RUNNER_MUTEX_DESTROY] = slot(&MutexDestroy);
+    table->slots[RUNNER_MUTEX_LOCK] = slot(&MutexLock);
+    table->slots[RUNNER_MUTEX_UNLOCK] = slot(&MutexUnlock);
+    table->slots[RUNNER_POST_EVENT_WITH_BUFFER] = slot(&runner_post_with_buffer);
+    table->slots[RUNNER_CREATE_LIST] = slot(&DsListCreateDirect);
+    table->slots[RUNNER_MAP_ADD_LIST] = slot(&DsMapAddListDirect);
+    table->slots[RUNNER_LIST_ADD_MAP] = slot(&DsListAddMapDirect);
+    table->slots[RUNNER_CLEAR_MAP] = slot(&DsMapClearDirect);
+    table->slots[RUNNER_CLEAR_LIST] = slot(&DsListClearDirect);
+    table->slots[RUNNER_LIST_ADD_INT64] = slot(&DsListAddInt64Direct);
+    table->slots[RUNNER_KIND_NAME] = slot(&runner_kind_name);
+    table->slots[RUNNER_MAP_ADD_BOOL] = slot(&runner_add_bool);
+    table->slots[RUNNER_DIRECTORY_EXISTS] = slot(&runner_directory_exists);
 }
 
 namespace {

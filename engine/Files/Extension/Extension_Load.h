@@ -61,21 +61,41 @@ struct ZBRunnerInterface {
     void* slots[RUNNER_INTERFACE_SLOTS];
 };
 static_assert(sizeof(ZBRunnerInterface) == 752);
-// Slots the engine fills; the others stay null.
+// Slots the engine fills; the others (argument readers, conversions,
+// structs, buffers, HTTP and the file sandbox) stay null for now.
 enum RunnerInterfaceSlot : int32_t {
     RUNNER_DEBUG_OUTPUT = 0,
     RUNNER_CONSOLE_OUTPUT = 1,
+    RUNNER_MESSAGE_BOX = 2,
     RUNNER_ALLOC = 4,
     RUNNER_REALLOC = 5,
     RUNNER_FREE = 6,
     RUNNER_DUPLICATE_TEXT = 7,
+    RUNNER_COPY_VALUE = 25,
+    RUNNER_VALUE_KIND = 26,
+    RUNNER_RELEASE_VALUE = 27,
+    RUNNER_MAKE_STRING = 28,
     RUNNER_TIME_MICROSECONDS = 39,
     RUNNER_SLEEP_MICROSECONDS = 40,
+    RUNNER_MUTEX_CREATE = 41,
+    RUNNER_MUTEX_DESTROY = 42,
+    RUNNER_MUTEX_LOCK = 43,
+    RUNNER_MUTEX_UNLOCK = 44,
     RUNNER_POST_EVENT = 45,
+    RUNNER_POST_EVENT_WITH_BUFFER = 46,
     RUNNER_CREATE_MAP = 47,
     RUNNER_MAP_ADD_REAL = 48,
     RUNNER_MAP_ADD_TEXT = 49,
     RUNNER_MAP_ADD_INT64 = 50,
+    RUNNER_CREATE_LIST = 56,
+    RUNNER_MAP_ADD_LIST = 57,
+    RUNNER_LIST_ADD_MAP = 58,
+    RUNNER_CLEAR_MAP = 59,
+    RUNNER_CLEAR_LIST = 60,
+    RUNNER_LIST_ADD_INT64 = 66,
+    RUNNER_KIND_NAME = 71,
+    RUNNER_MAP_ADD_BOOL = 72,
     RUNNER_DESTROY_MAP = 74,
+    RUNNER_DIRECTORY_EXISTS = 84,
 };
 void FillRunnerInterface(ZBRunnerInterface* table);

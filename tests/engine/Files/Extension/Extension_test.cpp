@@ -35,6 +35,7 @@ ExtensionPackageDesc probe_package(const char* fileName = "libprobe.so") {
         {"interface_size", "probe_interface_size", 10, R, {}},
         {"frames", "probe_frames", 11, R, {}},
         {"not_exported", "probe_missing", 12, R, {}},
+        {"runner_check", "probe_runner_check", 13, R, {}},
     };
     ExtensionPackageDesc package;
     package.folder = "probe";
@@ -92,9 +93,9 @@ TEST_F(ExtensionCallTest, ArgumentKindsAndResultsPassEveryShape) {
 }
 
 TEST_F(ExtensionCallTest, IdentifiersOutsideTheTablesCallNothing) {
-    EXPECT_EQ(ExtensionMaxId(), 12);
+    EXPECT_EQ(ExtensionMaxId(), 13);
     const double before = call("calls", {}).to_real();
-    for (const int32_t id : {FIRST_EXTENSION_FUNCTION_ID - 1, FIRST_EXTENSION_FUNCTION_ID + 13, FIRST_EXTENSION_FUNCTION_ID + 1000}) {
+    for (const int32_t id : {FIRST_EXTENSION_FUNCTION_ID - 1, FIRST_EXTENSION_FUNCTION_ID + 14, FIRST_EXTENSION_FUNCTION_ID + 1000}) {
         SCOPED_TRACE(id);
         RValue args[3] = {MakeReal(1), MakeReal(1), MakeReal(1)};
         RValue result = MakeReal(99);
@@ -128,6 +129,10 @@ TEST_F(ExtensionCallTest, LibraryGetsBothHandOversAndPostsEvents) {
     EXPECT_EQ(event.subtype, 70);
     EXPECT_EQ(event.numbers["value"], 7.5);
     EXPECT_EQ(event.texts["name"], "probe");
+
+    EXPECT_EQ(call("runner_check", {}).to_real(), 63);
+    ASSERT_TRUE(take_event(event));
+    EXPECT_EQ(event.texts["name"], "runner");
 
     const double frames = call("frames", {}).to_real();
     RunExtensionFrameHooks();
@@ -207,7 +212,7 @@ TEST_F(ExtensionTest, ReservedPackagesAndScriptFilesDefineNothing) {
     ExtensionPackageDesc scripts = probe_package("helpers.vsl");
     for (ExtensionFunctionDesc& f : scripts.files[0].functions) f.id += 20;
     LoadExtensionPackages({reserved, scripts}, extension_test::probe_folder());
-    EXPECT_EQ(ExtensionMaxId(), 32);  // the reserved package's 40 does not count
+    EXPECT_EQ(ExtensionMaxId(), 33);  // the reserved package's 40 does not count
     EXPECT_EQ(ExternalFunctionCount(), 0);
     for (int32_t id = 0; id <= ExtensionMaxId(); ++id) EXPECT_EQ(ExtensionCallKind(id), -1) << id;
     RValue result = MakeReal(3);
