@@ -100,6 +100,18 @@ PROBE_EXPORT double probe_runner_check() {
         bits |= 16;
     }
     if (runner<bool (*)(const char*)>(84)("/")) bits |= 32;
+    char encoded[8];
+    const auto base64 = runner<bool (*)(const void*, size_t, char*, size_t)>(65);
+    if (base64("abc", 3, encoded, sizeof encoded) && std::strcmp(encoded, "YWJj") == 0 && !base64("a", 1, encoded, 4))
+        bits |= 64;
+    int64_t* word = runner<int64_t* (*)()>(54)();
+    if (word != nullptr) {
+        *word = 5;
+        if (*runner<int64_t* (*)()>(54)() == 5) bits |= 128;
+    }
+    runner<void (*)(const char*, bool)>(83)("/probe-folder/", true);
+    if (runner<bool (*)(const char*)>(81)("/probe-folder/inside") && !runner<bool (*)(const char*)>(81)("/elsewhere"))
+        bits |= 256;
     return bits;
 }
 PROBE_EXPORT void ZBExtensionFrame() { ++g_frames; }

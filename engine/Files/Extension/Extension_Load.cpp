@@ -22,10 +22,12 @@
 #include "engine/Files/Support/Support_DLLM.h"
 #include "engine/Files/Support/Support_DsBuiltins.h"
 #include "engine/Files/Support/Support_DsTables.h"
+#include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Platform/MemoryManager.h"
 #include "engine/Platform/Platform_Lock.h"
 #include "engine/Services/Services_Run.h"
 #include "engine/Services/Services_RunSteps.h"
+#include "base/base64.h"
 #include "host/clock.h"
 #include "host/file.h"
 
@@ -402,6 +404,38 @@ void runner_post_with_buffer(int32_t map, int32_t buffer, int32_t subtype) {
 bool runner_add_bool(int32_t map, const char* key, bool v) { return DsMapAddBoolByIndex(map, key, v); }
 const char* runner_kind_name(const RValue* v) { return ValueKindName(*v); }
 bool runner_directory_exists(const char* path) { return path != nullptr && host::directory_exists(path); }
+int32_t runner_script_index(const char* name) {
+    const ScriptTableView* scripts = GetScriptTableView();
+    const int32_t n = scripts != nullptr && name != nullptr ? scripts->findByName(name) : -1;
+    return n >= 0 ? FIRST_SCRIPT_FUNCTION_ID + n : -1;
+}
+int32_t runner_function_id(const char* name) {
+    int32_t id = FUNCTION_ID_NONE;
+    return FindFunctionIdByName(name, &id) ? id : -1;
+}
+int64_t g_extensionWord = 0;  // the libraries' own; nothing else reads it
+int64_t* runner_extension_word() { return &g_extensionWord; }
+// Room for the text and its NUL, with the margin the size rule has always kept.
+bool runner_base64(const void* bytes, size_t count, char* out, size_t outSize) {
+    if (outSize < 4 || outSize / 4 - 1 < (count + 2) / 3) return false;
+    base::base64_encode(static_cast<const uint8_t*>(bytes), count, out);
+    return true;
+}
+template <FilePathRuleList List, bool Prefix>
+void runner_allow(const char* path) {
+    if (path == nullptr) return;
+    const bool allowed = Prefix ? PathRulePrefixMatches(List, path) : FilePathRuleMatches(List, path);
+    if (!allowed) AddFilePathRule(List, path, Prefix);
+}
+bool runner_folder_readable(const char* path) {
+    return path != nullptr && PathRulePrefixMatches(FilePathRuleList::Read, path);
+}
+bool runner_file_writable(const char* path) {
+    return path != nullptr && FilePathRuleMatches(FilePathRuleList::Write, path);
+}
+void runner_add_read_rule(const char* path, bool prefix) {
+    if (path != nullptr) AddFilePathRule(FilePathRuleList::Read, path, prefix);
+}
 
 template <typename F>
 void* slot(F f) {
@@ -445,6 +479,17 @@ void FillRunnerInterface(ZBRunnerInterface* table) {
     table->slots[RUNNER_KIND_NAME] = slot(&runner_kind_name);
     table->slots[RUNNER_MAP_ADD_BOOL] = slot(&runner_add_bool);
     table->slots[RUNNER_DIRECTORY_EXISTS] = slot(&runner_directory_exists);
+    table->slots[RUNNER_SCRIPT_INDEX] = slot(&runner_script_index);
+    table->slots[RUNNER_FUNCTION_ID] = slot(&runner_function_id);
+    table->slots[RUNNER_EXTENSION_WORD] = slot(&runner_extension_word);
+    table->slots[RUNNER_BASE64_ENCODE] = slot(&runner_base64);
+    table->slots[RUNNER_ALLOW_READ_FOLDER] = slot(&runner_allow<FilePathRuleList::Read, true>);
+    table->slots[RUNNER_ALLOW_READ_FILE] = slot(&runner_allow<FilePathRuleList::Read, false>);
+    table->slots[RUNNER_ALLOW_WRITE_FOLDER] = slot(&runner_allow<FilePathRuleList::Write, true>);
+    table->slots[RUNNER_ALLOW_WRITE_FILE] = slot(&runner_allow<FilePathRuleList::Write, false>);
+    table->slots[RUNNER_FOLDER_READABLE] = slot(&runner_folder_readable);
+    table->slots[RUNNER_FILE_WRITABLE] = slot(&runner_file_writable);
+    table->slots[RUNNER_ADD_READ_RULE] = slot(&runner_add_read_rule);
 }
 
 namespace {

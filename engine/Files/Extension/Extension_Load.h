@@ -62,7 +62,7 @@ struct ZBRunnerInterface {
 };
 static_assert(sizeof(ZBRunnerInterface) == 752);
 // Slots the engine fills; the others (argument readers, conversions,
-// structs, buffers, HTTP and the file sandbox) stay null for now.
+// structs, buffer contents, HTTP and bundle paths) stay null for now.
 enum RunnerInterfaceSlot : int32_t {
     RUNNER_DEBUG_OUTPUT = 0,
     RUNNER_CONSOLE_OUTPUT = 1,
@@ -75,6 +75,8 @@ enum RunnerInterfaceSlot : int32_t {
     RUNNER_VALUE_KIND = 26,
     RUNNER_RELEASE_VALUE = 27,
     RUNNER_MAKE_STRING = 28,
+    RUNNER_SCRIPT_INDEX = 30,
+    RUNNER_FUNCTION_ID = 32,
     RUNNER_TIME_MICROSECONDS = 39,
     RUNNER_SLEEP_MICROSECONDS = 40,
     RUNNER_MUTEX_CREATE = 41,
@@ -87,15 +89,24 @@ enum RunnerInterfaceSlot : int32_t {
     RUNNER_MAP_ADD_REAL = 48,
     RUNNER_MAP_ADD_TEXT = 49,
     RUNNER_MAP_ADD_INT64 = 50,
+    RUNNER_EXTENSION_WORD = 54,
     RUNNER_CREATE_LIST = 56,
     RUNNER_MAP_ADD_LIST = 57,
     RUNNER_LIST_ADD_MAP = 58,
     RUNNER_CLEAR_MAP = 59,
     RUNNER_CLEAR_LIST = 60,
+    RUNNER_BASE64_ENCODE = 65,
     RUNNER_LIST_ADD_INT64 = 66,
+    RUNNER_ALLOW_READ_FOLDER = 67,
+    RUNNER_ALLOW_READ_FILE = 68,
+    RUNNER_ALLOW_WRITE_FOLDER = 69,
+    RUNNER_ALLOW_WRITE_FILE = 70,
     RUNNER_KIND_NAME = 71,
     RUNNER_MAP_ADD_BOOL = 72,
     RUNNER_DESTROY_MAP = 74,
+    RUNNER_FOLDER_READABLE = 81,
+    RUNNER_FILE_WRITABLE = 82,
+    RUNNER_ADD_READ_RULE = 83,
     RUNNER_DIRECTORY_EXISTS = 84,
 };
 void FillRunnerInterface(ZBRunnerInterface* table);

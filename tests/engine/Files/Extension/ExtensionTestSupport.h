@@ -30,6 +30,7 @@ protected:
     void TearDown() override {
         FreeAllRequests();
         FreeExtensions();
+        ClearFilePathRules();
         DsTest::TearDown();
     }
 

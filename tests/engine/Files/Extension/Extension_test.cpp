@@ -130,7 +130,7 @@ TEST_F(ExtensionCallTest, LibraryGetsBothHandOversAndPostsEvents) {
     EXPECT_EQ(event.numbers["value"], 7.5);
     EXPECT_EQ(event.texts["name"], "probe");
 
-    EXPECT_EQ(call("runner_check", {}).to_real(), 63);
+    EXPECT_EQ(call("runner_check", {}).to_real(), 511);
     ASSERT_TRUE(take_event(event));
     EXPECT_EQ(event.texts["name"], "runner");
 
