@@ -35,7 +35,7 @@ int32_t integer_value(const std::string& value) {
 
 using PreGraphicsHook = void (*)(const char* argument);
 
-// `names` lists libraries separated by '|' (empty pieces are skipped); the
+// `names` lists libraries separated by '|' (empty names are skipped); the
 // first that is in the program folder is the one loaded.
 void run_pre_graphics_library(const std::string& programFolder, const std::string& names, const std::string& argument) {
     host::Result<std::string> path = host::Error("none listed");
