@@ -31,6 +31,7 @@ dist: release
 	@rm -rf dist && mkdir -p dist
 	@cp build/release/kovla dist/
 	@cp build/release/data.win dist/
+	@cp build/release/libdllextension.so dist/
 	@cp -r bridge dist/
 	@echo "dist/ assembled"
 

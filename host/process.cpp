@@ -1,5 +1,6 @@
 #include "host/process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -18,23 +19,26 @@ struct CapturedProcessState {
     int exitCode = -1;
     pid_t pid = -1;
     bool finished = false;
-    bool cancelled = false;  // the owner went: nobody is told
+    bool cancelled = false; // the owner went: nobody is told
     std::thread reader;
 };
 
 namespace {
 
-int decode_status(int status) {
+int decode_status(int status)
+{
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
 }
 
 // Spawns argv with the given file actions; the actions are destroyed here.
-Result<pid_t> spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions) {
+Result<pid_t> spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions)
+{
     std::vector<char*> raw;
     raw.reserve(argv.size() + 1);
-    for (const std::string& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        raw.push_back(const_cast<char*>(a.c_str()));
     raw.push_back(nullptr);
     pid_t pid = -1;
     const int err = posix_spawnp(&pid, raw[0], actions, nullptr, raw.data(), environ);
@@ -43,7 +47,8 @@ Result<pid_t> spawn(const std::vector<std::string>& argv, posix_spawn_file_actio
     return pid;
 }
 
-void reap_in_background(pid_t pid) {
+void reap_in_background(pid_t pid)
+{
     std::thread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -51,14 +56,18 @@ void reap_in_background(pid_t pid) {
     }).detach();
 }
 
-}  // namespace
+} // namespace
 
-CapturedProcess::CapturedProcess(std::shared_ptr<CapturedProcessState> state) : m_state(std::move(state)) {}
+CapturedProcess::CapturedProcess(std::shared_ptr<CapturedProcessState> state)
+    : m_state(std::move(state))
+{
+}
 
 // A child still running when its owner goes (the program ends) keeps
 // running, as programs started from a button do; its reader is let go and
 // its result dropped.
-CapturedProcess::~CapturedProcess() {
+CapturedProcess::~CapturedProcess()
+{
     if (!m_state || !m_state->reader.joinable()) return;
     bool finished = false;
     {
@@ -66,17 +75,21 @@ CapturedProcess::~CapturedProcess() {
         finished = m_state->finished;
         m_state->cancelled = true;
     }
-    if (finished) m_state->reader.join();
-    else m_state->reader.detach();
+    if (finished)
+        m_state->reader.join();
+    else
+        m_state->reader.detach();
 }
 
 Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_shell(std::string_view command,
-                                                                     std::function<void()> on_finished) {
-    return start_program({"/bin/sh", "-c", std::string(command)}, std::move(on_finished));
+    std::function<void()> on_finished)
+{
+    return start_program({ "/bin/sh", "-c", std::string(command) }, std::move(on_finished));
 }
 
 Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_program(const std::vector<std::string>& argv,
-                                                                       std::function<void()> on_finished) {
+    std::function<void()> on_finished)
+{
     if (argv.empty() || argv[0].empty()) return Error("spawn: no program");
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return Error::from_errno("pipe2", errno);
@@ -104,7 +117,8 @@ Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_program(const st
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             std::lock_guard guard(s->lock);
-            s->output.append(chunk, static_cast<size_t>(n));
+            const size_t room = OUTPUT_LIMIT - s->output.size();
+            s->output.append(chunk, std::min(room, static_cast<size_t>(n)));
         }
         close(readEnd);
         int status = 0;
@@ -122,17 +136,20 @@ Result<std::unique_ptr<CapturedProcess>> CapturedProcess::start_program(const st
     return std::unique_ptr<CapturedProcess>(new CapturedProcess(std::move(state)));
 }
 
-std::string CapturedProcess::output() const {
+std::string CapturedProcess::output() const
+{
     std::lock_guard guard(m_state->lock);
     return m_state->output;
 }
 
-int CapturedProcess::exit_code() const {
+int CapturedProcess::exit_code() const
+{
     std::lock_guard guard(m_state->lock);
     return m_state->exitCode;
 }
 
-Result<void> spawn_detached(const std::vector<std::string>& argv, std::string_view directory) {
+Result<void> spawn_detached(const std::vector<std::string>& argv, std::string_view directory)
+{
     if (argv.empty() || argv[0].empty()) return Error("spawn: no program");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -144,4 +161,4 @@ Result<void> spawn_detached(const std::vector<std::string>& argv, std::string_vi
     return {};
 }
 
-}  // namespace host
+} // namespace host

@@ -2,6 +2,7 @@
 // Child processes: a shell command line whose standard output is captured
 // by a reader thread, and programs started without waiting for them.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,17 +15,20 @@ namespace host {
 
 struct CapturedProcessState;
 
+// Captured output past this many bytes is read and dropped.
+constexpr size_t OUTPUT_LIMIT = 16u << 20;
+
 // `/bin/sh -c command`, standard input from /dev/null, standard output
 // captured. `on_finished` runs once, on the reader thread, after the output
 // is complete and the child has been reaped.
 class CapturedProcess {
 public:
     static Result<std::unique_ptr<CapturedProcess>> start_shell(std::string_view command,
-                                                                std::function<void()> on_finished);
+        std::function<void()> on_finished);
     // The same for argv[0] (searched on PATH) with the argument vector as
     // given, no shell: texts in the arguments are never read as commands.
     static Result<std::unique_ptr<CapturedProcess>> start_program(const std::vector<std::string>& argv,
-                                                                  std::function<void()> on_finished);
+        std::function<void()> on_finished);
     // Never kills the child. A child still running keeps running (the owner
     // goes at the end of the program) and `on_finished` is not called.
     ~CapturedProcess();
@@ -47,4 +51,4 @@ private:
 // reaped in the background.
 Result<void> spawn_detached(const std::vector<std::string>& argv, std::string_view directory);
 
-}  // namespace host
+} // namespace host

@@ -17,6 +17,7 @@
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Diredi/Diredi_LoadGame.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
+#include "engine/Files/Extension/Extension_Load.h"
 #include "engine/Files/Buffer/Buffer_Async.h"
 #include "engine/Files/Networking/Networking_Http.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
@@ -128,7 +129,17 @@ void RunServices::MessageBoxUTF8(const char* text, const char*) { g_MainConsole-
 
 // [SECTION] Game preparation
 
-bool RunServices::InitExtensions() { return true; }
+// A damaged extension chunk leaves the game without packages; it still runs.
+bool RunServices::InitExtensions() {
+    if (const ChunkSpan* chunk = GetGameDataRecords().FindChunk(ChunkTag("EXTN"))) {
+        const GameDataReader image(GameDataImage());
+        if (auto loaded = LoadExtensions(image, *chunk); loaded.is_error()) {
+            const std::string why(loaded.error().message());
+            g_MainConsole->Output("Extension packages not loaded: %s\n", why.c_str());
+        }
+    }
+    return ::InitExtensions();
+}
 // Every script shares one global struct; it must exist before the first
 // room's Create events run, and a restart keeps the one already made. The
 // method values' shared prototype comes first; scripts come linked.
@@ -300,6 +311,6 @@ void RunServices::MarkInstanceCreated(int32_t id) {
 
 // [SECTION] Extensions
 
-bool RunServices::RunExtensionInits() { return true; }
-bool RunServices::RunExtensionFinals() { return true; }
+bool RunServices::RunExtensionInits() { return RunExtensionInitFunctions(); }
+bool RunServices::RunExtensionFinals() { return RunExtensionFinalFunctions(); }
 

@@ -73,7 +73,7 @@
 // Steps of the buffers, sockets, asynchronous requests, variables, files,
 // save areas and the collector.
 #define KOVLA_RUN_SERVICE_AREA_STEPS(X) \
-    X(FreeBuffers) X(SocketPoll) X(FreeAllSockets) X(ProcessAsyncRequests) \
+    X(FreeBuffers) X(SocketPoll) X(FreeAllSockets) X(ExtensionFrame) X(ProcessAsyncRequests) \
     X(InitBuiltinVariables) X(ResetGlobalVariableMarks) X(CloseTextFileSlots) X(ResetSaveAreaNames) \
     X(GCDetachGlobals) X(CollectAllGenerations) X(GCReset) X(GCForgetGlobals)
 

@@ -9,9 +9,10 @@
 namespace vsl {
 
 // [SECTION] Processes and the shell
-// The calls the application makes of its native support library, in their
-// least form until the library itself is loaded. A Windows "cmd /c TEXT"
-// line runs as /bin/sh -c TEXT; any other line goes to /bin/sh -c whole.
+// The calls the application makes of its native support library, through
+// the extension call path; without the library loaded they do nothing. A
+// Windows "cmd /c TEXT" line runs as /bin/sh -c TEXT; any other line goes
+// to /bin/sh -c whole.
 
 // Runs the command line with its output captured. When it has ended, a
 // Social asynchronous event (subtype 70) carries a map with "Type" 12,
@@ -29,7 +30,8 @@ void dll_ProcessExecute(std::string_view commandLine);
 // with xdg-open. verbAndShow is "verb|show"; neither has a meaning here.
 void dllraw_ExecuteShell(std::string_view file, std::string_view parameters, std::string_view directory,
                          std::string_view verbAndShow);
-// Handles not yet released, for tests and the end of the game.
+// Handles not yet released, for tests and the end of the game; 0 without
+// the library.
 size_t executed_process_count();
 
 // The text with the values of passwords, OAuth tokens, bearer and

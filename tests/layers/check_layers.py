@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Fails on an include that runs against the layers.
 
-host/ includes only host/; engine/ includes host/ and engine/; app/ includes
+host/ includes only host/; native/ (a library of its own) only native/ and
+the host process layer compiled into it;
+engine/ includes host/ and engine/; app/ includes
 app/ and the engine's facade (engine/vsl/), plus the engine headers named in
 the allow-list. The list may only shrink: an entry that no longer matches an
 include is an error too, so it is removed when its include goes.
@@ -14,8 +16,10 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-OURS = ("host/", "engine/", "app/", "base/")
+OURS = ("host/", "engine/", "app/", "base/", "native/")
 SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
+# The host files the native library is built with.
+NATIVE_FROM_HOST = {"host/process.h", "host/result.h", "host/verify.h"}
 
 
 def layer_errors(layer, name):
@@ -24,6 +28,10 @@ def layer_errors(layer, name):
         return "relative include across folders"
     if layer == "host" and name.startswith(("engine/", "app/")):
         return "host includes " + name.split("/")[0]
+    if layer == "native" and not name.startswith("native/") and name not in NATIVE_FROM_HOST:
+        return "native includes " + name.split("/")[0]
+    if layer != "native" and name.startswith("native/"):
+        return layer + " includes native"
     if layer == "engine" and name.startswith("app/"):
         return "engine includes app"
     if layer == "app":
@@ -50,7 +58,7 @@ def check(root, allowed):
     root = pathlib.Path(root)
     errors = []
     used = set()
-    for layer in ("host", "engine", "app"):
+    for layer in ("host", "native", "engine", "app"):
         for path in sorted((root / layer).rglob("*")):
             if path.suffix not in SUFFIXES or not path.is_file():
                 continue

@@ -34,6 +34,10 @@ class CheckLayersTest(unittest.TestCase):
             ("app/core/a.cpp", '#include "app/core/b.h"', False),
             ("app/core/a.cpp", '#include "engine/Files/Code/Code_Value.h"', True),
             ("app/core/a.cpp", '#include "host/file.h"', True),
+            ("native/a.cpp", '#include "native/b.h"', False),
+            ("native/a.cpp", '#include "host/file.h"', True),
+            ("native/a.cpp", "#include <SDL.h>", False),
+            ("engine/Files/a.cpp", '#include "native/exports.h"', True),
         ]
         for source, line, bad in cases:
             with self.subTest(source=source, line=line):

@@ -157,6 +157,54 @@ void write_options(ImageBuilder& out, const GameDescription& game) {
     out.end_chunk(size);
 }
 
+// [SECTION] Extension packages
+// Each list is a count and offsets patched as its entries are written.
+
+std::vector<uint32_t> reserve_list(ImageBuilder& out, size_t count) {
+    out.u32(static_cast<uint32_t>(count));
+    std::vector<uint32_t> slots;
+    for (size_t i = 0; i < count; ++i) slots.push_back(out.reserve());
+    return slots;
+}
+
+void write_extension_file(ImageBuilder& out, const ExtensionFileDesc& file) {
+    out.text(file.fileName);
+    out.text(file.finalFunction);
+    out.text(file.initFunction);
+    out.i32(1);
+    const std::vector<uint32_t> slots = reserve_list(out, file.functions.size());
+    for (size_t i = 0; i < file.functions.size(); ++i) {
+        const ExtensionFunctionDesc& f = file.functions[i];
+        out.patch_here(slots[i]);
+        out.text(f.name);
+        out.i32(f.id);
+        out.i32(11);
+        out.i32(f.resultType);
+        out.text(f.externalName.empty() ? f.name : f.externalName);
+        out.u32(static_cast<uint32_t>(f.argumentTypes.size()));
+        for (int32_t type : f.argumentTypes) out.i32(type);
+    }
+}
+
+void write_extensions(ImageBuilder& out, const GameDescription& game) {
+    if (game.extensions.empty()) return;
+    const uint32_t size = out.begin_chunk("EXTN");
+    const std::vector<uint32_t> packages = reserve_list(out, game.extensions.size());
+    for (size_t p = 0; p < game.extensions.size(); ++p) {
+        const ExtensionPackageDesc& package = game.extensions[p];
+        out.patch_here(packages[p]);
+        out.text(package.folder);
+        out.text(package.name);
+        out.text("");
+        const std::vector<uint32_t> files = reserve_list(out, package.files.size());
+        for (size_t f = 0; f < package.files.size(); ++f) {
+            out.patch_here(files[f]);
+            write_extension_file(out, package.files[f]);
+        }
+    }
+    out.end_chunk(size);
+}
+
 // [SECTION] Scripts and global code
 
 void write_scripts(ImageBuilder& out, const GameDescription& game) {
@@ -378,6 +426,7 @@ std::string write_data_win(const GameDescription& game) {
     out.reserve();
     write_header(out, game);
     write_options(out, game);
+    write_extensions(out, game);
     write_scripts(out, game);
     write_global_code(out, game);
     write_objects(out, game);

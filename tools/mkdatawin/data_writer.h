@@ -1,6 +1,6 @@
 #pragma once
 // Writes a game data file ("data.win") from a description of the game: the
-// FORM container with GEN8, OPTN, SCPT, GLOB, OBJT, ROOM and STRG, in the
+// FORM container with GEN8, OPTN, EXTN, SCPT, GLOB, OBJT, ROOM and STRG, in the
 // layouts the engine's loader reads. Only known chunk tags are written.
 
 #include "engine/Files/Diredi/Diredi_Format.h"
@@ -76,6 +76,28 @@ struct ConstantDesc {
     std::string value;
 };
 
+// Argument and result types: 1 text, 2 real.
+struct ExtensionFunctionDesc {
+    std::string name;
+    std::string externalName;
+    int32_t id = 0;
+    int32_t resultType = 2;
+    std::vector<int32_t> argumentTypes;
+};
+
+struct ExtensionFileDesc {
+    std::string fileName;
+    std::string initFunction;
+    std::string finalFunction;
+    std::vector<ExtensionFunctionDesc> functions;
+};
+
+struct ExtensionPackageDesc {
+    std::string folder;
+    std::string name;
+    std::vector<ExtensionFileDesc> files;
+};
+
 struct GameDescription {
     std::string fileName = "data";
     std::string configName = "Default";
@@ -97,6 +119,7 @@ struct GameDescription {
     std::vector<int32_t> roomOrder;      // empty: the rooms in index order
     std::vector<RasterFont> fonts;       // by font index
     std::vector<RasterSprite> sprites;   // by sprite index
+    std::vector<ExtensionPackageDesc> extensions;
 };
 
 std::string write_data_win(const GameDescription& game);

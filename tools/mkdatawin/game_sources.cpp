@@ -1,5 +1,7 @@
 #include "tools/mkdatawin/game_sources.h"
 
+#include "tools/mkdatawin/extension_package.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -235,6 +237,7 @@ host::Result<GameDescription> describe_game(const Manifest& manifest, const Game
     for (const AssetRoom& asset : assets.rooms)
         game.rooms.push_back(TRY(describe_room(asset, assets, game.objects, nextLayerId, nextInstanceId, notes)));
     game.lastObjectId = nextInstanceId - 1;
+    game.extensions.push_back(native_support_package());
     return game;
 }
 

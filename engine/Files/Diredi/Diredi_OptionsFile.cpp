@@ -34,11 +34,22 @@ int32_t integer_value(const std::string& value) {
 
 using PreGraphicsHook = void (*)(const char* argument);
 
-void run_pre_graphics_library(const std::string& programFolder, const std::string& name, const std::string& argument) {
-    auto path = PreGraphicsLibraryPath(programFolder, name);
-    if (path.is_error()) {
+// `names` lists libraries separated by '|' (empty names are skipped); the
+// first that is in the program folder is the one loaded.
+void run_pre_graphics_library(const std::string& programFolder, const std::string& names, const std::string& argument) {
+    host::Result<std::string> path = host::Error("none listed");
+    for (size_t start = 0; start <= names.size();) {
+        const size_t end = std::min(names.find('|', start), names.size());
+        const std::string name = names.substr(start, end - start);
+        start = end + 1;
+        if (name.empty()) continue;
+        path = PreGraphicsLibraryPath(programFolder, name);
+        if (!path.is_error()) break;
         const std::string why(path.error().message());
         g_DebugConsole->Output("PreGraphicsInitFile %s refused: %s\n", name.c_str(), why.c_str());
+    }
+    if (path.is_error()) {
+        g_MainConsole->Output("Failed to initialized extension, tried files: %s.\n", names.c_str());
         return;
     }
     // The library stays loaded: what it set up before the graphics start

@@ -283,6 +283,9 @@ void UpdateStep() {
     services.PerformOtherEvents();
     if (!phase_settled(services)) return;
 
+    // Libraries' desktop events are turned into asynchronous events first,
+    // so they are dispatched in the same frame.
+    services.ExtensionFrame();
     services.ProcessAsyncRequests();
     if (!phase_settled(services)) return;
 

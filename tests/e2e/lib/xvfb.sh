@@ -36,6 +36,7 @@ xvfb_setup() {
   done
   cp "$exe" "$dir/kovla"
   cp "$(dirname "$exe")/data.win" "$dir/data.win"
+  cp "$(dirname "$exe")/libdllextension.so" "$dir/libdllextension.so"
   cd "$dir" || exit 1
 
   # The server picks a free display itself and writes its number to fd 3.

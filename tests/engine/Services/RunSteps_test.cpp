@@ -27,7 +27,7 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
     const std::set<std::string> withBody = {
         "DisplayResetStep",  "DisplayReset", "RoomRenderPass", "FitApplicationSurfaceToRoom",
         "ApplyOptionDrawColour", "ResetDrawingState", "FreeSprites", "FreeFonts", "ResetTextDrawing",
-        "FreeBuffers", "SocketPoll", "FreeAllSockets", "ProcessAsyncRequests", "InitBuiltinVariables",
+        "FreeBuffers", "SocketPoll", "FreeAllSockets", "ExtensionFrame", "ProcessAsyncRequests", "InitBuiltinVariables",
         "ResetGlobalVariableMarks", "CloseTextFileSlots", "ResetSaveAreaNames", "GCDetachGlobals",
         "CollectAllGenerations", "GCReset", "GCForgetGlobals",
         "ClearPendingInstanceLists", "ApplyPendingInstanceChanges", "ActivatePendingInstances",

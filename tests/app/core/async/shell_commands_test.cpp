@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
+#include "support/native_extensions.h"
 
 VSL_VAR(shell_requests);
 
@@ -43,13 +45,16 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         vsl::set_global(vsl::vars::shell_requests, app::new_struct());
+        m_library = std::make_unique<NativeSupportLibrary>();
     }
     void TearDown() override {
         g_settled = Value();
         g_how.clear();
         FreeAllRequests();
+        m_library.reset();
         AppTest::TearDown();
     }
+    std::unique_ptr<NativeSupportLibrary> m_library;
     // Waits for the process's event and hands it to the settlement, as the
     // main object's native-library event does.
     static void settle_next() {

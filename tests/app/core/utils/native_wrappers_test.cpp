@@ -8,6 +8,7 @@
 #include "app/core/utils/utils.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_vars.h"
+#include "support/native_extensions.h"
 
 VSL_VAR(__file_dropper_buffer);
 
@@ -95,6 +96,32 @@ TEST_F(NativeWrappersTest, GamepadFocusFlag) {
 TEST_F(NativeWrappersTest, WithoutTheLibraryNothingIsCalled) {
     EXPECT_TRUE(vsl::run_script(vsl_Script_file_dropper_init).is_undefined());
     EXPECT_TRUE(vsl::run_script(vsl_Script_gamepad_force_focus).is_undefined());
+    EXPECT_TRUE(g_calls.empty());
+}
+
+// Loaded as data.win declares it, the program's own library answers: the
+// flag and effect blocks are taken, and the handle-carrying calls fail
+// without a window or an input layer.
+TEST_F(NativeWrappersTest, WrappersReachTheNativeSupportLibrary) {
+    NativeSupportLibrary library;
+    struct Case {
+        const char* name;
+        Value answer;
+        double want;
+    };
+    const Case cases[] = {
+        {"allow", vsl::run_script(vsl_Script_file_dropper_set_allow, true), 1},
+        {"default allow", vsl::run_script(vsl_Script_file_dropper_set_default_allow, false), 1},
+        {"effect", vsl::run_script(vsl_Script_file_dropper_set_effect, 5), 1},
+        {"default effect", vsl::run_script(vsl_Script_file_dropper_set_default_effect, 1), 1},
+        {"init without a window", vsl::run_script(vsl_Script_file_dropper_init), 0},
+        {"gamepad focus", vsl::run_script(vsl_Script_gamepad_force_focus, true), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.answer.kind(), VALUE_REAL);
+        EXPECT_EQ(c.answer.to_real(), c.want);
+    }
     EXPECT_TRUE(g_calls.empty());
 }
 

@@ -93,6 +93,15 @@ TEST_F(OptionsFileTest, PreGraphicsLibrariesComeOnlyFromTheProgramFolder) {
     testing::internal::CaptureStdout();
     ApplyOptionsFile(OptionsFile::Parse("[Hooks]\nPreGraphicsInitFile=hook.so\n"), program.path());
     EXPECT_NE(testing::internal::GetCapturedStdout().find("could not be loaded"), std::string::npos);
+
+    // A list: the first name that is there is taken; none there is said once.
+    testing::internal::CaptureStdout();
+    ApplyOptionsFile(OptionsFile::Parse("[Hooks]\nPreGraphicsInitFile=missing.so||hook.so\n"), program.path());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("hook.so could not be loaded"), std::string::npos);
+    testing::internal::CaptureStdout();
+    ApplyOptionsFile(OptionsFile::Parse("[Hooks]\nPreGraphicsInitFile=a.so||b.so\n"), program.path());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to initialized extension, tried files: a.so||b.so."),
+              std::string::npos);
 }
 
 // [SECTION] Debug side file

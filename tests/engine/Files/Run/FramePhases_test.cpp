@@ -32,6 +32,7 @@ TEST_F(FramePhasesTest, UpdatePhasesRunInTheirFixedOrderEachFollowedByPendingCha
         "SequencesBroadcastMessages", APPLY,  // step
         "UpdateInstanceMotion", APPLY,
         "PerformOtherEvents", APPLY,
+        "ExtensionFrame",                // libraries' desktop events become asynchronous events
         "ProcessAsyncRequests", APPLY,  // asynchronous events after step and motion, before collisions
         "CollisionEvents", APPLY,
         "SequencesPerformEvent 3,2", "PerformStepEvent 2", APPLY,  // end step
