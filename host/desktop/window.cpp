@@ -340,6 +340,8 @@ void capture_mouse(bool on)
 
 bool is_mouse_captured() { return host_window().captured; }
 
+bool is_num_lock_on() { return (SDL_GetModState() & KMOD_NUM) != 0; }
+
 std::string clipboard_text()
 {
     if (!is_video_started())

@@ -156,6 +156,9 @@ CursorShape current_cursor();
 void capture_mouse(bool on);
 bool is_mouse_captured();
 
+// Num Lock's toggle as the video system last saw it.
+bool is_num_lock_on();
+
 // Empty when there is none or video is not started.
 std::string clipboard_text();
 Result<void> set_clipboard_text(std::string_view text);

@@ -37,6 +37,7 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
         "StoreRoomAway", "ReenterStoredRoom", "BringInPersistentInstances", "ClearPersistentLists",
         "FreeAllInstances", "FreePersistentInstances", "ScrollBackgrounds", "FreeCurrentRoom",
         "ResetRoomStorage", "DeleteAllRoomRecords",
+        "InitInputState", "UpdateInputState",
     };
     EXPECT_EQ(acted, withBody);
 }
