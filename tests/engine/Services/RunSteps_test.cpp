@@ -37,7 +37,7 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
         "StoreRoomAway", "ReenterStoredRoom", "BringInPersistentInstances", "ClearPersistentLists",
         "FreeAllInstances", "FreePersistentInstances", "ScrollBackgrounds", "FreeCurrentRoom",
         "ResetRoomStorage", "DeleteAllRoomRecords",
-        "InitInputState", "UpdateInputState",
+        "InitInputState", "UpdateInputState", "PerformKeyboardEvents", "PerformMouseEvents",
     };
     EXPECT_EQ(acted, withBody);
 }
