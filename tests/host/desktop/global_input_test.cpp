@@ -3,21 +3,16 @@
 // not installed).
 #include "host/desktop/global_input.h"
 
+#include "support/virtual_x_server.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,54 +40,6 @@ private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
-
-// Xvfb on a display it picks itself; stopped with the object.
-class VirtualServer {
-public:
-    VirtualServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts clients.
-        pollfd p { fds[0], POLLIN, 0 };
-        char buffer[16] = {};
-        if (m_pid > 0 && poll(&p, 1, 10000) == 1) {
-            const ssize_t n = read(fds[0], buffer, sizeof(buffer) - 1);
-            if (n > 0)
-                m_display = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n')));
-        }
-        close(fds[0]);
-    }
-    ~VirtualServer()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
-
-bool has_program(const char* name)
-{
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 }
 
@@ -160,7 +107,7 @@ TEST(GlobalInput, InjectedKeysAndMouseReachTheServer)
 {
     if (!has_program("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed";
-    VirtualServer server;
+    VirtualXServer server;
     ASSERT_FALSE(server.display().empty());
     ScopedEnv display("DISPLAY", server.display().c_str());
     host::GlobalInput input;
