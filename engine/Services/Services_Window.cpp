@@ -15,9 +15,7 @@ bool OptionAltEnterFullscreen() { return GetGameOptions().has(OPTION_ALT_ENTER_F
 
 void SetLostActivationFlag() {}
 
-// No gamepad support yet.
-void CreateGamepadRecords() {}
+// No DirectInput devices: the desktop's controllers fill the first four slots.
 void StartDirectInputGamepads() {}
 void PollJoystickDriver() {}
-void RereadXInputPads() {}
 void EnumerateDirectInputDevices() {}

@@ -1,6 +1,7 @@
 #include "engine/Files/IO/IO_InputState.h"
 
 #include "engine/Files/Function/Function_StringUtf8.h"
+#include "engine/Files/IO/IO_Gamepad.h"
 #include "engine/Files/IO/IO_InputRecord.h"
 #include "engine/Platform/Platform_Window.h"
 #include "engine/Services/Services_Input.h"
@@ -338,10 +339,17 @@ void UpdateInputState() {
     std::memset(g_state.wheelUp, 0, sizeof(g_state.wheelUp));
     std::memset(g_state.wheelDown, 0, sizeof(g_state.wheelDown));
     merge_pending_input();
+    PollGamepads();
     RecorderFrame();
+}
+
+void ShutdownInputState() {
+    ShutdownGamepads();
+    ResetInputRecorder();
 }
 
 namespace {
 const RunStepAction INIT_INPUT(RunStep::InitInputState, InitInputState);
 const RunStepAction UPDATE_INPUT(RunStep::UpdateInputState, UpdateInputState);
+const RunStepAction SHUTDOWN_INPUT(RunStep::ShutdownInputState, ShutdownInputState);
 }  // namespace

@@ -47,8 +47,10 @@ InputKeyState& GetInputKeyState();
 // Every table, the pending copy and the keyboard string cleared; the key
 // map back to the identity.
 void InitInputState();
-// The frame's update (see the file comment).
+// The frame's update (see the file comment), the gamepads' read included.
 void UpdateInputState();
+// Lets go of the gamepads and any recording.
+void ShutdownInputState();
 
 // [SECTION] Queries: out-of-range keys, buttons and devices answer false.
 bool IsKeyDown(int32_t key);

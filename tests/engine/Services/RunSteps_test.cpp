@@ -38,6 +38,7 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
         "FreeAllInstances", "FreePersistentInstances", "ScrollBackgrounds", "FreeCurrentRoom",
         "ResetRoomStorage", "DeleteAllRoomRecords",
         "InitInputState", "UpdateInputState", "PerformKeyboardEvents", "PerformMouseEvents",
+        "ShutdownInputState", "GamepadAnnounceAll",
     };
     EXPECT_EQ(acted, withBody);
 }
