@@ -3,6 +3,7 @@
 #include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/Files/Function/Function_Math.h"
 #include "engine/Files/IO/IO_InputState.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
@@ -12,6 +13,7 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -279,6 +281,84 @@ void RegisterInputRecordBuiltins(BuiltinRegistrar reg) {
 static const BuiltinArea INPUT_RECORD_AREA(RegisterInputRecordBuiltins);
 
 void ResetInputRecorder() { g_recorder = Recorder{}; }
+
+// [SECTION] The command line's raw recording
+namespace {
+
+std::FILE* g_commandLineFile = nullptr;
+bool g_commandLinePlayback = false;
+bool g_commandLineRecord = false;
+
+// The snapshot's fields in the record's order, native byte order.
+template <typename Visit>
+void each_record_field(InputKeyState& s, Visit&& visit) {
+    visit(&s.lastChar, sizeof s.lastChar);
+    visit(s.keyboardString, sizeof s.keyboardString);
+    visit(&s.lastKey, sizeof s.lastKey);
+    visit(&s.currentKey, sizeof s.currentKey);
+    visit(s.keyDown, sizeof s.keyDown);
+    visit(s.keyReleased, sizeof s.keyReleased);
+    visit(s.keyPressed, sizeof s.keyPressed);
+    visit(s.mouseLastButton, sizeof s.mouseLastButton);
+    visit(s.mouseButton, sizeof s.mouseButton);
+    visit(s.mouseHeld, sizeof s.mouseHeld);
+    visit(s.mouseReleased, sizeof s.mouseReleased);
+    visit(s.mousePressed, sizeof s.mousePressed);
+    visit(s.wheelUp, sizeof s.wheelUp);
+    visit(s.wheelDown, sizeof s.wheelDown);
+    visit(&s.cursorX, sizeof s.cursorX);
+    visit(&s.cursorY, sizeof s.cursorY);
+    visit(&s.windowMouseX[0], sizeof s.windowMouseX[0]);
+    visit(&s.windowMouseY[0], sizeof s.windowMouseY[0]);
+}
+
+}  // namespace
+
+void OpenCommandLineRecording() {
+    CloseCommandLineRecording();
+    const CommandLineSettings& settings = GetCommandLineSettings();
+    g_commandLinePlayback = settings.playbackInput;
+    g_commandLineRecord = settings.recordInput && !settings.playbackInput;
+    if (!g_commandLinePlayback && !g_commandLineRecord) return;
+    g_commandLineFile = std::fopen(settings.inputFile.c_str(), g_commandLinePlayback ? "rb" : "w+b");
+    if (g_commandLineFile != nullptr) std::setvbuf(g_commandLineFile, nullptr, _IONBF, 0);
+}
+
+void CloseCommandLineRecording() {
+    if (g_commandLineFile != nullptr) std::fclose(g_commandLineFile);
+    g_commandLineFile = nullptr;
+    g_commandLinePlayback = g_commandLineRecord = false;
+}
+
+bool IsCommandLinePlayback() { return g_commandLinePlayback; }
+
+void CommandLinePlaybackFrame() {
+    if (g_commandLineFile == nullptr) return;
+    uint8_t record[COMMAND_LINE_FRAME_BYTES];
+    if (std::fread(record, 1, sizeof record, g_commandLineFile) != sizeof record) return;
+    InputKeyState& s = GetInputKeyState();
+    size_t at = 0;
+    each_record_field(s, [&](void* field, size_t size) {
+        std::memcpy(field, record + at, size);
+        at += size;
+    });
+    s.keyboardString[KEYBOARD_STRING_MAX] = 0;
+    int32_t length = 0;
+    while (s.keyboardString[length] != 0) ++length;
+    s.keyboardStringLength = length;
+}
+
+void CommandLineRecordFrame() {
+    if (!g_commandLineRecord || g_commandLineFile == nullptr) return;
+    uint8_t record[COMMAND_LINE_FRAME_BYTES];
+    size_t at = 0;
+    each_record_field(GetInputKeyState(), [&](void* field, size_t size) {
+        std::memcpy(record + at, field, size);
+        at += size;
+    });
+    std::fwrite(record, 1, sizeof record, g_commandLineFile);
+    std::fflush(g_commandLineFile);
+}
 
 void RecorderFrame() {
     if (g_recorder.recording) {

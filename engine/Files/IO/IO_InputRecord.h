@@ -15,6 +15,18 @@ constexpr int32_t RECORD_KEYBOARD = 4;
 
 // Drops any recording or playback (start-up, tests).
 void ResetInputRecorder();
+
+// The raw recording the command line asks for ("-record FILE" or
+// "-playback FILE"): one fixed-size record of the whole snapshot per frame.
+constexpr size_t COMMAND_LINE_FRAME_BYTES = 5146;
+// Opens the file the command line names, if any; playback wins over recording.
+void OpenCommandLineRecording();
+void CloseCommandLineRecording();
+bool IsCommandLinePlayback();
+// Replaces the frame's snapshot with the next record while there is one.
+void CommandLinePlaybackFrame();
+// Appends the frame's snapshot when recording.
+void CommandLineRecordFrame();
 // Once per frame, after the window's input came in: appends the frame when
 // recording, replaces it with the next recorded one when playing back.
 void RecorderFrame();

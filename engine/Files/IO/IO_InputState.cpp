@@ -75,6 +75,7 @@ void InitInputState() {
     g_pending = PendingInput{};
     identity_key_map();
     ResetInputRecorder();
+    OpenCommandLineRecording();
 }
 
 // [SECTION] Queries
@@ -338,14 +339,20 @@ void UpdateInputState() {
     std::memset(g_state.mouseReleased, 0, sizeof(g_state.mouseReleased));
     std::memset(g_state.wheelUp, 0, sizeof(g_state.wheelUp));
     std::memset(g_state.wheelDown, 0, sizeof(g_state.wheelDown));
-    merge_pending_input();
-    PollGamepads();
-    RecorderFrame();
+    if (IsCommandLinePlayback()) {
+        CommandLinePlaybackFrame();
+    } else {
+        merge_pending_input();
+        PollGamepads();
+        RecorderFrame();
+    }
+    CommandLineRecordFrame();
 }
 
 void ShutdownInputState() {
     ShutdownGamepads();
     ResetInputRecorder();
+    CloseCommandLineRecording();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // the built-ins and variables over it, the desktop's keyboard through the
 // fake, and recording a session and playing it back.
 #include "engine/Files/Buffer/BufferTestSupport.h"
+#include "engine/Files/Diredi/Diredi_CommandLine.h"
 #include "engine/Files/Function/Function_Math.h"
 #include "engine/Files/IO/IO_InputBuiltins.h"
 #include "engine/Files/IO/IO_InputRecord.h"
@@ -360,4 +361,49 @@ TEST_F(InputState, RecorderRefusalsAndBadFiles) {
     UpdateInputState();
     EXPECT_FALSE(IsInputPlayingBack());
     EXPECT_NE(debug.text.find("Ending playback as we have reached the end of the buffer"), std::string::npos);
+}
+
+TEST_F(InputState, CommandLineRecordingPlaysBackEveryFrame) {
+    CommandLineSettings& settings = GetCommandLineSettings();
+    struct Restore {
+        CommandLineSettings& s;
+        ~Restore() {
+            s.recordInput = s.playbackInput = false;
+            s.inputFile.clear();
+            InitInputState();
+        }
+    } restore{settings};
+    settings.recordInput = true;
+    settings.inputFile = save("frames.raw");
+    InitInputState();
+    std::vector<Recorded> frames;
+    std::vector<std::string> texts;
+    for (const auto& messages : SESSION) {
+        messages();
+        OnCharacter('k');
+        UpdateInputState();
+        frames.push_back({GetInputKeyState()});
+        texts.push_back(KeyboardStringText());
+    }
+    EXPECT_EQ(sandbox_test::read_bytes(save("frames.raw")).size(), frames.size() * COMMAND_LINE_FRAME_BYTES);
+
+    settings.recordInput = false;
+    settings.playbackInput = true;
+    InitInputState();
+    ResetMainWindowState();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The window's own input does not count while a recording plays.
+        OnKeyDown('Z', false);
+        UpdateInputState();
+        EXPECT_TRUE(Recorded{GetInputKeyState()} == frames[i]);
+        EXPECT_EQ(KeyboardStringText(), texts[i]);
+        EXPECT_FALSE(IsKeyDown('Z'));
+    }
+    // Past the end the held keys stay and the edges clear.
+    OnMouseButtonDown(1, 0, 0);
+    UpdateInputState();
+    EXPECT_FALSE(IsKeyReleased(0x20));
+    EXPECT_FALSE(IsMouseButtonPressed(1, 0));
+    EXPECT_EQ(KeyboardStringText(), texts.back());
 }
