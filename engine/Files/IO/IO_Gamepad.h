@@ -7,7 +7,10 @@
 // input code: an index, or with 0x1000 the other kind of input (for buttons
 // half an axis, the negative half with 0x2000); 0x8000 inverts an axis.
 
+#include "engine/Files/IO/IO_GamepadMapping.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,9 @@ public:
     float axisDeadzone = 0;
     float vibrationLeft = 0, vibrationRight = 0;
     std::string description;  // at most 511 bytes
+    // Set by scripts; the desktop's controllers arrive in the standard
+    // layout already, so it changes nothing in their reads.
+    std::unique_ptr<GamepadMapping> mapping;
 };
 
 constexpr int32_t GAMEPAD_CODE_OTHER_KIND = 0x1000;

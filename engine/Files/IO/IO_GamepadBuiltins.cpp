@@ -5,6 +5,7 @@
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/IO/IO_Gamepad.h"
+#include "engine/Files/IO/IO_GamepadMapping.h"
 #include "host/desktop/gamepads.h"
 
 namespace {
@@ -102,7 +103,33 @@ void F_gamepad_get_guid(RValue& result, CInstance*, CInstance*, int, RValue* arg
     put_text(result, pad_of(args) != nullptr ? "none" : "device index out of range");
 }
 void F_gamepad_get_mapping(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-    put_text(result, pad_of(args) != nullptr ? "no mapping" : "device index out of range");
+    const CGamepad* pad = pad_of(args);
+    if (pad == nullptr) return put_text(result, "device index out of range");
+    put_text(result, pad->mapping ? GamepadMappingToString(*pad->mapping).c_str() : "no mapping");
+}
+void F_gamepad_remove_mapping(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    if (CGamepad* pad = pad_of(args)) pad->mapping.reset();
+}
+void F_gamepad_test_mapping(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    CGamepad* pad = pad_of(args);
+    if (pad == nullptr) return;
+    pad->mapping = ParseGamepadMapping(ArgString(args, 1));
+}
+void F_gamepad_add_hardware_mapping_from_string(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    const char* text = ArgString(args, 0);
+    EnsureGamepadMappings();
+    if (std::unique_ptr<GamepadMapping> mapping = ParseGamepadMapping(text))
+        AddGamepadMapping(std::move(mapping));
+    else
+        g_DebugConsole->Output("Unable to parse mapping string - %s\n", text);
+}
+void F_gamepad_add_hardware_mapping_from_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    const char* name = ArgString(args, 0);
+    EnsureGamepadMappings();
+    put_real(result, LoadGamepadMappingFile(name));
+}
+void F_gamepad_get_hardware_mappings(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    put_text(result, GamepadMappingsText().c_str());
 }
 void F_gamepad_set_vibration(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     CGamepad* pad = pad_of(args);
@@ -154,9 +181,14 @@ void RegisterGamepadFunctions(BuiltinRegistrar reg) {
         {"gamepad_axis_value", F_gamepad_axis_value, 2},
         {"gamepad_hat_value", F_gamepad_hat_value, 2},
         {"gamepad_hat_count", F_gamepad_hat_count, 1},
+        {"gamepad_remove_mapping", F_gamepad_remove_mapping, 1},
+        {"gamepad_test_mapping", F_gamepad_test_mapping, 2},
         {"gamepad_get_mapping", F_gamepad_get_mapping, 1},
         {"gamepad_get_guid", F_gamepad_get_guid, 1},
         {"gamepad_set_vibration", F_gamepad_set_vibration, 3},
+        {"gamepad_add_hardware_mapping_from_string", F_gamepad_add_hardware_mapping_from_string, 1},
+        {"gamepad_add_hardware_mapping_from_file", F_gamepad_add_hardware_mapping_from_file, 1},
+        {"gamepad_get_hardware_mappings", F_gamepad_get_hardware_mappings, 0},
         {"gamepad_set_color", F_gamepad_set_color, 2},
         {"gamepad_set_colour", F_gamepad_set_color, 2},
         {"gamepad_set_option", F_gamepad_set_option, 3},
