@@ -265,6 +265,14 @@ TEST_F(InputState, DirectChecksAndInjectionsGoToTheDesktop) {
     EXPECT_EQ(desktop.injected, (std::vector<std::string>{"key_down 65", "key_up 65"}));
     // Never into this frame's own state.
     EXPECT_FALSE(IsKeyDown('A'));
+
+    // Num Lock is off here: asking for off sends nothing, asking for on taps it.
+    desktop.injected.clear();
+    EXPECT_EQ(num(call("keyboard_get_numlock", {})), 0);
+    call("keyboard_set_numlock", {n(0)});
+    EXPECT_TRUE(desktop.injected.empty());
+    call("keyboard_set_numlock", {n(1)});
+    EXPECT_EQ(desktop.injected, (std::vector<std::string>{"key_down 144", "key_up 144"}));
 }
 
 namespace {
