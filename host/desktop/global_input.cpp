@@ -143,6 +143,15 @@ struct GlobalInput::Connection {
         }
         return n;
     }
+
+    bool is_down(const char (&keymap)[32], uint8_t vk) const
+    {
+        ::KeyCode codes[3];
+        const int n = keycodes(vk, codes);
+        for (int i = 0; i < n; ++i)
+            if (keymap[codes[i] / 8] & (1 << (codes[i] % 8))) return true;
+        return false;
+    }
 };
 
 GlobalInput::~GlobalInput()
@@ -188,10 +197,18 @@ bool GlobalInput::is_key_down(uint8_t vk)
     }
     char keymap[32];
     XQueryKeymap(c->display, keymap);
-    ::KeyCode codes[3];
-    const int n = c->keycodes(vk, codes);
-    for (int i = 0; i < n; ++i)
-        if (keymap[codes[i] / 8] & (1 << (codes[i] % 8))) return true;
+    return c->is_down(keymap, vk);
+}
+
+bool GlobalInput::is_any_key_down(uint8_t first, uint8_t last)
+{
+    Connection* c = connection();
+    if (c == nullptr) return false;
+    // One round trip to the server for the whole range.
+    char keymap[32];
+    XQueryKeymap(c->display, keymap);
+    for (int vk = first; vk <= last; ++vk)
+        if (c->is_down(keymap, static_cast<uint8_t>(vk))) return true;
     return false;
 }
 
@@ -247,6 +264,13 @@ void set_global_input(GlobalInput* input) { s_installed = input; }
 
 // [SECTION] The fake.
 bool FakeGlobalInput::is_key_down(uint8_t vk) { return available && keys_down[vk]; }
+
+bool FakeGlobalInput::is_any_key_down(uint8_t first, uint8_t last)
+{
+    for (int vk = first; vk <= last; ++vk)
+        if (is_key_down(static_cast<uint8_t>(vk))) return true;
+    return false;
+}
 
 void FakeGlobalInput::press_key(uint8_t vk)
 {

@@ -40,6 +40,8 @@ public:
     // Whether the key (or the mouse button, for the mouse's virtual keys 1,
     // 2, 4, 5 and 6) is held down now.
     virtual bool is_key_down(uint8_t virtual_key);
+    // Whether any key from `first` to `last` is held, in one look.
+    virtual bool is_any_key_down(uint8_t first, uint8_t last);
     virtual void press_key(uint8_t virtual_key);
     virtual void release_key(uint8_t virtual_key);
     // Desktop coordinates, in pixels from the top left of the screen.
@@ -65,6 +67,7 @@ class FakeGlobalInput final : public GlobalInput {
 public:
     bool is_available() override { return available; }
     bool is_key_down(uint8_t virtual_key) override;
+    bool is_any_key_down(uint8_t first, uint8_t last) override;
     void press_key(uint8_t virtual_key) override;
     void release_key(uint8_t virtual_key) override;
     void move_mouse(int32_t x, int32_t y) override;

@@ -96,7 +96,7 @@ void F_keyboard_check_direct(RValue& result, CInstance*, CInstance*, int, RValue
     host::GlobalInput& input = host::global_input();
     bool down = false;
     if (key == 1) {
-        for (int32_t k = 8; k <= 254 && !down; ++k) down = input.is_key_down(static_cast<uint8_t>(k));
+        down = input.is_any_key_down(8, 254);
     } else if (key >= 0 && key < INPUT_KEY_COUNT) {
         down = input.is_key_down(static_cast<uint8_t>(key));
     }

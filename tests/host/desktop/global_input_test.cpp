@@ -131,8 +131,11 @@ TEST(GlobalInput, InjectedKeysAndMouseReachTheServer)
         SCOPED_TRACE(c.name);
         input.press_key(c.pressed);
         EXPECT_EQ(input.is_key_down(c.checked), c.want);
+        EXPECT_TRUE(input.is_any_key_down(8, 254));
+        EXPECT_EQ(input.is_any_key_down(c.checked, c.checked), c.want);
         input.release_key(c.pressed);
         EXPECT_FALSE(input.is_key_down(c.checked));
+        EXPECT_FALSE(input.is_any_key_down(8, 254));
     }
 
     input.move_mouse(123, 45);
