@@ -203,6 +203,8 @@ int32_t WindowModifierMask() {
     return mask;
 }
 
+bool WindowKeyIsDown(uint8_t key) { return g_keyDown[key]; }
+
 void KeyDownFromWindow(int32_t key, bool repeat) { WindowKeyDown(key, WindowModifierMask(), repeat); }
 
 void KeyUpFromWindow(int32_t key) { WindowKeyUp(key, WindowModifierMask()); }

@@ -58,6 +58,8 @@ void KeyDownFromWindow(int32_t key, bool repeat);
 void KeyUpFromWindow(int32_t key);
 // Bit 0 Shift, bit 1 Alt, bit 2 Ctrl, as of the key message being handled.
 int32_t WindowModifierMask();
+// Whether the window's key messages leave the key down, sided keys included.
+bool WindowKeyIsDown(uint8_t key);
 
 // Client-size limits set by the window built-ins; 0 = no limit.
 void SetWindowSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);

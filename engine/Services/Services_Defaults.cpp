@@ -1,7 +1,6 @@
 // Defaults for services whose owning modules are not built yet. Each goes
 // away when its module provides the real one.
 #include "engine/Services/Services_Debugger.h"
-#include "engine/Services/Services_Input.h"
 #include "engine/Services/Services_Script.h"
 #include "engine/Services/Services_Shell.h"
 #include "engine/Services/Services_World.h"
@@ -21,7 +20,6 @@ void PostQuitToWindow() {
 }
 bool QuitPosted() { return g_quitPosted; }
 
-void ClearInputState() {}
 
 bool IsDebuggerActive() { return false; }
 void DebuggerQueueConsoleText(const char*) {}

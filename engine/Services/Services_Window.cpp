@@ -13,20 +13,8 @@ bool DisplayModeChanging = false;
 int32_t OptionShowCursor() { return GetGameOptions().has(OPTION_SHOW_CURSOR) ? 1 : 0; }
 bool OptionAltEnterFullscreen() { return GetGameOptions().has(OPTION_ALT_ENTER_FULLSCREEN); }
 
-// No input state yet: window input is dropped.
-void WindowKeyDown(int32_t, int32_t, bool) {}
-void WindowKeyUp(int32_t, int32_t) {}
-void WindowCharacter(uint32_t) {}
-void WindowMouseDown(int32_t, int32_t, int32_t) {}
-void WindowMouseUp(int32_t, int32_t, int32_t) {}
-bool WindowWheelUp() { return true; }
-bool WindowWheelDown() { return true; }
-void ClearKeyboardState() {}
-void ClearMouseButtonsOfDevice0() {}
 
-// No gamepad support yet.
-void CreateGamepadRecords() {}
+// No DirectInput devices: the desktop's controllers fill the first four slots.
 void StartDirectInputGamepads() {}
 void PollJoystickDriver() {}
-void RereadXInputPads() {}
 void EnumerateDirectInputDevices() {}

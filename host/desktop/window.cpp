@@ -387,6 +387,7 @@ void warp_mouse(int32_t x, int32_t y)
 }
 
 bool clipboard_has_text() { return is_video_started() && SDL_HasClipboardText() == SDL_TRUE; }
+bool is_num_lock_on() { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
 std::string clipboard_text()
 {

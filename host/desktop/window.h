@@ -174,6 +174,8 @@ bool is_mouse_captured();
 
 // Moves the pointer to a point of the client area.
 void warp_mouse(int32_t x, int32_t y);
+// Num Lock's toggle as the video system last saw it.
+bool is_num_lock_on();
 
 // Empty when there is none or video is not started.
 std::string clipboard_text();

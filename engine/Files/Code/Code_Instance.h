@@ -120,6 +120,9 @@ public:
     int32_t layerId = -1;
     int32_t maskIndex = -1;
     float depth = 0, listDepth = 0, knownFrameCount = -1.0f;
+    // Bits 0-1: pointer inside (1) or outside (2) at the last update; bits
+    // 2-3: which of those changed in it.
+    uint16_t pointerOverState = 2;
 
 private:
     void Teardown();

@@ -319,3 +319,19 @@ bool set_phy_active(CInstance* self, int32_t index, RValue* value);
 
 // Reports "<name> is not available yet" and answers false.
 bool ReportVariableUnavailable(const char* name);
+
+// Keyboard and mouse, kept by the input state.
+bool get_mouse_x(CInstance* self, int32_t index, RValue* result);
+bool get_mouse_y(CInstance* self, int32_t index, RValue* result);
+bool get_mouse_button(CInstance* self, int32_t index, RValue* result);
+bool set_mouse_button(CInstance* self, int32_t index, RValue* value);
+bool get_mouse_lastbutton(CInstance* self, int32_t index, RValue* result);
+bool set_mouse_lastbutton(CInstance* self, int32_t index, RValue* value);
+bool get_keyboard_key(CInstance* self, int32_t index, RValue* result);
+bool set_keyboard_key(CInstance* self, int32_t index, RValue* value);
+bool get_keyboard_lastkey(CInstance* self, int32_t index, RValue* result);
+bool set_keyboard_lastkey(CInstance* self, int32_t index, RValue* value);
+bool get_keyboard_lastchar(CInstance* self, int32_t index, RValue* result);
+bool set_keyboard_lastchar(CInstance* self, int32_t index, RValue* value);
+bool get_keyboard_string(CInstance* self, int32_t index, RValue* result);
+bool set_keyboard_string(CInstance* self, int32_t index, RValue* value);

@@ -12,13 +12,7 @@ struct VariableRow {
     TSetVarRoutine setter;  // null: read-only
 };
 
-// One setter per variable whose state has no home yet, so the report names it.
-#define UNAVAILABLE_SETTER(name) \
-    bool set_unavailable_##name(CInstance*, int32_t, RValue*) { return ReportVariableUnavailable(#name); }
-
 #include "engine/Files/Variable/Variable_TableRows.inc"
-
-#undef UNAVAILABLE_SETTER
 
 template <size_t N>
 void register_rows(const VariableRow (&rows)[N]) {

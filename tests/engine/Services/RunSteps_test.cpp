@@ -39,6 +39,8 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
         "ResetRoomStorage", "DeleteAllRoomRecords",
         "ClearVirtualKeys", "UpdatePauseEvent", "ResetDisplayState",
         "ApplyOptionCursor", "ResetHighScores", "SaveHighScores",
+        "InitInputState", "UpdateInputState", "PerformKeyboardEvents", "PerformMouseEvents",
+        "ShutdownInputState", "GamepadAnnounceAll",
     };
     EXPECT_EQ(acted, withBody);
 }
