@@ -37,7 +37,7 @@ void ShowDebugMessageDirect(const RValue& value) {
 
 void F_show_debug_message(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     if (argc < 1) {
-        WriteDebugMessage({});
+        WriteDebugMessage("");
         return;
     }
     ShowDebugMessageDirect(args[0]);
