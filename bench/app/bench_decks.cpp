@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -183,7 +184,8 @@ void BM_DeckFileJsonCParse(benchmark::State& state) {
 BENCHMARK(BM_DeckFileJsonCParse)->Unit(benchmark::kMillisecond);
 
 // The program and its data file copied beside the decks, started with
-// -headless; wall time until it has ended.
+// -headless: wall time until it says it enters its main loop (the start-up
+// has loaded the decks by then); its exit is not timed.
 void BM_ProgramStartWithDecks(benchmark::State& state) {
     const fs::path build = KOVLA_BINARY_DIR;
     if (!fs::exists(build / "kovla") || !fs::exists(build / "data.win"))
@@ -191,23 +193,44 @@ void BM_ProgramStartWithDecks(benchmark::State& state) {
     Folder program;
     fs::copy_file(build / "kovla", program.path + "/kovla");
     fs::copy_file(build / "data.win", program.path + "/data.win");
+    if (fs::exists(build / "libdllextension.so"))
+        fs::copy_file(build / "libdllextension.so", program.path + "/libdllextension.so");
     const std::string exe = program.path + "/kovla";
     for (auto _ : state) {
         char arg0[] = "kovla";
         char arg1[] = "-headless";
         char* argv[] = {arg0, arg1, nullptr};
+        int out[2];
+        if (pipe(out) != 0) return state.SkipWithError("no pipe");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
         const auto start = std::chrono::steady_clock::now();
         const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return state.SkipWithError("the program did not start");
+        close(out[1]);
+        if (spawned != 0) {
+            close(out[0]);
+            return state.SkipWithError("the program did not start");
+        }
+        std::string seen;
+        char chunk[4096];
+        bool entered = false;
+        for (ssize_t n; !entered && (n = read(out[0], chunk, sizeof chunk)) > 0;) {
+            seen.append(chunk, static_cast<size_t>(n));
+            entered = seen.find("Entering main loop.") != std::string::npos;
+            if (seen.size() > 4096) seen.erase(0, seen.size() - 64);
+        }
+        const auto reached = std::chrono::steady_clock::now();
+        while (read(out[0], chunk, sizeof chunk) > 0) {
+        }
+        close(out[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!entered) return state.SkipWithError("the program never entered its main loop");
+        state.SetIterationTime(std::chrono::duration<double>(reached - start).count());
     }
 }
 BENCHMARK(BM_ProgramStartWithDecks)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
