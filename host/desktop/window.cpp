@@ -386,6 +386,20 @@ void warp_mouse(int32_t x, int32_t y)
         SDL_WarpMouseInWindow(window, x, y);
 }
 
+ScreenPoint desktop_mouse()
+{
+    ScreenPoint point;
+    if (is_video_started())
+        SDL_GetGlobalMouseState(&point.x, &point.y);
+    return point;
+}
+
+void warp_desktop_mouse(int32_t x, int32_t y)
+{
+    if (is_video_started())
+        SDL_WarpMouseGlobal(x, y);
+}
+
 bool clipboard_has_text() { return is_video_started() && SDL_HasClipboardText() == SDL_TRUE; }
 bool is_num_lock_on() { return (SDL_GetModState() & KMOD_NUM) != 0; }
 

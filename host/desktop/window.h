@@ -174,6 +174,11 @@ bool is_mouse_captured();
 
 // Moves the pointer to a point of the client area.
 void warp_mouse(int32_t x, int32_t y);
+// The pointer on the desktop, in screen pixels; (0, 0) when video is not
+// started.
+ScreenPoint desktop_mouse();
+// Moves the pointer to a point of the desktop.
+void warp_desktop_mouse(int32_t x, int32_t y);
 // Num Lock's toggle as the video system last saw it.
 bool is_num_lock_on();
 

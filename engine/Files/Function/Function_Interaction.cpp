@@ -128,6 +128,9 @@ void F_get_save_filename_ext(RValue& result, CInstance*, CInstance*, int argc, R
     file_builtin(result, argc, args, true, true);
 }
 
+// A browser's keyboard capture: there is no page around the program.
+void F_browser_input_capture(RValue&, CInstance*, CInstance*, int, RValue*) {}
+
 void RegisterInteractionBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag)) {
     static const BuiltinRow ROWS[] = {
         {"show_message", F_show_message, 1},
@@ -146,6 +149,7 @@ void RegisterInteractionBuiltins(void (*reg)(const char* name, TRoutine fn, int 
         {"get_open_filename_ext", F_get_open_filename_ext, 4},
         {"get_save_filename", F_get_save_filename, 2},
         {"get_save_filename_ext", F_get_save_filename_ext, 4},
+        {"browser_input_capture", F_browser_input_capture, 1},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }
