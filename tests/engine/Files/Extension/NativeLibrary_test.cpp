@@ -6,6 +6,7 @@
 #include "host/desktop/gamepads.h"
 #include "host/desktop/global_input.h"
 #include "support/temp_dir.h"
+#include "support/virtual_x_server.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -197,6 +198,37 @@ TEST_F(NativeDesktopInputTest, GamepadFocusSetsWhetherPadsAreReadInTheBackground
                   c.answer);
         EXPECT_EQ(host::gamepads_read_in_background(), c.background);
     }
+}
+
+// The library's own real desktop input, on a private virtual X server. The
+// server outlives the test, so the library's connection is closed (at exit)
+// before the server goes.
+TEST_F(NativeLibraryTest, MouseSimulationMovesAndClicksOnTheDesktop) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        ASSERT_TRUE(has_program(tool)) << tool << " is missing (tools/setup installs it)";
+    static VirtualXServer server;
+    ASSERT_FALSE(server.display().empty());
+    const char* saved = std::getenv("DISPLAY");
+    const std::string kept = saved != nullptr ? saved : "";
+    setenv("DISPLAY", server.display().c_str(), 1);
+
+    EXPECT_EQ(call("Mouse_Moveto", {Value::real(200), Value::real(150)}).to_real(), 1);
+    std::string where;
+    FILE* pipe = popen("timeout 10 xdotool getmouselocation --shell 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) where += buffer;
+    pclose(pipe);
+    EXPECT_EQ(where.substr(0, 12), "X=200\nY=150\n");
+
+    host::GlobalInput probe;  // a client of its own reads the button
+    constexpr uint8_t VK_LBUTTON = 1;
+    EXPECT_EQ(call("Mouse_Press", {Value::real(1)}).to_real(), 1);
+    EXPECT_TRUE(probe.is_key_down(VK_LBUTTON));
+    EXPECT_EQ(call("Mouse_Release", {Value::real(1)}).to_real(), 1);
+    EXPECT_FALSE(probe.is_key_down(VK_LBUTTON));
+    if (saved != nullptr) setenv("DISPLAY", kept.c_str(), 1);
+    else unsetenv("DISPLAY");
 }
 
 // A session bus address where nothing listens: no tray host, no
