@@ -38,8 +38,12 @@ DLLEXT_EXPORT double ShowIcon();
 DLLEXT_EXPORT double DeleteIcon();
 DLLEXT_EXPORT double ShowBubbleInfo(const char* title, const char* text);
 
-// Input injection and gamepad focus (input_pending.cpp)
+// Mouse simulation and gamepad focus (desktop_input.cpp)
 DLLEXT_EXPORT double Mouse_Moveto(double x, double y);
 DLLEXT_EXPORT double Mouse_Press(double button);
 DLLEXT_EXPORT double Mouse_Release(double button);
 DLLEXT_EXPORT double gamepad_force_focus_raw(const char* block, double length);
+
+// Tests put a stand-in desktop (a host::GlobalInput*) in place of the real
+// one, null restores it; the library has its own copy of the input layer.
+DLLEXT_EXPORT void dllext_use_desktop_input(void* input);

@@ -134,4 +134,6 @@ Gamepads& gamepads()
 
 void set_gamepads(Gamepads* pads) { s_installed = pads; }
 
+bool gamepads_read_in_background() { return SDL_GetHintBoolean(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, SDL_FALSE) == SDL_TRUE; }
+
 } // namespace host

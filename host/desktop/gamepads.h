@@ -48,6 +48,9 @@ private:
 };
 
 Gamepads& gamepads();
+// Whether controllers are read while another window is active. The native
+// support library's gamepad focus sets it.
+bool gamepads_read_in_background();
 // Null restores the real controllers. The caller keeps `pads` alive while installed.
 void set_gamepads(Gamepads* pads);
 

@@ -212,13 +212,15 @@ bool GlobalInput::is_any_key_down(uint8_t first, uint8_t last)
     return false;
 }
 
+// Each injection waits until the server has taken it: whatever reads the
+// desktop next (this program or another) sees it done.
 void GlobalInput::press_key(uint8_t vk)
 {
     Connection* c = connection();
     ::KeyCode codes[3];
     if (c == nullptr || c->keycodes(vk, codes) == 0) return;
     XTestFakeKeyEvent(c->display, codes[0], True, CurrentTime);
-    XFlush(c->display);
+    XSync(c->display, False);
 }
 
 void GlobalInput::release_key(uint8_t vk)
@@ -227,7 +229,7 @@ void GlobalInput::release_key(uint8_t vk)
     ::KeyCode codes[3];
     if (c == nullptr || c->keycodes(vk, codes) == 0) return;
     XTestFakeKeyEvent(c->display, codes[0], False, CurrentTime);
-    XFlush(c->display);
+    XSync(c->display, False);
 }
 
 void GlobalInput::move_mouse(int32_t x, int32_t y)
@@ -235,7 +237,7 @@ void GlobalInput::move_mouse(int32_t x, int32_t y)
     Connection* c = connection();
     if (c == nullptr) return;
     XTestFakeMotionEvent(c->display, -1, x, y, CurrentTime);
-    XFlush(c->display);
+    XSync(c->display, False);
 }
 
 void GlobalInput::press_mouse(MouseButton button)
@@ -243,7 +245,7 @@ void GlobalInput::press_mouse(MouseButton button)
     Connection* c = connection();
     if (c == nullptr) return;
     XTestFakeButtonEvent(c->display, x_button(button), True, CurrentTime);
-    XFlush(c->display);
+    XSync(c->display, False);
 }
 
 void GlobalInput::release_mouse(MouseButton button)
@@ -251,7 +253,7 @@ void GlobalInput::release_mouse(MouseButton button)
     Connection* c = connection();
     if (c == nullptr) return;
     XTestFakeButtonEvent(c->display, x_button(button), False, CurrentTime);
-    XFlush(c->display);
+    XSync(c->display, False);
 }
 
 GlobalInput& global_input()

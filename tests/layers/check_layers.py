@@ -19,7 +19,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 OURS = ("host/", "engine/", "app/", "base/", "native/")
 SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
 # The host files the native library is built with.
-NATIVE_FROM_HOST = {"host/process.h", "host/result.h", "host/verify.h"}
+NATIVE_FROM_HOST = {"host/process.h", "host/result.h", "host/verify.h", "host/desktop/global_input.h"}
 
 
 def layer_errors(layer, name):

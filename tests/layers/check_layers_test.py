@@ -36,6 +36,8 @@ class CheckLayersTest(unittest.TestCase):
             ("app/core/a.cpp", '#include "host/file.h"', True),
             ("native/a.cpp", '#include "native/b.h"', False),
             ("native/a.cpp", '#include "host/file.h"', True),
+            ("native/a.cpp", '#include "host/desktop/global_input.h"', False),
+            ("native/a.cpp", '#include "host/desktop/window.h"', True),
             ("native/a.cpp", "#include <SDL.h>", False),
             ("engine/Files/a.cpp", '#include "native/exports.h"', True),
         ]

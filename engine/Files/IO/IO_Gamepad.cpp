@@ -151,6 +151,9 @@ CGamepad* GetGamepad(int32_t slot) {
 
 void PollGamepads() {
     if (g_pads.empty()) return;
+    // Another window is active: the pads are not read, so they keep their
+    // state and edges, unless the program asked for them in the background.
+    if (!WindowHasFocus && !host::gamepads_read_in_background()) return;
     host::GamepadReading readings[host::GAMEPAD_SLOTS];
     host::gamepads().poll(readings);
     for (int32_t slot = 0; slot < host::GAMEPAD_SLOTS; ++slot) {

@@ -4,6 +4,7 @@
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Diredi/Diredi_Main.h"
 #include "engine/Files/Function/Function_StringUtf8.h"
+#include "engine/Files/IO/IO_DeviceMouseBuiltins.h"
 #include "engine/Files/IO/IO_InputState.h"
 #include "engine/Files/Variable/Variable_Accessors.h"
 #include "engine/Platform/Platform_Window.h"
@@ -165,9 +166,9 @@ int32_t rounded_of(const RValue& v) { return TruncateToInt32(std::nearbyint(Valu
 
 }  // namespace
 
-// Without views the room and the window share coordinates.
-bool get_mouse_x(CInstance*, int32_t, RValue* result) { return put_real(result, GetInputKeyState().windowMouseX[0]); }
-bool get_mouse_y(CInstance*, int32_t, RValue* result) { return put_real(result, GetInputKeyState().windowMouseY[0]); }
+// The pointer in the room: through the views, the window position without a room.
+bool get_mouse_x(CInstance*, int32_t, RValue* result) { return put_real(result, DeviceMouseRoomX(0)); }
+bool get_mouse_y(CInstance*, int32_t, RValue* result) { return put_real(result, DeviceMouseRoomY(0)); }
 bool get_mouse_button(CInstance*, int32_t, RValue* result) {
     return put_real(result, GetInputKeyState().mouseButton[0]);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
+#include "engine/Files/IO/IO_DeviceMouseBuiltins.h"
 #include "engine/Files/IO/IO_InputState.h"
 #include "engine/Files/Object/Object_Commands.h"
 #include "engine/Files/Object/Object_EventLists.h"
@@ -122,9 +123,8 @@ void DispatchMouseEnterLeave() {
 }
 
 void DispatchMouseEvents() {
-    // Without views the room and the window share coordinates.
-    g_pointerX = static_cast<float>(GetInputKeyState().windowMouseX[0]);
-    g_pointerY = static_cast<float>(GetInputKeyState().windowMouseY[0]);
+    g_pointerX = static_cast<float>(DeviceMouseRoomX(0));
+    g_pointerY = static_cast<float>(DeviceMouseRoomY(0));
     const bool newer = GetGameDataHeader().dataVersion2;
     if (!newer) held_button_events();
     for (int32_t b = 1; b <= 3; ++b) {

@@ -1,16 +1,24 @@
 // Hotkey polling as a frame table over a fake desktop key state: a press
 // fires once however long it is held, the modifiers count only at the
-// press, and letting the key go runs the release list once.
+// press, and letting the key go runs the release list once. Then the same
+// poll over a private virtual X server, where xdotool holds the keys while
+// another program's window has the focus.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/main/hotkeys.h"
 #include "engine/Files/Code/Code_Function.h"
+#include "host/desktop/global_input.h"
 #include "main_fixture.h"
+#include "support/virtual_x_server.h"
 
 VSL_SCRIPT_LINK(scr_trigger_button);
 VSL_VAR(trigger_hotkey_list);
@@ -41,11 +49,12 @@ RValue& fake_trigger_button(CInstance*, CInstance*, RValue& result, int argc, RV
     return result;
 }
 
-class HotkeysTest : public MainObjectTest {
+// The hotkey triggers and the button script that records what fires; the
+// desktop key state is the real built-in's.
+class HotkeyTriggers : public MainObjectTest {
 protected:
     void SetUp() override {
         MainObjectTest::SetUp();
-        ReplaceBuiltinHandler("keyboard_check_direct", fake_key_state);
         vsl::scripts::scr_trigger_button.found = fake_trigger_button;
         vsl::scripts::scr_trigger_button.looked = true;
         const Value names = vsl::ds_map_create();
@@ -71,6 +80,14 @@ protected:
             vsl::ds_list_add(entry, t);
         }
         vsl::ds_list_add(vsl::global(vsl::vars::trigger_hotkey_list), entry);
+    }
+};
+
+class HotkeysTest : public HotkeyTriggers {
+protected:
+    void SetUp() override {
+        HotkeyTriggers::SetUp();
+        ReplaceBuiltinHandler("keyboard_check_direct", fake_key_state);
     }
     struct Frame {
         std::set<int> down;
@@ -114,6 +131,88 @@ TEST_F(HotkeysTest, NothingIsReadWithoutHotkeys) {
     g_down = {CTRL, F5};
     hotkeys::poll();
     EXPECT_TRUE(g_fired.empty());
+}
+
+// [SECTION] On a virtual X server
+
+// The command's standard output; every command is bounded by `timeout`.
+std::string run_tool(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(("timeout 10 " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// Polls hotkeys for up to five seconds, until something fires.
+std::vector<std::string> poll_until_fired() {
+    g_fired.clear();
+    for (int i = 0; i < 100 && g_fired.empty(); ++i) {
+        hotkeys::poll();
+        if (g_fired.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return g_fired;
+}
+
+class HotkeysOnTheDesktop : public HotkeyTriggers {
+protected:
+    void SetUp() override {
+        HotkeyTriggers::SetUp();
+        for (const char* tool : {"Xvfb", "xdotool", "xev"})
+            ASSERT_TRUE(has_program(tool)) << tool << " is missing (tools/setup installs it)";
+        ASSERT_FALSE(server.display().empty());
+        if (const char* old = std::getenv("DISPLAY")) m_oldDisplay = old;
+        setenv("DISPLAY", server.display().c_str(), 1);
+        // A connection of its own, to this server.
+        m_input = std::make_unique<host::GlobalInput>();
+        host::set_global_input(m_input.get());
+    }
+    void TearDown() override {
+        run_tool("xdotool keyup ctrl+F5");
+        host::set_global_input(nullptr);
+        m_input.reset();
+        if (m_oldDisplay.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", m_oldDisplay.c_str(), 1);
+        HotkeyTriggers::TearDown();
+    }
+
+    VirtualXServer server;
+
+private:
+    std::unique_ptr<host::GlobalInput> m_input;
+    std::string m_oldDisplay;
+};
+
+TEST_F(HotkeysOnTheDesktop, KeysHeldInAnotherWindowReachTheHotkeyPoll) {
+    ChildProgram xev({"xev", "-event", "keyboard", "-name", "kovla-hotkey-peer"});
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        window = run_tool("xdotool search --name kovla-hotkey-peer");
+        if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(window.empty());
+    window = window.substr(0, window.find('\n'));
+    run_tool("xdotool windowfocus --sync " + window);
+    ASSERT_EQ(run_tool("xdotool getwindowfocus"), window + "\n");
+
+    key_entry(F5, {{"b1", 1}});
+    hotkeys::poll();
+    EXPECT_TRUE(g_fired.empty());
+
+    run_tool("xdotool keydown ctrl+F5");
+    EXPECT_EQ(poll_until_fired(), (std::vector<std::string>{"b1 press F5 type 7"}));
+    g_fired.clear();
+    hotkeys::poll();  // still held: fired once
+    EXPECT_TRUE(g_fired.empty());
+
+    run_tool("xdotool keyup ctrl+F5");
+    EXPECT_EQ(poll_until_fired(), (std::vector<std::string>{"b1 release Trigger Type=7"}));
+    // The other program kept the focus throughout.
+    EXPECT_EQ(run_tool("xdotool getwindowfocus"), window + "\n");
 }
 
 }  // namespace

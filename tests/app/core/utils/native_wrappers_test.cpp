@@ -100,8 +100,8 @@ TEST_F(NativeWrappersTest, WithoutTheLibraryNothingIsCalled) {
 }
 
 // Loaded as data.win declares it, the program's own library answers: the
-// flag and effect blocks are taken, and the handle-carrying calls fail
-// without a window or an input layer.
+// flag, effect and gamepad focus blocks are taken, and the drop start fails
+// without a window.
 TEST_F(NativeWrappersTest, WrappersReachTheNativeSupportLibrary) {
     NativeSupportLibrary library;
     struct Case {
@@ -115,7 +115,8 @@ TEST_F(NativeWrappersTest, WrappersReachTheNativeSupportLibrary) {
         {"effect", vsl::run_script(vsl_Script_file_dropper_set_effect, 5), 1},
         {"default effect", vsl::run_script(vsl_Script_file_dropper_set_default_effect, 1), 1},
         {"init without a window", vsl::run_script(vsl_Script_file_dropper_init), 0},
-        {"gamepad focus", vsl::run_script(vsl_Script_gamepad_force_focus, true), 0},
+        {"gamepad focus", vsl::run_script(vsl_Script_gamepad_force_focus, true), 1},
+        {"gamepad focus off", vsl::run_script(vsl_Script_gamepad_force_focus, false), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

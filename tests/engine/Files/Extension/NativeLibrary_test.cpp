@@ -3,8 +3,15 @@
 // post, the shell, the window and drop functions, and the answers given
 // where a desktop service is missing.
 #include "engine/Files/Extension/ExtensionTestSupport.h"
+#include "host/desktop/gamepads.h"
+#include "host/desktop/global_input.h"
 #include "support/temp_dir.h"
+#include "support/virtual_x_server.h"
 
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,20 +98,137 @@ TEST_F(NativeLibraryTest, WindowAndDropFunctionsRefuseWhatTheyCannotUse) {
     EXPECT_EQ(call("file_dropper_set_effect_raw", {block, Value::real(1)}).to_real(), 0);
 }
 
-// The only test that calls them: each group logs its line once.
-TEST_F(NativeLibraryTest, InputInjectionFailsWithOneLineUntilItsLayerExists) {
-    for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(call("Mouse_Moveto", {Value::real(10), Value::real(20)}).to_real(), 0);
-        EXPECT_EQ(call("Mouse_Press", {Value::real(1)}).to_real(), 0);
-        EXPECT_EQ(call("Mouse_Release", {Value::real(1)}).to_real(), 0);
-        const unsigned char focus[10] = {};
-        EXPECT_EQ(call("gamepad_force_focus_raw", {Value::copy_of(MakePtr(const_cast<unsigned char*>(focus))),
-                                                   Value::real(10)})
-                      .to_real(),
-                  0);
+// The library keeps its own copy of the desktop input layer; the test puts
+// a stand-in in its place for the length of one test.
+class NativeDesktopInputTest : public NativeLibraryTest {
+protected:
+    void SetUp() override {
+        NativeLibraryTest::SetUp();
+        m_library = dlopen(KOVLA_NATIVE_DIR "/libdllextension.so", RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(m_library, nullptr) << dlerror();
+        m_use = reinterpret_cast<void (*)(void*)>(dlsym(m_library, "dllext_use_desktop_input"));
+        ASSERT_NE(m_use, nullptr);
+        m_use(static_cast<host::GlobalInput*>(&desktop));
     }
-    EXPECT_EQ(count(output.text, "mouse simulation is not available yet"), 1u);
-    EXPECT_EQ(count(output.text, "gamepad focus is not available yet"), 1u);
+    void TearDown() override {
+        if (m_use != nullptr) m_use(nullptr);
+        if (m_library != nullptr) dlclose(m_library);
+        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+        NativeLibraryTest::TearDown();
+    }
+
+    host::FakeGlobalInput desktop;
+
+private:
+    void* m_library = nullptr;
+    void (*m_use)(void*) = nullptr;
+};
+
+TEST_F(NativeDesktopInputTest, MouseSimulationReachesTheDesktop) {
+    struct Case {
+        const char* function;
+        std::vector<double> arguments;
+        double answer;
+        const char* injected;  // null: nothing
+    };
+    const Case cases[] = {
+        {"Mouse_Moveto", {10, 20}, 1, "move 10 20"},
+        {"Mouse_Moveto", {-5.6, 1e12}, 1, "move -6 2147483647"},
+        {"Mouse_Moveto", {std::nan(""), 3}, 1, "move 0 3"},
+        {"Mouse_Press", {1}, 1, "mouse_down 0"},
+        {"Mouse_Press", {2}, 1, "mouse_down 1"},
+        {"Mouse_Press", {3}, 1, "mouse_down 2"},
+        {"Mouse_Press", {4}, 1, "mouse_down 3"},
+        {"Mouse_Release", {5}, 1, "mouse_up 4"},
+        {"Mouse_Release", {1}, 1, "mouse_up 0"},
+        // "-Empty-" in the click command's menu, and numbers naming no button.
+        {"Mouse_Press", {0}, 0, nullptr},
+        {"Mouse_Release", {0}, 0, nullptr},
+        {"Mouse_Press", {6}, 0, nullptr},
+        {"Mouse_Release", {-1}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + " " + std::to_string(c.arguments[0]));
+        desktop.injected.clear();
+        const Value answer = c.arguments.size() == 2
+                                 ? call(c.function, {Value::real(c.arguments[0]), Value::real(c.arguments[1])})
+                                 : call(c.function, {Value::real(c.arguments[0])});
+        EXPECT_EQ(answer.to_real(), c.answer);
+        EXPECT_EQ(desktop.injected,
+                  c.injected != nullptr ? std::vector<std::string>{c.injected} : std::vector<std::string>{});
+    }
+
+    // No desktop to reach: each call fails.
+    desktop.available = false;
+    desktop.injected.clear();
+    EXPECT_EQ(call("Mouse_Moveto", {Value::real(1), Value::real(2)}).to_real(), 0);
+    EXPECT_EQ(call("Mouse_Press", {Value::real(1)}).to_real(), 0);
+    EXPECT_EQ(call("Mouse_Release", {Value::real(1)}).to_real(), 0);
+    EXPECT_TRUE(desktop.injected.empty());
+}
+
+// The wrapper's block: window handle, 1 when a flag follows, the flag.
+TEST_F(NativeDesktopInputTest, GamepadFocusSetsWhetherPadsAreReadInTheBackground) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> block;
+        double answer;
+        bool background;
+    };
+    const std::vector<unsigned char> handle(8, 0xAB);
+    const auto block = [&](std::initializer_list<unsigned char> tail) {
+        std::vector<unsigned char> b = handle;
+        b.insert(b.end(), tail);
+        return b;
+    };
+    const Case cases[] = {
+        {"no flag", block({0, 0}), 1, true},
+        {"flag false", block({1, 0}), 1, false},
+        {"flag true", block({1, 1}), 1, true},
+        {"no flag, stale tenth byte", block({0, 0}), 1, true},
+        {"flag false again", block({1, 0}), 1, false},
+        {"handle only", block({}), 0, false},
+        {"flag without its byte", block({1}), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(call("gamepad_force_focus_raw", {Value::copy_of(MakePtr(const_cast<unsigned char*>(c.block.data()))),
+                                                   Value::real(static_cast<double>(c.block.size()))})
+                      .to_real(),
+                  c.answer);
+        EXPECT_EQ(host::gamepads_read_in_background(), c.background);
+    }
+}
+
+// The library's own real desktop input, on a private virtual X server. The
+// server outlives the test, so the library's connection is closed (at exit)
+// before the server goes.
+TEST_F(NativeLibraryTest, MouseSimulationMovesAndClicksOnTheDesktop) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        ASSERT_TRUE(has_program(tool)) << tool << " is missing (tools/setup installs it)";
+    static VirtualXServer server;
+    ASSERT_FALSE(server.display().empty());
+    const char* saved = std::getenv("DISPLAY");
+    const std::string kept = saved != nullptr ? saved : "";
+    setenv("DISPLAY", server.display().c_str(), 1);
+
+    EXPECT_EQ(call("Mouse_Moveto", {Value::real(200), Value::real(150)}).to_real(), 1);
+    std::string where;
+    FILE* pipe = popen("timeout 10 xdotool getmouselocation --shell 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) where += buffer;
+    pclose(pipe);
+    EXPECT_EQ(where.substr(0, 12), "X=200\nY=150\n");
+
+    host::GlobalInput probe;  // a client of its own reads the button
+    constexpr uint8_t VK_LBUTTON = 1;
+    EXPECT_EQ(call("Mouse_Press", {Value::real(1)}).to_real(), 1);
+    EXPECT_TRUE(probe.is_key_down(VK_LBUTTON));
+    EXPECT_EQ(call("Mouse_Release", {Value::real(1)}).to_real(), 1);
+    EXPECT_FALSE(probe.is_key_down(VK_LBUTTON));
+    if (saved != nullptr) setenv("DISPLAY", kept.c_str(), 1);
+    else unsetenv("DISPLAY");
 }
 
 // A session bus address where nothing listens: no tray host, no

@@ -3,6 +3,7 @@
 #include "engine/Files/Buffer/BufferTestSupport.h"
 #include "engine/Files/IO/IO_Gamepad.h"
 #include "engine/Files/IO/IO_GamepadBuiltins.h"
+#include "engine/Services/Services_Window.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +107,11 @@ protected:
     void SetUp() override {
         BufferTest::SetUp();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        WindowHasFocus = true;
     }
     void TearDown() override {
+        WindowHasFocus = false;
+        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
         ShutdownGamepads();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         BufferTest::TearDown();
@@ -167,6 +171,31 @@ TEST_F(GamepadSlots, VirtualControllerReachesTheBuiltinsAndEvents) {
     EXPECT_EQ(num(call("gamepad_button_count", {n(0)})), 0);
     EXPECT_EQ(num(call("gamepad_axis_value", {n(0), n(GP_AXISLV)})), 0);
     EXPECT_EQ(call("gamepad_get_description", {n(0)}).as_string(), "");
+}
+
+// Frame table, window inactive from frame 2:
+//   1 active, A down        -> held
+//   2 inactive, A let go    -> not read: still held, no release
+//   3 inactive, background  -> read: released
+TEST_F(GamepadSlots, AnInactiveWindowLeavesThePadsUnreadUnlessAskedForThemInTheBackground) {
+    InitGamepads();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.is_open()) << SDL_GetError();
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    PollGamepads();
+    PollGamepads();
+    EXPECT_EQ(num(call("gamepad_button_check", {n(0), n(GP_FACE1)})), 1);
+
+    WindowHasFocus = false;
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    PollGamepads();
+    EXPECT_EQ(num(call("gamepad_button_check", {n(0), n(GP_FACE1)})), 1);
+    EXPECT_EQ(num(call("gamepad_button_check_released", {n(0), n(GP_FACE1)})), 0);
+
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    PollGamepads();
+    EXPECT_EQ(num(call("gamepad_button_check", {n(0), n(GP_FACE1)})), 0);
+    EXPECT_EQ(num(call("gamepad_button_check_released", {n(0), n(GP_FACE1)})), 1);
 }
 
 TEST_F(GamepadSlots, RangeChecksAndOptions) {
