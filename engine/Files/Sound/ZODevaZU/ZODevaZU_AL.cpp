@@ -8,15 +8,18 @@
 #include "engine/Platform/MemoryManager.h"
 #include "engine/Platform/Platform_Lock.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 int64_t g_AudioFrameTime = 0;
 
 namespace {
 
-// Plain words, as the library has always kept them: an error raised on
-// another thread at the same moment may be lost.
-ALCcontext* g_CurrentContext = nullptr;
+// The output thread reads the current context on every block. The pending
+// error is a plain word: an error raised on another thread at the same
+// moment may be lost.
+std::atomic<ALCcontext*> g_CurrentContext{nullptr};
 int32_t g_PendingError = AL_NO_ERROR;
 
 bool AtLeast(float value, float low) { return value >= low; }  // false for NaN
@@ -161,7 +164,7 @@ void alContextListenerMask(uint32_t mask) {
 // [SECTION] Errors.
 
 void SetALError(int32_t code) {
-    if (g_CurrentContext != nullptr) g_CurrentContext->lastError = code;
+    if (ALCcontext* c = g_CurrentContext) c->lastError = code;
     g_PendingError = code;
 }
 
