@@ -4,6 +4,8 @@
 #include "engine/Files/Sound/ZODevaZU/ZODevaZU_Panning.h"
 
 #include "engine/Files/Code/Code_Console.h"
+#include "engine/Platform/RingBuffer.h"
+#include "host/audio/audio_capture.h"
 #include "host/audio/audio_output.h"
 #include "host/clock.h"
 
@@ -129,6 +131,97 @@ void ALCdevice_output::StopThread() {
     if (m_output != nullptr) m_output->stop();
 }
 
+// [SECTION] Recording.
+
+namespace {
+
+constexpr int32_t CAPTURE_LIST_BYTES = 1024;
+char g_CaptureList[CAPTURE_LIST_BYTES];
+std::vector<std::string> g_CaptureEndpoints;
+
+}
+
+ALCdevice_capture::ALCdevice_capture(std::string endpoint) : m_endpoint(std::move(endpoint)) { frequency = 16000; }
+
+ALCdevice_capture::~ALCdevice_capture() {
+    CloseCapture();
+    RingBufferFree(m_ring);
+}
+
+void ALCdevice_capture::OpenCapture(int32_t captureFrequency, int32_t bytes) {
+    frequency = captureFrequency;
+    m_ring = RingBufferCreate(bytes * 2);
+    std::string error;
+    m_capture = host::AudioCapture::open(
+        m_endpoint,
+        [this](const int16_t* samples, int32_t count) {
+            // Recording runs from the open; until started it records silence.
+            if (!m_capturing) {
+                if (m_silence.size() < static_cast<size_t>(count)) m_silence.resize(static_cast<size_t>(count));
+                samples = m_silence.data();
+            }
+            RingBufferWrite(m_ring, samples, count * 2);
+        },
+        &error);
+    if (m_capture == nullptr) g_DebugConsole->Output("could not open capture device %s: %s\n", m_endpoint.c_str(), error.c_str());
+}
+
+void ALCdevice_capture::CloseCapture() {
+    if (m_capture != nullptr) m_capture->stop();
+    m_capture.reset();
+}
+
+void ALCdevice_capture::CaptureSamples(void* buffer, int32_t samples) {
+    if (m_ring != nullptr) RingBufferRead(m_ring, buffer, samples * 2);
+}
+
+int32_t ALCdevice_capture::AvailableSamples() { return m_ring != nullptr ? RingBufferUsed(m_ring) / 2 : 0; }
+
+const char* EnumerateCaptureDevices() {
+    std::memset(g_CaptureList, 0, sizeof(g_CaptureList));
+    g_CaptureEndpoints = host::AudioCapture::device_names();
+    size_t used = 0;
+    for (size_t i = 0; i < g_CaptureEndpoints.size(); ++i) {
+        const std::string& name = g_CaptureEndpoints[i];
+        if (used + name.size() + 1 >= CAPTURE_LIST_BYTES) {
+            g_DebugConsole->Output("out of space for device string %d\n", static_cast<int32_t>(i));
+            break;
+        }
+        std::memcpy(g_CaptureList + used, name.c_str(), name.size() + 1);
+        used += name.size() + 1;
+    }
+    return g_CaptureList;
+}
+
+ALCdevice_struct* alcCaptureOpenDevice(const char* name, int32_t, int32_t, int32_t) {
+    const char* wanted = name != nullptr ? name : "";
+    bool found = false;
+    for (const char* p = g_CaptureList; *p != 0 && !found; p += std::strlen(p) + 1) found = std::strcmp(p, wanted) == 0;
+    if (!found) {
+        g_DebugConsole->Output("could not find device %s\n", wanted);
+        return nullptr;
+    }
+    auto* device = new ALCdevice_capture(wanted);
+    device->OpenCapture(16000, 32000);
+    if (!device->IsOpen()) {
+        delete device;
+        return nullptr;
+    }
+    return device;
+}
+
+// Also frees the record: nothing uses a capture device after closing it.
+bool alcCaptureCloseDevice(ALCdevice_struct* device) {
+    device->StopCapture();
+    device->CloseCapture();
+    delete device;
+    return true;
+}
+
+void alcCaptureStart(ALCdevice_struct* device) { device->StartCapture(); }
+void alcCaptureStop(ALCdevice_struct* device) { device->StopCapture(); }
+void alcCaptureSamples(ALCdevice_struct* device, void* buffer, int32_t samples) { device->CaptureSamples(buffer, samples); }
+
 // [SECTION] Device entry points.
 
 ALCdevice_struct* alcOpenDevice(const char*) {
@@ -171,9 +264,7 @@ void alcGetIntegerv(ALCdevice_struct* device, int32_t parameter, int32_t size, i
 
 const char* alcGetString(ALCdevice_struct* device, int32_t parameter) {
     if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
-        // No capture endpoints are listed yet: the empty list.
-        static const char EMPTY_LIST[2] = {0, 0};
-        if (device == nullptr) return EMPTY_LIST;
+        if (device == nullptr) return EnumerateCaptureDevices();
         g_DebugConsole->Output("ZODevaZu alcGetString currently does not support getting the name of a device\n");
         return nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +22,7 @@ protected:
         m_oldMain = g_MainConsole;
         g_DebugConsole = &debug;
         g_MainConsole = &main;
-        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"}) {
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIOFILEIN"}) {
             const char* value = std::getenv(name);
             m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
@@ -36,6 +37,7 @@ protected:
             else unsetenv(name.c_str());
         }
         std::remove((m_folder + "/out.raw").c_str());
+        std::remove((m_folder + "/in.raw").c_str());
         rmdir(m_folder.c_str());
         g_DebugConsole = m_oldDebug;
         g_MainConsole = m_oldMain;
@@ -105,6 +107,51 @@ TEST_F(AudioDevices, WithoutADeviceTheNullDeviceKeepsTime) {
     double seconds = PlayToneSeconds(9600);
     EXPECT_GE(seconds, 0.2 - 0.04);
     EXPECT_LT(seconds, 3.0);
+}
+
+TEST_F(AudioDevices, CaptureRecordsSilenceUntilStartedThenTheInput) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", (m_folder + "/in.raw").c_str(), 1);
+    std::vector<int16_t> input(16000);
+    for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<int16_t>(i + 1);
+    std::ofstream(m_folder + "/in.raw", std::ios::binary).write(reinterpret_cast<const char*>(input.data()), input.size() * 2);
+
+    const char* list = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
+    ASSERT_NE(list[0], 0);
+    std::string name = list;
+    std::string other = name;
+    for (char& c : other) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_NE(other, name);
+    EXPECT_EQ(alcCaptureOpenDevice(other.c_str(), 16000, AL_FORMAT_MONO16, 32000), nullptr);
+    EXPECT_EQ(debug.text, "could not find device " + other + "\n");
+
+    ALCdevice_struct* device = alcCaptureOpenDevice(name.c_str(), 16000, AL_FORMAT_MONO16, 32000);
+    ASSERT_NE(device, nullptr);
+    auto waitFor = [&](int32_t samples) {
+        int32_t available = 0;
+        auto start = std::chrono::steady_clock::now();
+        while (available < samples && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            alcGetIntegerv(device, ALC_CAPTURE_SAMPLES, 1, &available);
+        }
+        return available;
+    };
+    ASSERT_GE(waitFor(1), 1);
+    std::vector<int16_t> got(16000);
+    int32_t before = 0;
+    alcGetIntegerv(device, ALC_CAPTURE_SAMPLES, 1, &before);
+    alcCaptureSamples(device, got.data(), before);
+    for (int32_t i = 0; i < before; ++i) ASSERT_EQ(got[i], 0) << i;
+
+    alcCaptureStart(device);
+    ASSERT_GE(waitFor(3000), 3000);
+    alcCaptureStop(device);
+    alcCaptureSamples(device, got.data(), 3000);
+    size_t first = 0;
+    while (first < 3000 && got[first] == 0) ++first;
+    ASSERT_LT(first, 3000u);
+    for (size_t i = first + 1; i < 3000 && got[i] != 0; ++i) ASSERT_EQ(got[i], got[i - 1] + 1) << i;
+    EXPECT_TRUE(alcCaptureCloseDevice(device));
 }
 
 }
