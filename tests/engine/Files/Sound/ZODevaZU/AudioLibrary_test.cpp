@@ -1,6 +1,6 @@
 // The library's entry points: argument checks, error codes, source states,
 // queues, recycled names and the WAVE loader.
-#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+#include "engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The output devices on real threads: SDL's disk driver records what the
 // mixer plays, and without any device the null device keeps real time.
 #include "engine/Files/Sound/ZODevaZU/ZODevaZU_Devices.h"
-#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+#include "engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // The mixer, sample by sample: gain, distance and panning, pitch and
 // resampling, gain ramps, loops, queues, late starts and the output format.
 #include "engine/Files/Sound/ZODevaZU/ZODevaZU_ALu.h"
-#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+#include "engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
 
 #include <cmath>
 #include <vector>

@@ -1,5 +1,5 @@
 // Speaker layouts and the panning table each device gets when it opens.
-#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+#include "engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
 
 #include <cmath>
 
