@@ -180,9 +180,12 @@ void CheckALError() {
 }
 
 // [SECTION] Listener.
+// Callers check that audio is on before calling; without a context every
+// entry point below does nothing rather than touch a missing record.
 
 void alListener3f(int32_t parameter, float x, float y, float z) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     float* target = parameter == AL_POSITION ? c->listenerPosition : parameter == AL_VELOCITY ? c->listenerVelocity
                                                                                               : nullptr;
@@ -194,6 +197,7 @@ void alListener3f(int32_t parameter, float x, float y, float z) {
 
 void alListenerf(int32_t parameter, float value) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     if (parameter != AL_GAIN) return SetALError(AL_INVALID_ENUM);
     if (!AtLeast(value, 0.0f)) return SetALError(AL_INVALID_VALUE);
@@ -202,6 +206,7 @@ void alListenerf(int32_t parameter, float value) {
 
 void alListenerfv(int32_t parameter, const float* values) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     switch (parameter) {
     case AL_POSITION:
@@ -219,6 +224,7 @@ void alListenerfv(int32_t parameter, const float* values) {
 
 void alDistanceModel(int32_t model) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     if (model != 0 && (model < AL_INVERSE_DISTANCE || model > AL_EXPONENT_POWER_DISTANCE)) return SetALError(AL_INVALID_VALUE);
     c->distanceModel = model;
@@ -245,6 +251,7 @@ void alGenSources(int32_t count, int32_t* names) {
 
 void alDeleteSources(int32_t count, const int32_t* names) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     for (int32_t i = 0; i < count; ++i) {
         ALsource* s = FindSource(c, names[i]);
@@ -257,6 +264,7 @@ void alDeleteSources(int32_t count, const int32_t* names) {
 
 void alSourcePlay(int32_t name) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALsource* s = FindSource(c, name);
     if (s == nullptr) return;
@@ -269,12 +277,14 @@ void alSourcePlay(int32_t name) {
 
 void alSourcePause(int32_t name) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     if (ALsource* s = FindSource(c, name)) s->state = AL_PAUSED;
 }
 
 void alSourceStop(int32_t name) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALsource* s = FindSource(c, name);
     if (s == nullptr) return;
@@ -284,6 +294,7 @@ void alSourceStop(int32_t name) {
 
 void alSourceQueueBuffers(int32_t name, int32_t count, const int32_t* buffers) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALsource* s = FindSource(c, name);
     if (s == nullptr) return;
@@ -302,6 +313,7 @@ void alSourceQueueBuffers(int32_t name, int32_t count, const int32_t* buffers) {
 
 void alSourceUnqueueBuffers(int32_t name, int32_t count, int32_t* buffers) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALsource* s = FindSource(c, name);
     if (s == nullptr) return;
@@ -321,12 +333,14 @@ void alSourceUnqueueBuffers(int32_t name, int32_t count, int32_t* buffers) {
 
 void alSourceListenerMask(int32_t name, uint32_t mask) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     if (ALsource* s = FindSource(c, name)) s->listenerMask = mask;
 }
 
 void alSourcef(int32_t name, int32_t parameter, float x) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALsource* s = FindSource(c, name);
     if (s == nullptr) return;
@@ -380,6 +394,7 @@ void alSourcef(int32_t name, int32_t parameter, float x) {
 
 void alSource3f(int32_t name, int32_t parameter, float x, float y, float z) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALsource* s = FindSource(c, name);
     if (s == nullptr) return;
@@ -394,6 +409,7 @@ void alSource3f(int32_t name, int32_t parameter, float x, float y, float z) {
 
 void alSourcei(int32_t name, int32_t parameter, int32_t value) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALsource* s = FindSource(c, name);
     if (s == nullptr) return;
@@ -423,6 +439,7 @@ void alSourcei(int32_t name, int32_t parameter, int32_t value) {
 
 void alGetSourcef(int32_t name, int32_t parameter, float* value) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     if (value == nullptr) return SetALError(AL_INVALID_VALUE);
     ALsource* s = FindSource(c, name);
@@ -451,6 +468,7 @@ void alGetSourcef(int32_t name, int32_t parameter, float* value) {
 
 void alGetSourcei(int32_t name, int32_t parameter, int32_t* value) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     if (value == nullptr) return SetALError(AL_INVALID_VALUE);
     ALsource* s = FindSource(c, name);
@@ -484,6 +502,7 @@ void alGetSourcei(int32_t name, int32_t parameter, int32_t* value) {
 
 void alGenBuffers(int32_t count, int32_t* names) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     for (int32_t i = 0; i < count; ++i) {
         auto* b = new ALbuffer();
@@ -499,6 +518,7 @@ void alGenBuffers(int32_t count, int32_t* names) {
 
 void alDeleteBuffers(int32_t count, const int32_t* names) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     for (int32_t i = 0; i < count; ++i) {
         ALbuffer* b = FindBuffer(c, names[i]);
@@ -513,6 +533,7 @@ void alDeleteBuffers(int32_t count, const int32_t* names) {
 
 void alBufferData(int32_t name, int32_t format, const void* data, int32_t size, int32_t frequency) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALbuffer* b = FindBuffer(c, name);
     if (b == nullptr) return SetALError(AL_INVALID_NAME);
@@ -541,6 +562,7 @@ void alBufferData(int32_t name, int32_t format, const void* data, int32_t size, 
 
 void alGetBufferi(int32_t name, int32_t parameter, int32_t* value) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     if (value == nullptr) return SetALError(AL_INVALID_VALUE);
     ALbuffer* b = FindBuffer(c, name);
@@ -563,6 +585,7 @@ bool alIsBuffer(int32_t name) {
 
 void alBufferName(int32_t name, const char* text) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     ALbuffer* b = FindBuffer(c, name);
     if (b == nullptr) return;
@@ -573,6 +596,7 @@ void alBufferName(int32_t name, const char* text) {
 
 void alBufferOwnData(int32_t name) {
     ALCcontext* c = g_CurrentContext;
+    if (c == nullptr) return;
     MutexGuard guard(c->lock);
     if (ALbuffer* b = FindBuffer(c, name)) b->flags |= 1;
 }

@@ -171,6 +171,24 @@ TEST_F(AudioLibrary, DeviceNamesAndErrorLine) {
     EXPECT_EQ(debug.text, "AL Error : 0000a002(40962)\n");
 }
 
+TEST_F(AudioLibrary, WithoutAContextEntryPointsDoNothing) {
+    alcMakeContextCurrent(nullptr);
+    int32_t name = 0, value = 7;
+    alGenSources(1, &name);
+    alGenBuffers(1, &name);
+    alSourcePlay(1);
+    alSourcef(1, AL_GAIN, 0.5f);
+    alGetSourcei(1, AL_SOURCE_STATE, &value);
+    alListenerf(AL_GAIN, 0.5f);
+    alDistanceModel(AL_INVERSE_DISTANCE);
+    EXPECT_FALSE(alIsBuffer(1));
+    EXPECT_EQ(name, 0);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+    alcMakeContextCurrent(m_context);
+    EXPECT_EQ(m_context->sourceHead, nullptr);
+}
+
 std::vector<uint8_t> Chunk(const char* id, std::vector<uint8_t> body) {
     std::vector<uint8_t> out(id, id + 4);
     uint32_t n = static_cast<uint32_t>(body.size());
