@@ -2,6 +2,7 @@
 // the per-frame tick. Offsets in the chunks come from a file: every one is
 // checked against the file's size, and one that does not fit counts as none.
 #include "engine/Files/Sound/Audio_Main.h"
+#include "engine/Files/Sound/Audio_Voice.h"
 
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_StringOps.h"
@@ -326,30 +327,13 @@ void AudioSetChannelCount(int32_t count) {
     c += c % 4;
     if (c == static_cast<int32_t>(g_AudioSources.size())) return;
     g_DebugConsole->Output("Audio setting channel count to %d\n", c);
-    AudioStopAllNow();
+    AudioStopAll(true);
     for (int32_t source : g_AudioSources) alSourcei(source, AL_BUFFER, 0);
     alDeleteSources(static_cast<int32_t>(g_AudioSources.size()), g_AudioSources.data());
     g_AudioSources.clear();
     for (CVoice* voice : g_Voices) delete voice;
     g_Voices.clear();
     Audio_CreateSources(c);
-}
-
-void AudioStopVoiceNow(CVoice* voice) {
-    int32_t source = VoiceSource(voice);
-    if (source != 0) {
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, 0);
-    }
-    voice->active = 0;
-    voice->fadeOutCounter = 0;
-    voice->stopping = 0;
-    voice->fadeEndTime = 0;
-}
-
-void AudioStopAllNow() {
-    for (CVoice* voice : g_Voices)
-        if (voice->active) AudioStopVoiceNow(voice);
 }
 
 int32_t AudioCreateStream(const char* fileName) {
@@ -383,7 +367,7 @@ int32_t AudioDestroyStream(int32_t id) {
     size_t slot = static_cast<size_t>(id - AUDIO_STREAM_BASE);
     if (slot >= g_Streams.size() || g_Streams[slot] == nullptr) return -1;
     for (CVoice* voice : g_Voices)
-        if (voice->soundId == id && voice->active) AudioStopVoiceNow(voice);
+        if (voice->soundId == id) AudioStopVoice(voice, true);
     g_Streams[slot]->destroyed = 1;
     return 1;
 }
@@ -402,7 +386,7 @@ void Audio_Tick() {
         if (!voice->active) continue;
         if (voice->fadeOutCounter != 0) {
             if (++voice->fadeOutCounter > 3) voice->fadeOutCounter = 0;
-            else if (voice->fadeOutCounter == 3) AudioStopVoiceNow(voice);
+            else if (voice->fadeOutCounter == 3) AudioStopVoice(voice, true);
             continue;
         }
         AdvanceFade(&voice->gain, voice->fadeStartGain, voice->fadeTargetGain, voice->fadeStartTime,

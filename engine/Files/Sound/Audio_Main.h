@@ -118,9 +118,6 @@ int32_t AudioCheckError(const char* label);
 // [SECTION] Sources, voices, streams.
 void Audio_CreateSources(int32_t count);
 void AudioSetChannelCount(int32_t count);
-// Stops the voice's source at once and frees the voice for the next play.
-void AudioStopVoiceNow(CVoice* voice);
-void AudioStopAllNow();
 int32_t AudioCreateStream(const char* fileName);
 int32_t AudioDestroyStream(int32_t id);
 

@@ -2,6 +2,7 @@
 // included), id lookup, the channel count, streams and the per-frame fades
 // on a fake clock.
 #include "engine/Files/Sound/Audio_Main.h"
+#include "engine/Files/Sound/Audio_Voice.h"
 #include "engine/Files/Code/Code_StringOps.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
@@ -194,7 +195,7 @@ TEST_F(AudioMainTest, ChannelCountRoundsUpToAMultipleOfFourAndRebuildsTheSources
         EXPECT_EQ(alive, c.sources);
         if (!c.rebuilt) {
             EXPECT_EQ(Source(g_AudioSources[0])->state, AL_PLAYING);
-            AudioStopAllNow();
+            AudioStopAll(true);
             EXPECT_EQ(voice->active, 0);
             EXPECT_EQ(Source(g_AudioSources[0])->state, AL_STOPPED);
         }
