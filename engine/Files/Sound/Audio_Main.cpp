@@ -2,6 +2,7 @@
 // the per-frame tick. Offsets in the chunks come from a file: every one is
 // checked against the file's size, and one that does not fit counts as none.
 #include "engine/Files/Sound/Audio_Main.h"
+#include "engine/Files/Sound/Audio_Ogg.h"
 #include "engine/Files/Sound/Audio_Voice.h"
 
 #include "engine/Files/Code/Code_Console.h"
@@ -209,6 +210,9 @@ void AudioPrepareSound(CSound* sound, int32_t group) {
     if (sound->decompressOnLoad || sound->compressed) {
         sound->compressedData = bytes;
         sound->compressedLength = static_cast<int32_t>(length);
+        if (!sound->decompressOnLoad) return;
+        sound->libraryBuffer = DecompressOgg(sound);
+        alBufferOwnData(sound->libraryBuffer);
         return;
     }
     int32_t name = CreateBufferFromWAV(bytes, static_cast<int32_t>(length));
@@ -317,6 +321,7 @@ void Audio_CreateSources(int32_t count) {
     alGenSources(count, g_AudioSources.data());
     int32_t code = alGetError();
     if (code != AL_NO_ERROR) g_DebugConsole->Output("Error creating audio sources %d\n", code);
+    g_OggAudio.Init(OGG_THREAD_COUNT, count);
     g_MaxVoiceCount = count;
     AudioCheckError("Audio_CreateSources");
 }
@@ -328,6 +333,7 @@ void AudioSetChannelCount(int32_t count) {
     if (c == static_cast<int32_t>(g_AudioSources.size())) return;
     g_DebugConsole->Output("Audio setting channel count to %d\n", c);
     AudioStopAll(true);
+    g_OggAudio.Shutdown();
     for (int32_t source : g_AudioSources) alSourcei(source, AL_BUFFER, 0);
     alDeleteSources(static_cast<int32_t>(g_AudioSources.size()), g_AudioSources.data());
     g_AudioSources.clear();
@@ -379,6 +385,7 @@ void Audio_Tick() {
     if (g_AudioFirstTickTime == 0) g_AudioFirstTickTime = now;
     g_AudioFrameTime = now;
     AudioCheckError("Audio_Tick Start");
+    g_OggAudio.Tick(g_Voices);
     AdvanceSoundFades(g_Sounds, now);
     AdvanceSoundFades(g_BufferSounds, now);
     AdvanceSoundFades(g_PlayQueues, now);
@@ -397,12 +404,17 @@ void Audio_Tick() {
     AudioCheckError("Audio_Tick End");
 }
 
+void AudioPollStreams() {
+    if (g_OggPollingMode) g_OggAudio.Tick(g_Voices);
+}
+
 void AudioSystemReset() {
     FreeTable(g_Sounds);
     for (char* name : g_SoundNames) MemFree(name);
     g_SoundNames.clear();
     FreeTable(g_BufferSounds);
     FreeTable(g_PlayQueues);
+    g_OggAudio.Shutdown();
     FreeTable(g_Streams);
     for (CVoice* voice : g_Voices) delete voice;
     g_Voices.clear();

@@ -123,6 +123,8 @@ int32_t AudioDestroyStream(int32_t id);
 
 // [SECTION] Per frame.
 void Audio_Tick();
+// Streams serviced from the main thread when no streaming thread could start.
+void AudioPollStreams();
 
 // Frees every table, voice and source (tests; the program keeps them until exit).
 void AudioSystemReset();

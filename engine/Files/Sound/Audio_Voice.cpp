@@ -2,6 +2,7 @@
 // has simply run to its end stays active until a later play finds it
 // stopped and resets it.
 #include "engine/Files/Sound/Audio_Voice.h"
+#include "engine/Files/Sound/Audio_Ogg.h"
 
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Sound/ZODevaZU/ZODevaZU_AL.h"
@@ -70,6 +71,27 @@ bool SetGainOrFade(float* gain, float* startGain, float* targetGain, int64_t* st
     return false;
 }
 
+// Blocks of 16-bit frames played since the last start or seek, plus the
+// source's offset into the block playing now.
+float StreamedPosition(CSound* sound, const CVoice* voice) {
+    if (voice->stopping) return 0.0f;
+    if (sound->sampleRate == 0) g_OggAudio.ReadStreamInfo(sound);
+    int32_t offset = 0, processed = 0;
+    int32_t source = SourceOf(voice);
+    if (source != 0) alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    AudioCheckError("Audio_GetTrackPos");
+    const SOggChannel* channel = g_OggAudio.FindChannel(voice->sourceIndex, voice->streamGroup);
+    if (channel == nullptr || sound->sampleRate == 0) return 0.0f;
+    if (source != 0) alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    int32_t framesPerBlock = OGG_BLOCK_BYTES / (2 * std::max(sound->channels, 1));
+    float position = static_cast<float>(static_cast<int64_t>(framesPerBlock) * (channel->processedCount + processed) + offset) /
+                         static_cast<float>(sound->sampleRate) +
+                     channel->positionSeconds;
+    if (sound->length > 0.0f && position > sound->length)
+        position = voice->loop ? std::fmod(position, sound->length) : sound->length;
+    return position;
+}
+
 }
 
 // [SECTION] Playback.
@@ -125,8 +147,7 @@ bool AudioStartVoice(CSound* sound, CVoice* voice) {
             if (!path.empty() && path.size() < 1024 && FileExistsInBundle(sound->fileName))
                 sound->resolvedPath = DuplicateString(path.c_str());
         }
-        // Streamed and compressed sounds play through the stream manager; without it they do not start.
-        started = false;
+        started = g_OggAudio.PlaySound(sound, voice, -1) != -1;
     } else if (sound->libraryBuffer > 0) {
         alSourcei(source, AL_BUFFER, sound->libraryBuffer);
         alBufferName(sound->libraryBuffer, sound->fileName);
@@ -191,6 +212,11 @@ void AudioStopVoice(CVoice* voice, bool immediate) {
         return;
     }
     voice->stopping = 1;
+    const CSound* sound = AudioGetSound(voice->soundId);
+    if (voice->streamed || (sound != nullptr && AudioSoundIsStreamed(sound))) {
+        // The worker ends the channel; the next tick resets the voice.
+        return g_OggAudio.StopChannel(voice->sourceIndex);
+    }
     if (int32_t source = SourceOf(voice)) {
         alSourceStop(source);
         int32_t code = alGetError();
@@ -228,7 +254,10 @@ void AudioGroupStopAll(int32_t group) {
 }
 
 void AudioPauseVoice(CVoice* voice) {
-    if (g_AudioNoAudio || voice == nullptr || !voice->active || AudioGetSound(voice->soundId) == nullptr) return;
+    if (g_AudioNoAudio || voice == nullptr || !voice->active) return;
+    const CSound* sound = AudioGetSound(voice->soundId);
+    if (sound == nullptr) return;
+    if (AudioSoundIsStreamed(sound)) return g_OggAudio.PauseChannel(voice->sourceIndex);
     if (SourceState(voice) != AL_PLAYING) return;
     alSourcePause(SourceOf(voice));
     int32_t code = alGetError();
@@ -236,7 +265,10 @@ void AudioPauseVoice(CVoice* voice) {
 }
 
 void AudioResumeVoice(CVoice* voice) {
-    if (g_AudioNoAudio || voice == nullptr || !voice->active || AudioGetSound(voice->soundId) == nullptr) return;
+    if (g_AudioNoAudio || voice == nullptr || !voice->active) return;
+    const CSound* sound = AudioGetSound(voice->soundId);
+    if (sound == nullptr) return;
+    if (AudioSoundIsStreamed(sound)) return g_OggAudio.ResumeChannel(voice->sourceIndex, voice);
     if (SourceState(voice) != AL_PAUSED) return;
     alContextListenerMask(static_cast<uint32_t>(voice->listenerMask));
     alSourcePlay(SourceOf(voice));
@@ -356,11 +388,14 @@ float Audio_GetTrackPos(int32_t id) {
         return sound != nullptr ? sound->startPosition : 0.0f;
     }
     if (voice == nullptr) return 0.0f;
-    const CSound* sound = AudioGetSound(voice->soundId);
-    if (sound == nullptr || AudioSoundIsStreamed(sound)) return 0.0f;
+    CSound* sound = AudioGetSound(voice->soundId);
+    if (sound == nullptr) return 0.0f;
     float seconds = 0.0f;
-    if (int32_t source = SourceOf(voice)) alGetSourcef(source, AL_SEC_OFFSET, &seconds);
-    return seconds;
+    if (!AudioSoundIsStreamed(sound)) {
+        if (int32_t source = SourceOf(voice)) alGetSourcef(source, AL_SEC_OFFSET, &seconds);
+        return seconds;
+    }
+    return StreamedPosition(sound, voice);
 }
 
 void AudioSetTrackPosition(int32_t id, float seconds) {
@@ -377,7 +412,9 @@ void AudioSetTrackPosition(int32_t id, float seconds) {
     CVoice* voice = AudioFindVoice(id);
     if (voice == nullptr) return;
     const CSound* sound = AudioGetSound(voice->soundId);
-    if (sound == nullptr || AudioSoundIsStreamed(sound) || !AudioVoiceIsPlaying(voice)) return;
+    if (sound == nullptr) return;
+    if (AudioSoundIsStreamed(sound)) return g_OggAudio.SetChannelPosition(voice->sourceIndex, seconds);
+    if (!AudioVoiceIsPlaying(voice)) return;
     alSourcef(SourceOf(voice), AL_SEC_OFFSET, seconds);
     AudioCheckError("Set track position failed");
 }
@@ -392,7 +429,10 @@ float AudioSoundLength(int32_t id) {
     CSound* sound = AudioGetSound(id);
     if (sound == nullptr) return -1.0f;
     if (sound->length > 0.0f) return sound->length;
-    if (AudioSoundIsStreamed(sound)) return sound->length;
+    if (AudioSoundIsStreamed(sound)) {
+        g_OggAudio.ReadStreamInfo(sound);
+        return sound->length;
+    }
     if (sound->libraryBuffer > 0) {
         int32_t size = 0, bits = 0, channels = 0, frequency = 0;
         alGetBufferi(sound->libraryBuffer, AL_SIZE, &size);

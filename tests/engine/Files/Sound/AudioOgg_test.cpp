@@ -1,0 +1,238 @@
+// Ogg Vorbis: a tone made and encoded with oggenc at test time, decoded
+// whole and mixed sample by sample with gain, pitch and pan; a long file
+// streamed through the workers (serviced from the tick on a fake clock)
+// plays every decoded sample once with a fixed, small set of buffers.
+#include "engine/Files/Sound/Audio_Ogg.h"
+#include "engine/Files/Sound/Audio_Voice.h"
+#include "engine/Files/Sound/ZODevaZU/ZODevaZU_ALu.h"
+#include "engine/Files/Support/Support_Sandbox.h"
+#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 16-bit mono sine at 48 kHz written as WAVE and encoded by oggenc.
+std::vector<uint8_t> MakeOggTone(const fs::path& folder, const char* name, double seconds, double hertz) {
+    const int32_t rate = 48000;
+    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+    std::vector<int16_t> pcm(frames);
+    for (uint32_t i = 0; i < frames; ++i)
+        pcm[i] = static_cast<int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * hertz * i / rate)));
+    fs::path wav = folder / (std::string(name) + ".wav");
+    fs::path ogg = folder / (std::string(name) + ".ogg");
+    {
+        std::ofstream out(wav, std::ios::binary);
+        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4);
+        u32(36 + frames * 2);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        out.write("data", 4);
+        u32(frames * 2);
+        out.write(reinterpret_cast<const char*>(pcm.data()), frames * 2);
+    }
+    std::string command = "oggenc -Q -q 6 -o '" + ogg.string() + "' '" + wav.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(ogg, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class AudioOggTest : public AudioContextTest {
+protected:
+    void SetUp() override {
+        AudioContextTest::SetUp();
+        g_AudioAvailable = true;
+        g_OggPollingMode = true;  // the workers' passes run from the tick, on the fake clock
+        Audio_CreateSources(8);
+        m_folder = fs::temp_directory_path() / ("kovla_ogg_" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+        SandboxPlaces places;
+        places.workingFolder = places.gameDataFolder = places.gameFolder = places.saveArea = m_folder.string();
+        SetSandboxPlaces(places);
+    }
+    void TearDown() override {
+        AudioSystemReset();
+        g_OggPollingMode = false;
+        ResetSandboxPlaces();
+        fs::remove_all(m_folder);
+        AudioContextTest::TearDown();
+    }
+    // A sound decoded once into a library buffer, as a game data asset of that kind is.
+    int32_t DecodedSound(const std::vector<uint8_t>& ogg) {
+        m_embedded.resize(4 + ogg.size());
+        uint32_t n = static_cast<uint32_t>(ogg.size());
+        std::memcpy(m_embedded.data(), &n, 4);
+        std::memcpy(m_embedded.data() + 4, ogg.data(), ogg.size());
+        CSound* sound = SoundRecordInit();
+        sound->embeddedData = m_embedded.data();
+        sound->decompressOnLoad = 1;
+        sound->libraryBuffer = 0;
+        g_Sounds.push_back(sound);
+        AudioPrepareSound(sound, 0);
+        return static_cast<int32_t>(g_Sounds.size()) - 1;
+    }
+    const ALbuffer* Buffer(int32_t name) {
+        for (const ALbuffer* b = m_context->bufferHead; b != nullptr; b = b->next)
+            if (b->name == name) return b;
+        return nullptr;
+    }
+    ALsource* SourceOf(const CVoice* voice) {
+        for (ALsource* s = m_context->sourceHead; s != nullptr; s = s->next)
+            if (s->name == g_AudioSources[voice->sourceIndex]) return s;
+        return nullptr;
+    }
+    std::vector<float> Mix(int32_t frames) {
+        std::vector<float> out(static_cast<size_t>(frames) * 2, -9.0f);
+        MixDevice(&m_device, out.data(), frames, true);
+        AdvanceSources(&m_device, frames);
+        clock.advance_us(static_cast<int64_t>(frames) * 1000000 / m_device.frequency);
+        return out;
+    }
+
+    fs::path m_folder;
+    std::vector<uint8_t> m_embedded;
+};
+
+TEST_F(AudioOggTest, DecodedToneIsMixedSampleBySampleWithGainPitchAndPan) {
+    std::vector<uint8_t> ogg = MakeOggTone(m_folder, "tone", 0.5, 440.0);
+    ASSERT_FALSE(ogg.empty()) << "oggenc (vorbis-tools) is needed";
+    int32_t id = DecodedSound(ogg);
+    const CSound* sound = g_Sounds[id];
+    ASSERT_GT(sound->libraryBuffer, 0);
+    const ALbuffer* buffer = Buffer(sound->libraryBuffer);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->format, AL_FORMAT_MONO16);
+    ASSERT_EQ(buffer->frequency, 48000);
+    ASSERT_EQ(buffer->frameCount, 24000u);
+    EXPECT_NE(buffer->flags & 1, 0u);  // the decoded PCM goes with the buffer
+    const auto* pcm = static_cast<const int16_t*>(buffer->data);
+
+    // The decoder gives back the tone that was encoded (Vorbis is lossy: close, not equal).
+    double error = 0.0;
+    for (int32_t i = 0; i < 24000; ++i) {
+        double expected = 12000.0 * std::sin(2.0 * M_PI * 440.0 * i / 48000.0);
+        error += (pcm[i] - expected) * (pcm[i] - expected);
+    }
+    EXPECT_LT(std::sqrt(error / 24000.0), 120.0);  // under 1% of the amplitude
+    EXPECT_NEAR(AudioSoundLength(id), 0.5f, 1e-6);
+
+    const float h = 1.0f / std::sqrt(2.0f);
+    struct Case {
+        const char* what;
+        float gain, pitch, x;
+        float left, right;
+    } cases[] = {
+        {"gain 0.5 on the listener", 0.5f, 1.0f, 0.0f, 0.5f * h, 0.5f * h},
+        {"pitch 2", 1.0f, 2.0f, 0.0f, h, h},
+        {"pitch 0.5", 1.0f, 0.5f, 0.0f, h, h},
+        {"hard right, gain 0.8", 0.8f, 1.0f, 1.0f, 0.0f, 0.8f},
+        {"hard left, pitch 1.5", 1.0f, 1.5f, -1.0f, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t voiceId = AudioPlaySimple(id, 1.0f, 0);
+        CVoice* voice = AudioFindVoice(voiceId);
+        ASSERT_NE(voice, nullptr);
+        AudioSoundSetGain(voiceId, c.gain, 0);
+        AudioSoundSetPitch(voiceId, c.pitch);
+        alSource3f(g_AudioSources[voice->sourceIndex], AL_POSITION, c.x, 0.0f, 0.0f);
+        std::vector<float> out = Mix(1024);
+        for (int32_t i = 0; i < 1024; ++i) {
+            double at = i * static_cast<double>(c.pitch);
+            int32_t k = static_cast<int32_t>(at);
+            double t = at - k;
+            float sample = static_cast<float>((1.0 - t) * pcm[k] + t * pcm[k + 1]) / 32768.0f;
+            ASSERT_NEAR(out[2 * i], c.left * sample, 2e-5) << i;
+            ASSERT_NEAR(out[2 * i + 1], c.right * sample, 2e-5) << i;
+        }
+        AudioStopAll(true);
+    }
+}
+
+TEST_F(AudioOggTest, AStreamedLongFilePlaysEverySampleOnceWithTwoSmallBuffers) {
+    std::vector<uint8_t> ogg = MakeOggTone(m_folder, "long", 20.0, 330.0);
+    ASSERT_FALSE(ogg.empty()) << "oggenc (vorbis-tools) is needed";
+    int32_t decodedId = DecodedSound(ogg);
+    const ALbuffer* whole = Buffer(g_Sounds[decodedId]->libraryBuffer);
+    ASSERT_NE(whole, nullptr);
+    const auto* reference = static_cast<const int16_t*>(whole->data);
+    const uint32_t total = whole->frameCount;
+    ASSERT_EQ(total, 960000u);
+
+    int32_t stream = AudioCreateStream("long.ogg");
+    ASSERT_EQ(stream, 300000);
+    EXPECT_NEAR(AudioSoundLength(stream), 20.0f, 1e-4);
+    int32_t voiceId = AudioPlaySimple(stream, 1.0f, 0);
+    CVoice* voice = AudioFindVoice(voiceId);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->streamed, 1);
+    EXPECT_TRUE(AudioIsPlaying(stream));
+
+    int32_t buffersBefore = 0;
+    for (const ALbuffer* b = m_context->bufferHead; b != nullptr; b = b->next) ++buffersBefore;
+    const float h = 1.0f / std::sqrt(2.0f);
+    std::vector<float> played;
+    played.reserve(total + 48000);
+    int32_t ticks = 0;
+    // 16 ms per frame; 20 s of sound need 1250 frames, a few more to drain.
+    for (; ticks < 1400 && voice->active; ++ticks) {
+        Audio_Tick();
+        ALsource* source = SourceOf(voice);
+        ASSERT_LE(source->buffersQueued, 2);
+        std::vector<float> out = Mix(768);
+        for (int32_t i = 0; i < 768; ++i) played.push_back(out[2 * i] / h);
+        int32_t buffers = 0;
+        for (const ALbuffer* b = m_context->bufferHead; b != nullptr; b = b->next) {
+            ++buffers;
+            if (b != whole) {
+                ASSERT_LE(b->size, OGG_BLOCK_BYTES);
+            }
+        }
+        ASSERT_EQ(buffers, buffersBefore);
+    }
+    EXPECT_FALSE(voice->active);
+    EXPECT_FALSE(AudioIsPlaying(stream));
+    EXPECT_LT(ticks, 1300);
+
+    // The first pass runs one cycle after the play; from there every sample follows in order.
+    size_t start = 0;
+    double best = 1e30;
+    for (size_t lag = 0; lag < 2 * 768; ++lag) {
+        double e = 0.0;
+        for (size_t i = 0; i < 256; ++i) e += std::fabs(played[lag + i] - reference[i] / 32768.0f);
+        if (e < best) best = e, start = lag;
+    }
+    uint32_t matched = 0;
+    for (uint32_t i = 0; i + start < played.size() && i < total - 1; ++i, ++matched)
+        ASSERT_NEAR(played[start + i], reference[i] / 32768.0f, 2e-5) << i;
+    EXPECT_GE(matched, total - 2);
+
+    // Destroyed, the record lasts until no channel reads it; then its slot is free again.
+    EXPECT_EQ(AudioDestroyStream(stream), 1);
+    Audio_Tick();
+    EXPECT_EQ(g_Streams[0], nullptr);
+    EXPECT_EQ(AudioCreateStream("long.ogg"), 300000);
+}
+
+}
