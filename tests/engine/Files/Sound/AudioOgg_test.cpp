@@ -236,3 +236,73 @@ TEST_F(AudioOggTest, AStreamedLongFilePlaysEverySampleOnceWithTwoSmallBuffers) {
 }
 
 }
+
+namespace {
+
+// Commands given before the worker's next pass: a stop replaces a pending
+// play, a pause makes the stream start paused and a resume cancels that; a
+// seek while paused restarts at the new place and stays paused.
+TEST_F(AudioOggTest, CommandsGivenBeforeTheWorkerRunsAndSeeksWhilePaused) {
+    std::vector<uint8_t> ogg = MakeOggTone(m_folder, "cmd", 2.0, 500.0);
+    ASSERT_FALSE(ogg.empty()) << "oggenc (vorbis-tools) is needed";
+    int32_t stream = AudioCreateStream("cmd.ogg");
+    auto pass = [&] {
+        clock.advance_us(16000);
+        Audio_Tick();
+    };
+    struct Case {
+        const char* what;
+        bool stop, pause, resume;
+        int32_t state;
+        bool active;
+    } cases[] = {
+        {"stop before play", true, false, false, AL_INITIAL, false},
+        {"pause before start", false, true, false, AL_PAUSED, true},
+        {"pause then resume before start", false, true, true, AL_PLAYING, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t voiceId = AudioPlaySimple(stream, 1.0f, 0);
+        CVoice* voice = AudioFindVoice(voiceId);
+        ASSERT_NE(voice, nullptr);
+        if (c.stop) AudioStopVoice(voice, true);
+        if (c.pause) AudioPauseSound(voiceId);
+        if (c.resume) AudioResumeSound(voiceId);
+        pass();
+        pass();
+        EXPECT_EQ(SourceOf(voice)->state, c.state);
+        EXPECT_EQ(voice->active != 0, c.active);
+        AudioStopAll(true);
+        pass();
+        pass();
+        EXPECT_EQ(voice->active, 0);
+    }
+
+    int32_t voiceId = AudioPlaySimple(stream, 1.0f, 1);
+    CVoice* voice = AudioFindVoice(voiceId);
+    pass();
+    pass();
+    ASSERT_EQ(SourceOf(voice)->state, AL_PLAYING);
+    Mix(4800);
+    AudioPauseSound(voiceId);
+    AudioSetTrackPosition(voiceId, 1.5f);
+    pass();
+    pass();
+    ALsource* source = SourceOf(voice);
+    EXPECT_EQ(source->state, AL_PAUSED);
+    EXPECT_EQ(source->offset, 0u);
+    EXPECT_NEAR(Audio_GetTrackPos(voiceId), 1.5f, 1e-3);
+    AudioResumeSound(voiceId);
+    Mix(4800);
+    EXPECT_NEAR(Audio_GetTrackPos(voiceId), 1.6f, 1e-3);
+    // A looping stream wraps at its end without stopping.
+    AudioSetTrackPosition(voiceId, 1.95f);
+    for (int i = 0; i < 20; ++i) {
+        pass();
+        Mix(768);
+    }
+    EXPECT_EQ(SourceOf(voice)->state, AL_PLAYING);
+    EXPECT_TRUE(AudioIsPlaying(voiceId));
+}
+
+}
