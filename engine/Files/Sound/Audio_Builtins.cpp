@@ -7,6 +7,7 @@
 #include "engine/Files/Code/Code_BuiltinArea.h"
 #include "engine/Files/Code/Code_Value.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
+#include "engine/Files/Sound/Audio_Emitter.h"
 #include "engine/Files/Sound/Audio_Voice.h"
 
 namespace {
@@ -123,6 +124,128 @@ void F_audio_destroy_stream(RValue& result, CInstance*, CInstance*, int argc, RV
     if (!Skip(argc, 1)) result = MakeReal(AudioDestroyStream(ArgInt32(args, 0)));
 }
 
+
+float R(RValue* args, int i) { return static_cast<float>(ArgReal(args, i)); }
+
+void F_audio_listener_position(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 3)) AudioListenerSetPosition(0, R(args, 0), R(args, 1), R(args, 2));
+}
+
+void F_audio_listener_velocity(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 3)) AudioListenerSetVelocity(0, R(args, 0), R(args, 1), R(args, 2));
+}
+
+void F_audio_listener_orientation(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 6))
+        AudioListenerSetOrientation(0, R(args, 0), R(args, 1), R(args, 2), R(args, 3), R(args, 4), R(args, 5));
+}
+
+void F_audio_listener_set_position(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 4)) AudioListenerSetPosition(ArgInt32(args, 0), R(args, 1), R(args, 2), R(args, 3));
+}
+
+void F_audio_listener_set_velocity(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 4)) AudioListenerSetVelocity(ArgInt32(args, 0), R(args, 1), R(args, 2), R(args, 3));
+}
+
+void F_audio_listener_set_orientation(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 7))
+        AudioListenerSetOrientation(ArgInt32(args, 0), R(args, 1), R(args, 2), R(args, 3), R(args, 4), R(args, 5),
+                                    R(args, 6));
+}
+
+void F_audio_master_gain(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) AudioSetMasterGain(0, R(args, 0));
+}
+
+void F_audio_get_master_gain(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = MakeReal(AudioGetMasterGain(ArgInt32(args, 0)));
+}
+
+void F_audio_get_listener_count(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
+    if (!Skip(argc, 0)) result = MakeReal(AudioGetListenerCount());
+}
+
+void F_audio_get_listener_mask(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
+    if (!Skip(argc, 0)) result = MakeReal(AudioGetListenerMask());
+}
+
+void F_audio_set_listener_mask(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) AudioSetListenerMask(ArgInt32(args, 0));
+}
+
+void F_audio_falloff_set_model(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) AudioSetFalloffModel(ArgInt32(args, 0));
+}
+
+void F_audio_emitter_create(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
+    if (!Skip(argc, 0)) result = MakeReal(AudioEmitterCreate());
+}
+
+void F_audio_emitter_free(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) AudioEmitterStopSounds(ArgInt32(args, 0));
+}
+
+void F_audio_emitter_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = Flag(AudioEmitterExists(ArgInt32(args, 0)));
+}
+
+void F_audio_emitter_position(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 4)) AudioEmitterSetPosition(ArgInt32(args, 0), R(args, 1), R(args, 2), R(args, 3));
+}
+
+void F_audio_emitter_velocity(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 4)) AudioEmitterSetVelocity(ArgInt32(args, 0), R(args, 1), R(args, 2), R(args, 3));
+}
+
+void F_audio_emitter_gain(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 2)) AudioEmitterSetGain(ArgInt32(args, 0), R(args, 1));
+}
+
+void F_audio_emitter_pitch(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 2)) AudioEmitterSetPitch(ArgInt32(args, 0), R(args, 1));
+}
+
+void F_audio_emitter_falloff(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 4)) AudioEmitterSetFalloff(ArgInt32(args, 0), R(args, 1), R(args, 2), R(args, 3));
+}
+
+void F_audio_emitter_set_listener_mask(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 2)) AudioEmitterSetListenerMask(ArgInt32(args, 0), ArgInt32(args, 1));
+}
+
+void F_audio_emitter_get_listener_mask(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = MakeReal(AudioEmitterGetListenerMask(ArgInt32(args, 0)));
+}
+
+void F_audio_emitter_get_gain(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = MakeReal(AudioEmitterGetGain(ArgInt32(args, 0)));
+}
+
+void F_audio_emitter_get_pitch(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = MakeReal(AudioEmitterGetPitch(ArgInt32(args, 0)));
+}
+
+template <bool VELOCITY, int AXIS>
+void F_audio_emitter_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (Skip(argc, 1)) return;
+    float v[3];
+    if (VELOCITY) AudioEmitterGetVelocity(ArgInt32(args, 0), v);
+    else AudioEmitterGetPosition(ArgInt32(args, 0), v);
+    result = MakeReal(v[AXIS]);
+}
+
+void F_audio_play_sound_on(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (Skip(argc, 4)) return;
+    result = MakeReal(Audio_PlaySound(ArgInt32(args, 0), ArgInt32(args, 1), ArgInt32(args, 2), R(args, 3)));
+}
+
+void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (Skip(argc, 9)) return;
+    result = MakeReal(AudioPlaySoundAt(ArgInt32(args, 0), R(args, 1), R(args, 2), R(args, 3), R(args, 4), R(args, 5),
+                                       R(args, 6), ArgInt32(args, 7), R(args, 8)));
+}
+
 }
 
 void RegisterAudioBuiltins(BuiltinRegistrar reg) {
@@ -154,6 +277,38 @@ void RegisterAudioBuiltins(BuiltinRegistrar reg) {
         {"audio_sound_set_listener_mask", F_audio_sound_set_listener_mask, 2},
         {"audio_create_stream", F_audio_create_stream, 1},
         {"audio_destroy_stream", F_audio_destroy_stream, 1},
+        {"audio_listener_position", F_audio_listener_position, 3},
+        {"audio_listener_velocity", F_audio_listener_velocity, 3},
+        {"audio_listener_orientation", F_audio_listener_orientation, 6},
+        {"audio_emitter_position", F_audio_emitter_position, 4},
+        {"audio_emitter_velocity", F_audio_emitter_velocity, 4},
+        {"audio_emitter_create", F_audio_emitter_create, 0},
+        {"audio_emitter_free", F_audio_emitter_free, 1},
+        {"audio_play_sound_on", F_audio_play_sound_on, 4},
+        {"audio_play_sound_at", F_audio_play_sound_at, 9},
+        {"audio_falloff_set_model", F_audio_falloff_set_model, 1},
+        {"audio_master_gain", F_audio_master_gain, 1},
+        {"audio_emitter_exists", F_audio_emitter_exists, 1},
+        {"audio_emitter_gain", F_audio_emitter_gain, 2},
+        {"audio_emitter_pitch", F_audio_emitter_pitch, 2},
+        {"audio_emitter_falloff", F_audio_emitter_falloff, 4},
+        {"audio_emitter_get_gain", F_audio_emitter_get_gain, 1},
+        {"audio_emitter_get_pitch", F_audio_emitter_get_pitch, 1},
+        {"audio_emitter_get_x", F_audio_emitter_get<false, 0>, 1},
+        {"audio_emitter_get_y", F_audio_emitter_get<false, 1>, 1},
+        {"audio_emitter_get_z", F_audio_emitter_get<false, 2>, 1},
+        {"audio_emitter_get_vx", F_audio_emitter_get<true, 0>, 1},
+        {"audio_emitter_get_vy", F_audio_emitter_get<true, 1>, 1},
+        {"audio_emitter_get_vz", F_audio_emitter_get<true, 2>, 1},
+        {"audio_listener_set_position", F_audio_listener_set_position, 4},
+        {"audio_listener_set_velocity", F_audio_listener_set_velocity, 4},
+        {"audio_listener_set_orientation", F_audio_listener_set_orientation, 7},
+        {"audio_get_master_gain", F_audio_get_master_gain, 1},
+        {"audio_emitter_get_listener_mask", F_audio_emitter_get_listener_mask, 1},
+        {"audio_emitter_set_listener_mask", F_audio_emitter_set_listener_mask, 2},
+        {"audio_get_listener_mask", F_audio_get_listener_mask, 0},
+        {"audio_set_listener_mask", F_audio_set_listener_mask, 1},
+        {"audio_get_listener_count", F_audio_get_listener_count, 0},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -2,6 +2,7 @@
 // the per-frame tick. Offsets in the chunks come from a file: every one is
 // checked against the file's size, and one that does not fit counts as none.
 #include "engine/Files/Sound/Audio_Main.h"
+#include "engine/Files/Sound/Audio_Emitter.h"
 #include "engine/Files/Sound/Audio_Ogg.h"
 #include "engine/Files/Sound/Audio_Voice.h"
 
@@ -182,6 +183,7 @@ void Audio_Init() {
         return;
     }
     if (!g_AudioAvailable) return;
+    AudioCreateListener();
     Audio_CreateSources(g_MaxVoiceCount + 1);
     alDistanceModel(AL_INVERSE_DISTANCE);
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -384,6 +386,7 @@ void Audio_Tick() {
     int64_t now = GetTimeMicroseconds();
     if (g_AudioFirstTickTime == 0) g_AudioFirstTickTime = now;
     g_AudioFrameTime = now;
+    ListenerPush();
     AudioCheckError("Audio_Tick Start");
     g_OggAudio.Tick(g_Voices);
     AdvanceSoundFades(g_Sounds, now);
@@ -398,9 +401,11 @@ void Audio_Tick() {
         }
         AdvanceFade(&voice->gain, voice->fadeStartGain, voice->fadeTargetGain, voice->fadeStartTime,
                     &voice->fadeEndTime, now);
+        float emitterGain = voice->emitter != nullptr ? voice->emitter->gain : 1.0f;
         int32_t source = VoiceSource(voice);
-        if (source != 0) alSourcef(source, AL_GAIN, AudioSoundBaseGain(voice->soundId) * voice->gain);
+        if (source != 0) alSourcef(source, AL_GAIN, AudioSoundBaseGain(voice->soundId) * voice->gain * emitterGain);
     }
+    AudioEmittersTick();
     AudioCheckError("Audio_Tick End");
 }
 
@@ -415,6 +420,7 @@ void AudioSystemReset() {
     FreeTable(g_BufferSounds);
     FreeTable(g_PlayQueues);
     g_OggAudio.Shutdown();
+    AudioEmittersReset();
     FreeTable(g_Streams);
     for (CVoice* voice : g_Voices) delete voice;
     g_Voices.clear();

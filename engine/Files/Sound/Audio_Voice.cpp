@@ -2,6 +2,7 @@
 // has simply run to its end stays active until a later play finds it
 // stopped and resets it.
 #include "engine/Files/Sound/Audio_Voice.h"
+#include "engine/Files/Sound/Audio_Emitter.h"
 #include "engine/Files/Sound/Audio_Ogg.h"
 
 #include "engine/Files/Code/Code_Console.h"
@@ -71,6 +72,15 @@ bool SetGainOrFade(float* gain, float* startGain, float* targetGain, int64_t* st
     return false;
 }
 
+void StampVoice(CVoice* voice, int32_t id, int32_t loop, float priority) {
+    voice->voiceId = g_NextVoiceId++;
+    voice->soundId = id;
+    voice->gain = 1.0f;
+    voice->fadeEndTime = 0;
+    voice->loop = loop > 0 ? 1 : 0;
+    voice->priority = priority;
+}
+
 // Blocks of 16-bit frames played since the last start or seek, plus the
 // source's offset into the block playing now.
 float StreamedPosition(CSound* sound, const CVoice* voice) {
@@ -117,6 +127,7 @@ CVoice* AudioAllocateVoice(int32_t id, float priority) {
     }
     if (static_cast<int32_t>(g_Voices.size()) < g_MaxVoiceCount) {
         auto* voice = new CVoice();
+        voice->listenerMask = g_DefaultListenerMask;
         voice->sourceIndex = static_cast<int32_t>(g_Voices.size());
         g_Voices.push_back(voice);
         return voice;
@@ -163,6 +174,8 @@ bool AudioStartVoice(CSound* sound, CVoice* voice) {
         voice->stopping = 0;
         voice->streamed = AudioSoundIsStreamed(sound) ? 1 : 0;
         voice->active = 1;
+    } else {
+        EmitterDetachVoice(voice->emitter, voice);
     }
     return started;
 }
@@ -181,13 +194,8 @@ int32_t AudioPlaySimple(int32_t id, float priority, int32_t loop) {
     PrintErrorWith("Error before playing sample %d\n");
     CVoice* voice = AudioAllocateVoice(id, priority);
     if (voice == nullptr) return -1;
-    voice->voiceId = g_NextVoiceId++;
-    voice->soundId = id;
-    voice->gain = 1.0f;
-    voice->fadeEndTime = 0;
-    voice->loop = loop > 0 ? 1 : 0;
-    voice->priority = priority;
-    voice->listenerMask = 1;
+    StampVoice(voice, id, loop, priority);
+    voice->listenerMask = g_DefaultListenerMask;
     int32_t source = SourceOf(voice);
     alSourcei(source, AL_SOURCE_RELATIVE, 1);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -197,6 +205,69 @@ int32_t AudioPlaySimple(int32_t id, float priority, int32_t loop) {
     alSourcef(source, AL_MAX_DISTANCE, AUDIO_DEFAULT_MAX_DISTANCE);
     AudioStartVoice(sound, voice);
     PrintErrorWith("Error playing simple sound %d\n");
+    return voice->voiceId;
+}
+
+int32_t AudioPlaySoundAt(int32_t id, float x, float y, float z, float reference, float maximum, float factor,
+                         int32_t loop, float priority) {
+    if (AudioOff()) return -1;
+    CSound* sound = AudioGetSound(id);
+    if (sound == nullptr) {
+        g_DebugConsole->Output("Error: no sound exists for soundid %d\n", id);
+        return 0;
+    }
+    CVoice* voice = AudioAllocateVoice(id, priority);
+    if (voice == nullptr) return -1;
+    StampVoice(voice, id, loop, priority);
+    PrintErrorWith("Error prior to playing sample %d\n");
+    int32_t source = SourceOf(voice);
+    alSourcei(source, AL_SOURCE_RELATIVE, 0);
+    alSourcef(source, AL_GAIN, sound->gain);
+    alSourcef(source, AL_PITCH, sound->pitch);
+    PrintErrorWith("Error setting audio sample buffer %d\n");
+    alSourcef(source, AL_MAX_DISTANCE, maximum);
+    alSourcei(source, AL_SOURCE_DISTANCE_MODEL, AudioGetFalloffModel());
+    PrintErrorWith("Error playing sample %d\n");
+    alSource3f(source, AL_POSITION, x, y, z);
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_REFERENCE_DISTANCE, reference);
+    alSourcef(source, AL_ROLLOFF_FACTOR, factor);
+    PrintErrorWith("Error updating audio sample position %d\n");
+    AudioStartVoice(sound, voice);
+    return voice->voiceId;
+}
+
+int32_t Audio_PlaySound(int32_t emitterIndex, int32_t id, int32_t loop, float priority) {
+    if (AudioOff()) return -1;
+    PrintErrorWith("Error prior to playing sample 2 %d\n");
+    if (emitterIndex < 0 || emitterIndex >= static_cast<int32_t>(g_AudioEmitters.size())) return -1;
+    CAudioEmitter* emitter = g_AudioEmitters[emitterIndex];
+    if (emitter == nullptr || !emitter->active) {
+        g_DebugConsole->Output("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitterIndex);
+        return -1;
+    }
+    CSound* sound = AudioGetSound(id);
+    if (sound == nullptr) {
+        g_DebugConsole->Output("Error: no sound exists for soundid %d\n", id);
+        return 0;
+    }
+    CVoice* voice = AudioAllocateVoice(id, priority);
+    if (voice == nullptr) return -1;
+    StampVoice(voice, id, loop, priority);
+    EmitterAttachVoice(emitter, voice);
+    PrintErrorWith("Error prior to playing sample %d\n");
+    int32_t source = SourceOf(voice);
+    alSourcei(source, AL_SOURCE_RELATIVE, 0);
+    alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
+    alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
+    alSourcef(source, AL_GAIN, sound->gain * emitter->gain);
+    alSourcef(source, AL_PITCH, emitter->pitch * sound->pitch);
+    alSourcef(source, AL_MAX_DISTANCE, emitter->falloffMaximum);
+    alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloffReference);
+    alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloffFactor);
+    alSourcei(source, AL_SOURCE_DISTANCE_MODEL, AudioGetFalloffModel());
+    AudioStartVoice(sound, voice);
+    PrintErrorWith("Error playing sample %d\n");
     return voice->voiceId;
 }
 
@@ -229,6 +300,7 @@ void AudioResetVoice(CVoice* voice) {
     voice->active = 0;
     voice->fadeOutCounter = 0;
     voice->stopping = 0;
+    EmitterDetachVoice(voice->emitter, voice);
     voice->emitter = nullptr;
     if (int32_t source = SourceOf(voice)) alSourcei(source, AL_BUFFER, 0);
 }
@@ -297,7 +369,9 @@ void AudioResumeAll() {
 // [SECTION] Parameters.
 void AudioVoiceApplyGain(CVoice* voice) {
     if (!voice->active || voice->fadeOutCounter != 0) return;
-    if (int32_t source = SourceOf(voice)) alSourcef(source, AL_GAIN, AudioSoundBaseGain(voice->soundId) * voice->gain);
+    float emitterGain = voice->emitter != nullptr ? voice->emitter->gain : 1.0f;
+    if (int32_t source = SourceOf(voice))
+        alSourcef(source, AL_GAIN, AudioSoundBaseGain(voice->soundId) * voice->gain * emitterGain);
 }
 
 void AudioSoundApplyGain(int32_t id) {
@@ -352,7 +426,8 @@ void AudioSoundSetPitch(int32_t id, float pitch) {
     if (CSound* sound = AudioGetSound(id)) sound->pitch = pitch;
     for (CVoice* voice : g_Voices)
         if (voice->soundId == id && voice->active && voice->fadeOutCounter == 0)
-            if (int32_t source = SourceOf(voice)) alSourcef(source, AL_PITCH, pitch);
+            if (int32_t source = SourceOf(voice))
+                alSourcef(source, AL_PITCH, pitch * (voice->emitter != nullptr ? voice->emitter->pitch : 1.0f));
 }
 
 float AudioSoundGetPitch(int32_t id) {

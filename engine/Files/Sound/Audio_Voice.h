@@ -12,6 +12,9 @@ constexpr float AUDIO_DEFAULT_MAX_DISTANCE = 100000.0f;
 CVoice* AudioAllocateVoice(int32_t id, float priority);
 bool AudioStartVoice(CSound* sound, CVoice* voice);
 int32_t AudioPlaySimple(int32_t id, float priority, int32_t loop);
+int32_t AudioPlaySoundAt(int32_t id, float x, float y, float z, float reference, float maximum, float factor,
+                         int32_t loop, float priority);
+int32_t Audio_PlaySound(int32_t emitter, int32_t id, int32_t loop, float priority);
 void AudioStopVoice(CVoice* voice, bool immediate);
 void AudioResetVoice(CVoice* voice);
 void AudioStopSound(int32_t id);
