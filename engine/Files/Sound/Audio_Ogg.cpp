@@ -422,8 +422,8 @@ bool OggThread::Service() {
         if (c.state == 5) {
             c.Close();
             MutexGuard guard(lock);
+            // The voice record is the main thread's: the tick resets it once it sees the channel idle.
             c.active = 0;
-            if (c.voice != nullptr) c.voice->active = 0;
         } else {
             alContextListenerMask(static_cast<uint32_t>(c.listenerMask));
             alSourcePlay(c.source);

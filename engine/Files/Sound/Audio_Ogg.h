@@ -9,6 +9,7 @@
 
 #include <tremor/ivorbisfile.h>
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -63,7 +64,8 @@ struct SOggChannel {
     CSound* requestedSound = nullptr;
     CVoice* requestedVoice = nullptr;
     int32_t listenerMask = 1;
-    int32_t processedCount = 0;
+    // Read by the main thread for track positions while the worker counts.
+    std::atomic<int32_t> processedCount{0};
     int32_t startMilliseconds = 0;
     float positionSeconds = 0.0f;
     float previousGain = 1.0f;

@@ -12,15 +12,15 @@
 #include <atomic>
 #include <cmath>
 
-int64_t g_AudioFrameTime = 0;
+std::atomic<int64_t> g_AudioFrameTime{0};
 
 namespace {
 
 // The output thread reads the current context on every block. The pending
-// error is a plain word: an error raised on another thread at the same
-// moment may be lost.
+// error is one word shared by the main thread and the streaming workers: an
+// error raised on another thread at the same moment may be read there.
 std::atomic<ALCcontext*> g_CurrentContext{nullptr};
-int32_t g_PendingError = AL_NO_ERROR;
+std::atomic<int32_t> g_PendingError{AL_NO_ERROR};
 
 bool AtLeast(float value, float low) { return value >= low; }  // false for NaN
 bool Within(float value, float low, float high) { return value >= low && value <= high; }
@@ -165,13 +165,11 @@ void alContextListenerMask(uint32_t mask) {
 
 void SetALError(int32_t code) {
     if (ALCcontext* c = g_CurrentContext) c->lastError = code;
-    g_PendingError = code;
+    g_PendingError.store(code, std::memory_order_relaxed);
 }
 
 int32_t alGetError() {
-    int32_t code = g_PendingError;
-    g_PendingError = AL_NO_ERROR;
-    return code;
+    return g_PendingError.exchange(AL_NO_ERROR, std::memory_order_relaxed);
 }
 
 void CheckALError() {

@@ -3,6 +3,7 @@
 // that play buffers, a listener and a pending error word. The entry points
 // follow the OpenAL 1.1 names and values; only what the engine uses exists.
 
+#include <atomic>
 #include <cstdint>
 
 class Mutex;
@@ -217,7 +218,7 @@ struct ALCcontext {
 };
 
 // The audio frame time stamp: set by the audio tick, copied by alSourcePlay.
-extern int64_t g_AudioFrameTime;
+extern std::atomic<int64_t> g_AudioFrameTime;  // read by the streaming workers
 
 // [SECTION] Context and device.
 ALCcontext* alcCreateContext(ALCdevice_struct* device, const int32_t* attributes);

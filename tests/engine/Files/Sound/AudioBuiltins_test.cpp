@@ -8,7 +8,7 @@
 #include "engine/Files/Sound/Audio_Ogg.h"
 #include "engine/Files/Sound/Audio_Voice.h"
 #include "engine/Files/Support/Support_Sandbox.h"
-#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+#include "engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
 

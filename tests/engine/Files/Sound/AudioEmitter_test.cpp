@@ -4,7 +4,7 @@
 // every tick, and the falloff model.
 #include "engine/Files/Sound/Audio_Emitter.h"
 #include "engine/Files/Sound/Audio_Voice.h"
-#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+#include "engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
 

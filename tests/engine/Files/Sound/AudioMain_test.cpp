@@ -5,7 +5,7 @@
 #include "engine/Files/Sound/Audio_Voice.h"
 #include "engine/Files/Code/Code_StringOps.h"
 #include "engine/Files/Support/Support_Sandbox.h"
-#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+#include "engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +242,7 @@ TEST_F(AudioMainTest, FadesReachTheirTargetOnAFakeClock) {
         clock.advance_us(s.advance);
         SCOPED_TRACE(clock.now_us() - start);
         Audio_Tick();
-        EXPECT_EQ(g_AudioFrameTime, clock.now_us());
+        EXPECT_EQ(g_AudioFrameTime.load(), clock.now_us());
         EXPECT_NEAR(sound->gain, s.soundGain, 1e-5);
         EXPECT_NEAR(voice->gain, s.voiceGain, 1e-6);
         EXPECT_EQ(sound->fadeEndTime != 0, s.soundRunning);

@@ -2,7 +2,7 @@
 // audio tick on a fake clock, the pitch range, pausing, lengths and play
 // positions.
 #include "engine/Files/Sound/Audio_Voice.h"
-#include "tests/engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
+#include "engine/Files/Sound/ZODevaZU/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
 
