@@ -274,3 +274,79 @@ TEST_F(AudioOggTest, CommandsGivenBeforeTheWorkerRunsAndSeeksWhilePaused) {
 }
 
 }
+
+namespace {
+
+// Damaged or unsupported Ogg bytes never crash: a stream that cannot be
+// opened gives no buffer and its message, and played compressed it ends.
+TEST_F(AudioOggTest, DamagedOrUnsupportedOggBytesGiveNoBufferAndAMessage) {
+    std::vector<uint8_t> good = MakeOggTone(m_folder, "short", 0.2, 440.0);
+    ASSERT_FALSE(good.empty()) << "oggenc (vorbis-tools) is needed";
+    // Three channels: the library mixes mono and stereo only.
+    fs::path wav = m_folder / "three.wav";
+    {
+        std::ofstream out(wav, std::ios::binary);
+        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        const uint32_t frames = 4800;
+        out.write("RIFF", 4);
+        u32(36 + frames * 6);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(3);
+        u32(48000);
+        u32(48000 * 6);
+        u16(6);
+        u16(16);
+        out.write("data", 4);
+        u32(frames * 6);
+        std::vector<int16_t> pcm(frames * 3, 1000);
+        out.write(reinterpret_cast<const char*>(pcm.data()), frames * 6);
+    }
+    ASSERT_EQ(std::system(("oggenc -Q -o '" + (m_folder / "three.ogg").string() + "' '" + wav.string() + "'").c_str()), 0);
+    std::ifstream in(m_folder / "three.ogg", std::ios::binary);
+    std::vector<uint8_t> three((std::istreambuf_iterator<char>(in)), {});
+
+    std::vector<uint8_t> garbage(4096);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 131 + 7);
+    std::vector<uint8_t> headersOnly(good.begin(), good.begin() + std::min<size_t>(good.size(), 4000));
+    std::vector<uint8_t> flipped = good;
+    for (size_t i = flipped.size() / 2; i < flipped.size(); i += 97) flipped[i] ^= 0x5A;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"garbage", garbage, "opening ogg stream"},
+        {"three channels", three, "opening ogg stream"},
+        {"cut after the headers", headersOnly, nullptr},
+        {"damaged pages", flipped, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        debug.text.clear();
+        int32_t id = DecodedSound(c.bytes);
+        int32_t buffer = g_Sounds[id]->libraryBuffer;
+        if (c.message != nullptr) {
+            EXPECT_EQ(buffer, 0);
+            EXPECT_NE(debug.text.find(c.message), std::string::npos) << debug.text;
+        }
+        // Played as a compressed sound through a stream channel, it ends on its own.
+        CSound* compressed = SoundRecordInit();
+        compressed->compressed = 1;
+        compressed->compressedData = c.bytes.data();
+        compressed->compressedLength = static_cast<int32_t>(c.bytes.size());
+        g_Sounds.push_back(compressed);
+        CVoice* voice = AudioFindVoice(AudioPlaySimple(static_cast<int32_t>(g_Sounds.size()) - 1, 1.0f, 0));
+        ASSERT_NE(voice, nullptr);
+        for (int i = 0; i < 200 && voice->active; ++i) {
+            clock.advance_us(16000);
+            Audio_Tick();
+            Mix(768);
+        }
+        EXPECT_EQ(voice->active, 0);
+    }
+}
+
+}
