@@ -8,6 +8,7 @@
 #include "engine/Files/Code/Code_Value.h"
 #include "engine/Files/Code/Code_ValueConvert.h"
 #include "engine/Files/Sound/Audio_Emitter.h"
+#include "engine/Files/Sound/Audio_Group.h"
 #include "engine/Files/Sound/Audio_Voice.h"
 
 namespace {
@@ -246,6 +247,35 @@ void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RVa
                                        R(args, 6), ArgInt32(args, 7), R(args, 8)));
 }
 
+
+void F_audio_group_load(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = Flag(AudioGroups::Load(ArgInt32(args, 0)));
+}
+
+void F_audio_group_unload(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = Flag(AudioGroups::Unload(ArgInt32(args, 0)));
+}
+
+void F_audio_group_is_loaded(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = Flag(AudioGroups::IsLoaded(ArgInt32(args, 0)));
+}
+
+void F_audio_group_load_progress(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) result = MakeReal(AudioGroups::GetLoadProgress(ArgInt32(args, 0)));
+}
+
+void F_audio_group_name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) SetStringValue(&result, AudioGroups::GetName(ArgInt32(args, 0)));
+}
+
+void F_audio_group_stop_all(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 1)) AudioGroupStopAll(ArgInt32(args, 0));
+}
+
+void F_audio_group_set_gain(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (!Skip(argc, 3)) AudioGroupSetGain(ArgInt32(args, 0), ArgFloat(args, 1), ArgInt32(args, 2));
+}
+
 }
 
 void RegisterAudioBuiltins(BuiltinRegistrar reg) {
@@ -309,6 +339,13 @@ void RegisterAudioBuiltins(BuiltinRegistrar reg) {
         {"audio_get_listener_mask", F_audio_get_listener_mask, 0},
         {"audio_set_listener_mask", F_audio_set_listener_mask, 1},
         {"audio_get_listener_count", F_audio_get_listener_count, 0},
+        {"audio_group_load", F_audio_group_load, 1},
+        {"audio_group_unload", F_audio_group_unload, 1},
+        {"audio_group_is_loaded", F_audio_group_is_loaded, 1},
+        {"audio_group_load_progress", F_audio_group_load_progress, 1},
+        {"audio_group_name", F_audio_group_name, 1},
+        {"audio_group_stop_all", F_audio_group_stop_all, 1},
+        {"audio_group_set_gain", F_audio_group_set_gain, 3},
     };
     RegisterBuiltinRows(ROWS, reg, false);
 }

@@ -3,6 +3,7 @@
 // checked against the file's size, and one that does not fit counts as none.
 #include "engine/Files/Sound/Audio_Main.h"
 #include "engine/Files/Sound/Audio_Emitter.h"
+#include "engine/Files/Sound/Audio_Group.h"
 #include "engine/Files/Sound/Audio_Ogg.h"
 #include "engine/Files/Sound/Audio_Voice.h"
 
@@ -163,7 +164,7 @@ bool Audio_WAVs(const uint8_t* file, uint32_t fileSize, uint32_t payload, int32_
     for (CSound* sound : g_Sounds) {
         if (sound == nullptr) continue;
         // The game data has no audio groups: everything is in the default one.
-        sound->audioGroup = 0;
+        if (AudioGroups::Count() == 0) sound->audioGroup = 0;
         if (sound->audioGroup != group) continue;
         sound->embeddedData = nullptr;
         if (sound->audioIndex < 0 || static_cast<uint32_t>(sound->audioIndex) >= count) continue;
@@ -194,12 +195,13 @@ void Audio_Init() {
 
 void AudioPrepareSounds() {
     if (AudioOff()) return;
+    AudioGroups::AssignSounds(g_Sounds);
     for (CSound* sound : g_Sounds) AudioPrepareSound(sound, 0);
 }
 
 void AudioPrepareSound(CSound* sound, int32_t group) {
     if (g_AudioNoAudio || sound == nullptr || sound->embeddedData == nullptr) return;
-    sound->audioGroup = 0;  // no audio group table
+    if (AudioGroups::Count() == 0) sound->audioGroup = 0;
     if (sound->audioGroup != group) return;
     if (sound->streamed) {
         MemFree(std::exchange(sound->resolvedPath, nullptr));
@@ -386,6 +388,7 @@ void Audio_Tick() {
     int64_t now = GetTimeMicroseconds();
     if (g_AudioFirstTickTime == 0) g_AudioFirstTickTime = now;
     g_AudioFrameTime = now;
+    AudioGroups::Tick();
     ListenerPush();
     AudioCheckError("Audio_Tick Start");
     g_OggAudio.Tick(g_Voices);
@@ -420,6 +423,7 @@ void AudioSystemReset() {
     FreeTable(g_BufferSounds);
     FreeTable(g_PlayQueues);
     g_OggAudio.Shutdown();
+    AudioGroups::Reset();
     AudioEmittersReset();
     FreeTable(g_Streams);
     for (CVoice* voice : g_Voices) delete voice;

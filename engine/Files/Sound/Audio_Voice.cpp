@@ -3,6 +3,7 @@
 // stopped and resets it.
 #include "engine/Files/Sound/Audio_Voice.h"
 #include "engine/Files/Sound/Audio_Emitter.h"
+#include "engine/Files/Sound/Audio_Group.h"
 #include "engine/Files/Sound/Audio_Ogg.h"
 
 #include "engine/Files/Code/Code_Console.h"
@@ -70,6 +71,13 @@ bool SetGainOrFade(float* gain, float* startGain, float* targetGain, int64_t* st
     *start = now;
     *end = now + static_cast<int64_t>(milliseconds) * 1000;
     return false;
+}
+
+// A sound of a group that is not loaded cannot play yet.
+bool GroupNotLoaded(int32_t id, const CSound* sound) {
+    if (AudioGroups::IsLoaded(sound->audioGroup)) return false;
+    g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", AudioGetSoundName(id), sound->audioGroup);
+    return true;
 }
 
 void StampVoice(CVoice* voice, int32_t id, int32_t loop, float priority) {
@@ -187,6 +195,7 @@ int32_t AudioPlaySimple(int32_t id, float priority, int32_t loop) {
         g_DebugConsole->Output("Error: no sound exists for soundid %d\n", id);
         return 0;
     }
+    if (GroupNotLoaded(id, sound)) return -1;
     if (sound->queueFlag) {
         CVoice* queueVoice = AudioFindVoiceOfSound(id);
         if (queueVoice != nullptr && SourceState(queueVoice) == AL_PLAYING) return -1;
@@ -216,6 +225,7 @@ int32_t AudioPlaySoundAt(int32_t id, float x, float y, float z, float reference,
         g_DebugConsole->Output("Error: no sound exists for soundid %d\n", id);
         return 0;
     }
+    if (GroupNotLoaded(id, sound)) return 0;
     CVoice* voice = AudioAllocateVoice(id, priority);
     if (voice == nullptr) return -1;
     StampVoice(voice, id, loop, priority);
@@ -251,6 +261,7 @@ int32_t Audio_PlaySound(int32_t emitterIndex, int32_t id, int32_t loop, float pr
         g_DebugConsole->Output("Error: no sound exists for soundid %d\n", id);
         return 0;
     }
+    if (GroupNotLoaded(id, sound)) return 0;
     CVoice* voice = AudioAllocateVoice(id, priority);
     if (voice == nullptr) return -1;
     StampVoice(voice, id, loop, priority);
