@@ -399,7 +399,7 @@ void AudioVoiceSetGain(CVoice* voice, float gain, int32_t milliseconds) {
 
 void AudioSoundSetGain(int32_t id, float gain, int32_t milliseconds) {
     if (AudioOff()) return;
-    gain = std::max(gain, 0.0f);
+    if (!(gain >= 0.0f)) gain = 0.0f;  // negative and not a number
     if (id >= AUDIO_VOICE_BASE) return AudioVoiceSetGain(AudioFindVoice(id), gain, milliseconds);
     CSound* sound = AudioGetSound(id);
     if (sound == nullptr) return;
@@ -426,7 +426,8 @@ float AudioSoundGetGain(int32_t id) {
 
 void AudioSoundSetPitch(int32_t id, float pitch) {
     if (AudioOff()) return;
-    pitch = std::clamp(pitch, MIN_PITCH, MAX_PITCH);  // NaN stays NaN and the library refuses it
+    if (std::isnan(pitch)) return;
+    pitch = std::clamp(pitch, MIN_PITCH, MAX_PITCH);
     if (id >= AUDIO_VOICE_BASE) {
         CVoice* voice = AudioFindVoice(id);
         if (voice == nullptr) return;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -108,6 +109,13 @@ TEST_F(AudioVoiceTest, SoundAndVoiceGainsFadeFrameByFrameAndATimeOfZeroEndsAFade
     EXPECT_FLOAT_EQ(AudioSoundGetGain(0), 0.25f);
     AudioSoundSetGain(0, -3.0f, 0);
     EXPECT_FLOAT_EQ(AudioSoundGetGain(0), 0.0f);
+    // A gain that is not a number is taken as 0, so the next ticks write a real gain.
+    AudioSoundSetGain(0, 1.0f, 0);
+    AudioSoundSetGain(0, NAN, 0);
+    EXPECT_FLOAT_EQ(AudioSoundGetGain(0), 0.0f);
+    debug.text.clear();
+    Audio_Tick();
+    EXPECT_EQ(debug.text.find("OpenAL error"), std::string::npos) << debug.text;
 }
 
 TEST_F(AudioVoiceTest, PitchIsClampedAndAVoicePitchIgnoresTheSound) {
@@ -115,7 +123,7 @@ TEST_F(AudioVoiceTest, PitchIsClampedAndAVoicePitchIgnoresTheSound) {
     CVoice* voice = AudioFindVoice(voiceId);
     struct Case {
         float asked, stored;
-    } cases[] = {{1000.0f, 256.0f}, {0.0f, 0.0039f}, {-5.0f, 0.0039f}, {2.0f, 2.0f}};
+    } cases[] = {{1000.0f, 256.0f}, {0.0f, 0.0039f}, {-5.0f, 0.0039f}, {2.0f, 2.0f}, {NAN, 2.0f}};  // not a number changes nothing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
         AudioSoundSetPitch(1, c.asked);
