@@ -7,6 +7,7 @@
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "engine/Platform/Platform_Dialogs.h"
 #include "host/desktop/dialogs.h"
+#include "support/scoped_env.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -20,23 +21,6 @@
 using namespace buffer_test;
 
 namespace {
-
-class SavedEnv {
-public:
-    explicit SavedEnv(const char* name) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-    }
-    ~SavedEnv() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 }  // namespace
 
@@ -78,11 +62,11 @@ protected:
     }
 
     std::string m_pathBefore;
-    SavedEnv m_path{"PATH"};
-    SavedEnv m_display{"DISPLAY"};
-    SavedEnv m_wayland{"WAYLAND_DISPLAY"};
-    SavedEnv m_answer{"ZENITY_ANSWER"};
-    SavedEnv m_code{"ZENITY_CODE"};
+    ScopedEnv m_path{"PATH"};
+    ScopedEnv m_display{"DISPLAY"};
+    ScopedEnv m_wayland{"WAYLAND_DISPLAY"};
+    ScopedEnv m_answer{"ZENITY_ANSWER"};
+    ScopedEnv m_code{"ZENITY_CODE"};
 };
 
 TEST_F(DialogsZenity, EachAsynchronousKindAnswersWithItsMap) {

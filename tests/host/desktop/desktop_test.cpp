@@ -2,6 +2,7 @@
 // with a stand-in dialog program that records its arguments.
 #include "host/desktop/desktop.h"
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,44 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Sets or unsets environment variables for one test and puts them back.
-class EnvGuard {
-public:
-    void set(const char* name, const char* value)
-    {
-        if (!m_saved.count(name)) {
-            const char* old = std::getenv(name);
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
-
-std::vector<std::string> read_arguments(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> out;
-    std::string item;
-    while (std::getline(in, item, '\0'))
-        out.push_back(item);
-    return out;
-}
 
 }
 

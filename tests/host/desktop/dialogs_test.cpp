@@ -2,6 +2,7 @@
 // the replies read back from a scripted zenity stand-in found on PATH.
 #include "host/desktop/dialogs.h"
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,46 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-class SavedEnv {
-public:
-    explicit SavedEnv(const char* name)
-        : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        if (old)
-            m_old = old;
-    }
-    ~SavedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-std::vector<std::string> read_arguments(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::vector<std::string> out;
-    std::string one;
-    for (char c : all.str()) {
-        if (c == '\0') {
-            out.push_back(one);
-            one.clear();
-        } else {
-            one += c;
-        }
-    }
-    return out;
-}
 
 class ZenityDialogs : public ::testing::Test {
 protected:
@@ -91,11 +52,11 @@ protected:
         return {};
     }
 
-    SavedEnv m_path { "PATH" };
-    SavedEnv m_display { "DISPLAY" };
-    SavedEnv m_wayland { "WAYLAND_DISPLAY" };
-    SavedEnv m_answer { "ZENITY_ANSWER" };
-    SavedEnv m_code { "ZENITY_CODE" };
+    ScopedEnv m_path { "PATH" };
+    ScopedEnv m_display { "DISPLAY" };
+    ScopedEnv m_wayland { "WAYLAND_DISPLAY" };
+    ScopedEnv m_answer { "ZENITY_ANSWER" };
+    ScopedEnv m_code { "ZENITY_CODE" };
     std::string m_path_before = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     TempDir m_dir;
 };

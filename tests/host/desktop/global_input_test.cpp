@@ -5,6 +5,8 @@
 
 #include "support/virtual_x_server.h"
 
+#include "support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -15,31 +17,6 @@
 #include <string>
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 }
 

@@ -5,6 +5,8 @@
 #include "host/desktop/message_queue.h"
 
 #include <SDL2/SDL.h>
+#include "support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,32 +43,6 @@ void expect_messages(const std::vector<WindowMessage>& got, const std::vector<Ex
         EXPECT_EQ(got[i].lparam, want[i].lparam);
     }
 }
-
-// Restores an environment variable when the test ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 void stop_everything()
 {

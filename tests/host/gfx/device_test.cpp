@@ -3,6 +3,7 @@
 
 #include "host/desktop/window.h"
 #include "host/gfx/present.h"
+#include "support/scoped_env.h"
 #include "tests/host/gfx/canvas.h"
 
 #include <SDL.h>
@@ -106,29 +107,6 @@ TEST(GfxDevice, LostDeviceIsReportedAndStaysLost)
     EXPECT_TRUE(device->create_texture({ 4, 4 }).is_error()); // a creation reports it too
     EXPECT_EQ(device->status(), gfx::DeviceStatus::Removed);
 }
-
-// Restores an environment variable when the test ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(GfxDevice, PresentsIntoTheHostWindow)
 {
