@@ -87,6 +87,12 @@ VSL_BUILTIN_LINK(merge_colour);
 inline Value merge_colour(const Arg& a, const Arg& b, const Arg& amount) { return call(link_merge_colour, a, b, amount); }
 VSL_BUILTIN_LINK(sprite_add);
 inline Value sprite_add(const Arg& path, const Arg& count, const Arg& removeBack, const Arg& smooth, const Arg& x, const Arg& y) { return call(link_sprite_add, path, count, removeBack, smooth, x, y); }
+VSL_BUILTIN_LINK(sprite_exists);
+inline Value sprite_exists(const Arg& sprite) { return call(link_sprite_exists, sprite); }
+VSL_BUILTIN_LINK(sprite_get_height);
+inline Value sprite_get_height(const Arg& sprite) { return call(link_sprite_get_height, sprite); }
+VSL_BUILTIN_LINK(sprite_get_width);
+inline Value sprite_get_width(const Arg& sprite) { return call(link_sprite_get_width, sprite); }
 VSL_BUILTIN_LINK(string_height);
 inline Value string_height(const Arg& text) { return call(link_string_height, text); }
 VSL_BUILTIN_LINK(string_height_ext);

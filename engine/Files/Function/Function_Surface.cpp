@@ -1,5 +1,6 @@
 // The surface built-ins (create, free, query, target, draw, save, read a
-// pixel) and the sprite drawing built-ins the program's pictures use.
+// pixel), and the sprite drawing and size built-ins the program's pictures
+// use.
 #include "engine/Files/Function/Function_Surface.h"
 
 #include "engine/Files/Code/Code_BuiltinArea.h"
@@ -69,22 +70,38 @@ SURFACE_BUILTIN(surface_free) {
     SurfaceFree(id);
 }
 
-SURFACE_BUILTIN(surface_exists) { NEED(1)
-                                  real(result, SurfaceExists(I(args, 0)) ? 1 : 0); }
-SURFACE_BUILTIN(surface_get_width) { NEED(1)
-                                     real(result, SurfaceGetWidth(I(args, 0))); }
-SURFACE_BUILTIN(surface_get_height) { NEED(1)
-                                      real(result, SurfaceGetHeight(I(args, 0))); }
-SURFACE_BUILTIN(surface_get_target) { NEED(0)
-                                      real(result, SurfaceGetTarget()); }
-SURFACE_BUILTIN(surface_get_target_ext) { NEED(1)
-                                          real(result, SurfaceGetTargetExt(I(args, 0))); }
-SURFACE_BUILTIN(surface_set_target) { NEED(1)
-                                      real(result, SurfaceSetTargetExt(0, I(args, 0)) ? 1 : 0); }
-SURFACE_BUILTIN(surface_set_target_ext) { NEED(2)
-                                          real(result, SurfaceSetTargetExt(I(args, 0), I(args, 1)) ? 1 : 0); }
-SURFACE_BUILTIN(surface_reset_target) { NEED(0)
-                                        real(result, SurfaceResetTarget() ? 1 : 0); }
+SURFACE_BUILTIN(surface_exists) {
+    NEED(1)
+    real(result, SurfaceExists(I(args, 0)) ? 1 : 0);
+}
+SURFACE_BUILTIN(surface_get_width) {
+    NEED(1)
+    real(result, SurfaceGetWidth(I(args, 0)));
+}
+SURFACE_BUILTIN(surface_get_height) {
+    NEED(1)
+    real(result, SurfaceGetHeight(I(args, 0)));
+}
+SURFACE_BUILTIN(surface_get_target) {
+    NEED(0)
+    real(result, SurfaceGetTarget());
+}
+SURFACE_BUILTIN(surface_get_target_ext) {
+    NEED(1)
+    real(result, SurfaceGetTargetExt(I(args, 0)));
+}
+SURFACE_BUILTIN(surface_set_target) {
+    NEED(1)
+    real(result, SurfaceSetTargetExt(0, I(args, 0)) ? 1 : 0);
+}
+SURFACE_BUILTIN(surface_set_target_ext) {
+    NEED(2)
+    real(result, SurfaceSetTargetExt(I(args, 0), I(args, 1)) ? 1 : 0);
+}
+SURFACE_BUILTIN(surface_reset_target) {
+    NEED(0)
+    real(result, SurfaceResetTarget() ? 1 : 0);
+}
 
 SURFACE_BUILTIN(draw_surface) {
     NEED(3)
@@ -174,6 +191,23 @@ SURFACE_BUILTIN(draw_sprite_ext) {
                         F(args, 8));
 }
 
+SURFACE_BUILTIN(sprite_exists) {
+    NEED(1)
+    real(result, SpriteExists(I(args, 0)) ? 1 : 0);
+}
+
+SURFACE_BUILTIN(sprite_get_width) {
+    NEED(1)
+    const CSprite* sprite = GetSprite(I(args, 0));
+    real(result, sprite ? sprite->GetWidth() : -1);
+}
+
+SURFACE_BUILTIN(sprite_get_height) {
+    NEED(1)
+    const CSprite* sprite = GetSprite(I(args, 0));
+    real(result, sprite ? sprite->GetHeight() : -1);
+}
+
 #undef NEED
 #undef SURFACE_BUILTIN
 
@@ -185,6 +219,9 @@ void RegisterSurfaceBuiltins(void (*reg)(const char* name, TRoutine fn, int argc
     static const BuiltinRow ROWS[] = {
         {"draw_sprite", F_draw_sprite, 4},
         {"draw_sprite_ext", F_draw_sprite_ext, 9},
+        {"sprite_exists", F_sprite_exists, 1},
+        {"sprite_get_width", F_sprite_get_width, 1},
+        {"sprite_get_height", F_sprite_get_height, 1},
         {"surface_create", F_surface_create, 2},
         {"surface_free", F_surface_free, 1},
         {"surface_exists", F_surface_exists, 1},

@@ -1,5 +1,5 @@
 #pragma once
-// The surface built-ins and the sprite drawing built-ins.
+// The surface built-ins and the sprite drawing and size built-ins.
 
 #include "engine/Files/Code/Code_Builtin.h"
 

@@ -5,6 +5,7 @@
 #include "engine/Files/Code/ValueTestSupport.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Function/Function_Surface.h"
+#include "engine/Files/Graphics/Graphics_Sprite.h"
 #include "engine/Files/Graphics/Graphics_Surface.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
@@ -189,4 +190,25 @@ TEST_F(SurfaceTest, SavedAsAPngWithItsAlphaInANewFolder)
     EXPECT_EQ(image.value().rgba[0], 0);
     EXPECT_EQ(image.value().rgba[1], 255);
     EXPECT_EQ(image.value().rgba[3], 0x80);
+}
+
+TEST_F(SurfaceTest, SpritesDrawnStretchedIntoASurface)
+{
+    const uint8_t red[2 * 2 * 4] = { 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255 };
+    auto sprite = std::make_unique<CSprite>();
+    sprite->SetFrameTextures({ CreateTextureFromPixels(2, 2, red, int32_t(sizeof red)) }, 2, 2, 0, 0);
+    const int32_t index = AddSprite(std::move(sprite));
+    EXPECT_EQ(num(call("sprite_exists", { n(index) })), 1.0);
+    EXPECT_EQ(num(call("sprite_get_width", { n(index) })), 2.0);
+    EXPECT_EQ(num(call("sprite_get_height", { n(index) })), 2.0);
+    EXPECT_EQ(num(call("sprite_get_width", { n(-1) })), -1.0);
+    EXPECT_EQ(num(call("sprite_exists", { n(index + 1) })), 0.0);
+
+    const int32_t id = int32_t(num(call("surface_create", { n(16), n(16) })));
+    call("surface_set_target", { n(id) });
+    call("draw_sprite_ext", { n(index), n(0), n(0), n(0), n(8), n(4), n(0), n(-1), n(1) });
+    call("surface_reset_target", {});
+    EXPECT_EQ(num(call("surface_getpixel_ext", { n(id), n(15), n(7) })), double(RED));
+    EXPECT_EQ(num(call("surface_getpixel_ext", { n(id), n(0), n(8) })), 0.0);
+    ClearSpriteTable();
 }
