@@ -157,6 +157,12 @@ TEST_F(DeckThumbnailTest, EachDeckHasItsOwnFileWrittenAgainEachTime) {
     expect_pixels(thumbnail(second), {{100, 100, GREEN}});
     vsl::ds_map_set(first, "background_image", "b.png");
     expect_pixels(thumbnail(first), {{100, 100, GREEN}});
+    // The deck editor's save reaches it through its hook.
+    vsl::ds_map_set(first, "background_image", "a.png");
+    decks::hooks::render_thumbnail(first);
+    auto rendered = host::gfx::read_png_file(path("thumbnail/40.png"));
+    ASSERT_FALSE(rendered.is_error());
+    EXPECT_EQ(at(rendered.value(), 100, 100), RED);
     auto untouched = host::gfx::read_png_file(path("thumbnail/41.png"));
     ASSERT_FALSE(untouched.is_error());
     EXPECT_EQ(at(untouched.value(), 100, 100), GREEN);
