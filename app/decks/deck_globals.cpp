@@ -87,6 +87,11 @@ bool is_deck_unique_id(std::string_view id) {
     return true;
 }
 
+bool is_plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("\\/:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
 }  // namespace decks
 
 // [SECTION] Globals

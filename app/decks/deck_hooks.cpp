@@ -2,11 +2,14 @@
 
 #include "app/core/language/language.h"
 #include "app/core/owned_scripts.h"
+#include "engine/vsl/vsl_game.h"
 #include "engine/vsl/vsl_graphics.h"
 #include "engine/vsl/vsl_json.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_register.h"
 #include "engine/vsl/vsl_vars.h"
+
+#include <algorithm>
 
 VSL_SCRIPT_LINK(panel_send_event);
 VSL_SCRIPT_LINK(createKovlaTrigger);
@@ -16,7 +19,9 @@ VSL_SCRIPT_LINK(scr_rebuild_deck_pictures);
 // User event 0 of every obj_active_button, offered as a script by its owner.
 VSL_SCRIPT_LINK(scr_detach_running_buttons);
 VSL_SCRIPT_LINK(create_deck_thumbnail);
+VSL_SCRIPT_LINK(draw_deck_button);
 VSL_VAR(fast_encrypt);
+VSL_VAR(text_surface);
 
 namespace decks::hooks {
 
@@ -84,6 +89,56 @@ void use_main_object_for_tests(ZBObjectBase* stand_in) { g_mainStandIn = stand_i
 
 void detach_running_buttons() { vsl::run_script(vsl::scripts::scr_detach_running_buttons); }
 void render_thumbnail(const Value& deck) { vsl::run_script(vsl::scripts::create_deck_thumbnail, deck); }
+
+namespace {
+
+// The shared surface buttons are composed in; made at the window's size
+// when it is gone, as the main object's Pre-Draw would.
+Value button_surface() {
+    Value surface = vsl::global(vsl::vars::text_surface);
+    if (surface.is_number() && vsl::surface_exists(surface).to_bool()) return surface;
+    surface = vsl::surface_create(std::max(1.0, vsl::window_get_width().to_real()),
+                                  std::max(1.0, vsl::window_get_height().to_real()));
+    vsl::set_global(vsl::vars::text_surface, surface);
+    return surface;
+}
+
+void draw_plain_button(const DeckButtonPicture& b) {
+    const Value surface = button_surface();
+    if (surface.to_real() < 0 || !vsl::surface_set_target(surface).to_bool()) return;
+    vsl::draw_clear_alpha(0, 0);
+    const Value savedColour = vsl::draw_get_colour();
+    const bool coloured = b.colour.is_number() && !b.transparent.to_bool();
+    if (coloured) {
+        vsl::draw_set_colour(b.colour);
+        vsl::draw_rectangle(0, 0, b.width - 1, b.height - 1, false);
+    }
+    if (b.sprite.is_number() && b.sprite.to_real() >= 0) {
+        const double w = vsl::sprite_get_width(b.sprite).to_real(), h = vsl::sprite_get_height(b.sprite).to_real();
+        if (w > 0 && h > 0) vsl::draw_sprite_ext(b.sprite, 0, 0, 0, b.width / w, b.height / h, 0, -1, 1);
+    }
+    if (b.text.is_string() && !b.text.as_string().empty()) {
+        // Dark text on light buttons, light text on dark ones.
+        const int32_t c = coloured ? b.colour.to_int32() : 0;
+        const int32_t light = (c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + ((c >> 16) & 0xFF) * 114;
+        vsl::draw_set_colour(light > 128000 ? 0x000000 : 0xFFFFFF);
+        vsl::draw_text(b.width / 2, b.height / 2, b.text);
+    }
+    vsl::draw_set_colour(savedColour);
+    vsl::surface_reset_target();
+    vsl::draw_surface(surface, b.x, b.y);
+}
+
+}  // namespace
+
+void draw_deck_button(const DeckButtonPicture& b) {
+    if (vsl::scripts::draw_deck_button.exists()) {
+        vsl::run_script(vsl::scripts::draw_deck_button, b.x, b.y, b.width, b.height, b.border, b.sprite, b.colour,
+                        b.text, b.stretch, b.transparent);
+        return;
+    }
+    draw_plain_button(b);
+}
 
 void set_fast_encrypt(bool on) {
     ZBObjectBase* main = main_object();

@@ -35,6 +35,17 @@ void use_main_object_for_tests(ZBObjectBase* stand_in);
 void detach_running_buttons();
 // create_deck_thumbnail(deck): the deck's picture in thumbnail/.
 void render_thumbnail(const Value& deck);
+// What draw_deck_button is given: the place and size on the target, then
+// the button's own fields (sprite -1 for none).
+struct DeckButtonPicture {
+    double x = 0, y = 0, width = 0, height = 0;
+    Value border, sprite, colour, text, stretch, transparent;
+};
+// draw_deck_button(...): the button composed in `text_surface` at its
+// top-left corner, then `text_surface` drawn whole at (x, y) on the current
+// target. Without the button renderer a plain form stands in: the colour
+// (unless transparent), the image stretched over the button and the text.
+void draw_deck_button(const DeckButtonPicture& button);
 // The main object's fast_encrypt flag, around cipher calls.
 void set_fast_encrypt(bool on);
 // Whether an instance of the named object exists (obj_patch_note...).

@@ -38,11 +38,6 @@ constexpr std::array<const char*, 10> DECK_KEYS = {"deck_name", "unique_id", "ba
                                                    "background_image", "kovla_version", "button_list"};
 
 // [SECTION] Checks
-bool is_plain_file_name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("\\/:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
 void refuse(const Value& share, const Value& deck, const std::string& text) {
     decks::hooks::alert(text);
     if (!deck.is_undefined()) vsl::ds_map_destroy(deck);
@@ -117,7 +112,7 @@ void register_buttons(const Value& deck) {
 // writes no file.
 void install_image(const Value& name, const Value& data) {
     const std::string fileName = app::string_of(name);
-    if (!name.is_string() || !is_plain_file_name(fileName) || !data.is_string()) return;
+    if (!name.is_string() || !decks::is_plain_file_name(fileName) || !data.is_string()) return;
     const std::string target = decks::program_folder() + "image\\" + fileName;
     if (vsl::file_exists(target).to_bool()) return;
     const std::string text(data.as_string());

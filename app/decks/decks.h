@@ -22,6 +22,7 @@ VSL_DECLARE_SCRIPT(scr_save_project);
 VSL_DECLARE_SCRIPT(scr_load_decks);
 VSL_DECLARE_SCRIPT(scr_reinit_decks);
 VSL_DECLARE_SCRIPT(save_deck);
+VSL_DECLARE_SCRIPT(create_deck_thumbnail);
 VSL_DECLARE_SCRIPT(scr_install_deck);
 VSL_DECLARE_SCRIPT(processIncludedImages);
 VSL_DECLARE_SCRIPT(scr_verify_decks);
@@ -44,6 +45,9 @@ std::string deck_file_stem(std::string_view profile);
 // years 1000 to 9999. Identifiers become file names, so imported ones must
 // have this form.
 bool is_deck_unique_id(std::string_view id);
+// A name that stays in the folder it is put in: not empty, not "." or "..",
+// no folder separator, drive colon or NUL.
+bool is_plain_file_name(std::string_view name);
 
 // [SECTION] Cipher
 // The whitespace prefix and the key stream depend only on the text's byte

@@ -34,6 +34,10 @@ VSL_BUILTIN_LINK(keyboard_check_direct);
 inline Value keyboard_check_direct(const Arg& key) { return call(link_keyboard_check_direct, key); }
 VSL_BUILTIN_LINK(randomize);
 inline Value randomize() { return call(link_randomize); }
+VSL_BUILTIN_LINK(window_get_height);
+inline Value window_get_height() { return call(link_window_get_height); }
+VSL_BUILTIN_LINK(window_get_width);
+inline Value window_get_width() { return call(link_window_get_width); }
 VSL_BUILTIN_LINK(window_has_focus);
 inline Value window_has_focus() { return call(link_window_has_focus); }
 VSL_BUILTIN_LINK(window_mouse_get_x);

@@ -61,12 +61,38 @@ VSL_BUILTIN_LINK(draw_text_transformed);
 inline Value draw_text_transformed(const Arg& x, const Arg& y, const Arg& text, const Arg& xscale, const Arg& yscale, const Arg& angle) { return call(link_draw_text_transformed, x, y, text, xscale, yscale, angle); }
 VSL_BUILTIN_LINK(draw_triangle);
 inline Value draw_triangle(const Arg& x1, const Arg& y1, const Arg& x2, const Arg& y2, const Arg& x3, const Arg& y3, bool outline) { return call(link_draw_triangle, x1, y1, x2, y2, x3, y3, outline); }
+VSL_BUILTIN_LINK(draw_sprite_ext);
+inline Value draw_sprite_ext(const Arg& sprite, const Arg& frame, const Arg& x, const Arg& y, const Arg& xscale, const Arg& yscale, const Arg& angle, const Arg& colour, const Arg& alpha) { return call(link_draw_sprite_ext, sprite, frame, x, y, xscale, yscale, angle, colour, alpha); }
+VSL_BUILTIN_LINK(draw_surface);
+inline Value draw_surface(const Arg& id, const Arg& x, const Arg& y) { return call(link_draw_surface, id, x, y); }
+VSL_BUILTIN_LINK(draw_surface_ext);
+inline Value draw_surface_ext(const Arg& id, const Arg& x, const Arg& y, const Arg& xscale, const Arg& yscale, const Arg& angle, const Arg& colour, const Arg& alpha) { return call(link_draw_surface_ext, id, x, y, xscale, yscale, angle, colour, alpha); }
+VSL_BUILTIN_LINK(surface_create);
+inline Value surface_create(const Arg& width, const Arg& height) { return call(link_surface_create, width, height); }
+VSL_BUILTIN_LINK(surface_exists);
+inline Value surface_exists(const Arg& id) { return call(link_surface_exists, id); }
+VSL_BUILTIN_LINK(surface_free);
+inline Value surface_free(const Arg& id) { return call(link_surface_free, id); }
+VSL_BUILTIN_LINK(surface_getpixel_ext);
+inline Value surface_getpixel_ext(const Arg& id, const Arg& x, const Arg& y) { return call(link_surface_getpixel_ext, id, x, y); }
+VSL_BUILTIN_LINK(surface_reset_target);
+inline Value surface_reset_target() { return call(link_surface_reset_target); }
+VSL_BUILTIN_LINK(surface_save);
+inline Value surface_save(const Arg& id, const Arg& path) { return call(link_surface_save, id, path); }
+VSL_BUILTIN_LINK(surface_set_target);
+inline Value surface_set_target(const Arg& id) { return call(link_surface_set_target, id); }
 VSL_BUILTIN_LINK(make_colour_rgb);
 inline Value make_colour_rgb(const Arg& r, const Arg& g, const Arg& b) { return call(link_make_colour_rgb, r, g, b); }
 VSL_BUILTIN_LINK(merge_colour);
 inline Value merge_colour(const Arg& a, const Arg& b, const Arg& amount) { return call(link_merge_colour, a, b, amount); }
 VSL_BUILTIN_LINK(sprite_add);
 inline Value sprite_add(const Arg& path, const Arg& count, const Arg& removeBack, const Arg& smooth, const Arg& x, const Arg& y) { return call(link_sprite_add, path, count, removeBack, smooth, x, y); }
+VSL_BUILTIN_LINK(sprite_exists);
+inline Value sprite_exists(const Arg& sprite) { return call(link_sprite_exists, sprite); }
+VSL_BUILTIN_LINK(sprite_get_height);
+inline Value sprite_get_height(const Arg& sprite) { return call(link_sprite_get_height, sprite); }
+VSL_BUILTIN_LINK(sprite_get_width);
+inline Value sprite_get_width(const Arg& sprite) { return call(link_sprite_get_width, sprite); }
 VSL_BUILTIN_LINK(string_height);
 inline Value string_height(const Arg& text) { return call(link_string_height, text); }
 VSL_BUILTIN_LINK(string_height_ext);

@@ -419,6 +419,14 @@ int32_t LoadSpriteTable(std::string_view image, std::span<const uint32_t> record
     return loaded;
 }
 
+int32_t AddSprite(std::unique_ptr<CSprite> sprite)
+{
+    const int32_t index = int32_t(g_sprites.size());
+    sprite->SetIndex(index);
+    g_sprites.push_back(std::move(sprite));
+    return index;
+}
+
 void ClearSpriteTable() { g_sprites.clear(); }
 int32_t SpriteCount() { return int32_t(g_sprites.size()); }
 bool SpriteExists(int32_t index) { return GetSprite(index) != nullptr; }

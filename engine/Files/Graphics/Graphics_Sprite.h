@@ -5,6 +5,7 @@
 // index the application addresses them with.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -116,6 +117,8 @@ bool GetSpriteCullBypass();
 // Empties the table, then one entry per SPRT record (0: an empty entry). A
 // record that does not load leaves its entry empty. Returns the number loaded.
 int32_t LoadSpriteTable(std::string_view image, std::span<const uint32_t> records, bool version2);
+// A sprite made at run time takes the next index.
+int32_t AddSprite(std::unique_ptr<CSprite> sprite);
 void ClearSpriteTable();
 int32_t SpriteCount();
 bool SpriteExists(int32_t index);

@@ -3,6 +3,7 @@
 #include "engine/Files/Diredi/Diredi_GameDataHeader.h"
 #include "engine/Files/Graphics/Graphics_Primitives.h"
 #include "engine/Files/Graphics/Graphics_RoomPass.h"
+#include "engine/Files/Graphics/Graphics_Surface.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
 #include "engine/Files/Graphics_API/Graphics_Display.h"
@@ -68,6 +69,8 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags, int32_t threadCo
     VsyncWanted = g_frame.vsyncFlag;
     if (!GraphicsCreateDevice(std::max(width, 1), std::max(height, 1), threadCount))
         return false;
+    // Surfaces name entries of the table that goes.
+    SurfaceFreeAll();
     ClearTextureTable();
     GetApplicationSurface().texture = APPLICATION_SURFACE_NONE;
     ResetDrawColourState(GetGameDataHeader().dataVersion2);
@@ -86,6 +89,7 @@ void GraphicsShutdown()
 {
     report_frame_rate();
     ReleaseApplicationSurface();
+    SurfaceFreeAll();
     ShutdownTextureTable();
     GraphicsDestroyDevice();
     g_frame.sceneOpen = false;

@@ -8,6 +8,8 @@
 #include "app/decks/deck_hooks.h"
 #include "app/decks/decks.h"
 #include "engine/Files/Code/Code_Function.h"
+#include "engine/Files/Graphics/Graphics_Surface.h"
+#include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_file.h"
@@ -53,6 +55,9 @@ class DeckTest : public AppTest {
 protected:
     void TearDown() override {
         decks::hooks::use_main_object_for_tests(nullptr);
+        // Saves draw thumbnails; their surfaces go with the test.
+        SurfaceFreeAll();
+        ClearTextureTable();
         AppTest::TearDown();
     }
     void SetUp() override {
