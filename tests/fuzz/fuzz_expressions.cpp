@@ -1,6 +1,7 @@
 // Fuzz target: the byte-level reading of arithmetic boxes (every level, with
 // nested groups read by the same reader) and the splitting of variable
-// references. Input: one mode byte, then the text.
+// references both ways. Input: one mode byte (bit 1: the path resolver's
+// split, bit 0: the parameter parser's split, else arithmetic), then the text.
 
 #include "app/commands/expressions/expression_text.h"
 
@@ -45,6 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<char[]> bytes(new char[size - 1]);
     for (size_t i = 1; i < size; ++i) bytes[i - 1] = static_cast<char>(data[i]);
     const std::string_view text(bytes.get(), size - 1);
+    if (data[0] & 2) {
+        const expressions::ResolverPath path = expressions::split_resolver_path(text);
+        size_t total = path.last.size();
+        for (const auto& segment : path.segments) {
+            total += segment.key.size();
+            std::string name, index;
+            if (segment.indexed && expressions::split_indexed(segment.key, name, index)) check(name.size() + index.size() + 2 <= segment.key.size());
+        }
+        check(total <= text.size());
+        return 0;
+    }
     if (data[0] & 1) {
         const auto names = expressions::split_parameter_path(text);
         check(!names.empty());

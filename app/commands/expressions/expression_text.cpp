@@ -247,4 +247,46 @@ std::vector<std::string> split_parameter_path(std::string_view text) {
     }
 }
 
+// Characters from..to (1-based, inclusive); empty when the range is.
+std::string copy_range(const std::vector<std::string>& chars, size_t from, size_t to) {
+    if (from < 1) from = 1;
+    return to < from ? std::string() : join(chars, from, to + 1);
+}
+
+ResolverPath split_resolver_path(std::string_view text) {
+    std::vector<std::string> rest = characters(text);
+    ResolverPath out;
+    for (size_t from = 1;;) {
+        const size_t pos = find_after(rest, from, '.');
+        if (pos == 0) break;
+        if (is_char(rest, pos - 1, '\\')) {
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(pos - 1));
+            from = pos;
+            continue;
+        }
+        PathSegment segment;
+        segment.key = copy_range(rest, 1, pos - 1);
+        if (is_char(rest, pos - 1, ']')) {
+            // The first "[" of the remaining text, wherever it stands.
+            const size_t b = find_after(rest, 0, '[');
+            segment.indexed = true;
+            segment.list_name = copy_range(rest, 1, b == 0 ? 0 : b - 1);
+            segment.index_text = copy_range(rest, b + 1, pos - 2);
+        }
+        out.segments.push_back(std::move(segment));
+        rest.erase(rest.begin() + 1, rest.begin() + static_cast<std::ptrdiff_t>(pos) + 1);
+        from = 1;
+    }
+    out.last = join(rest, 1, rest.size());
+    return out;
+}
+
+bool split_indexed(std::string_view key, std::string& name, std::string& index_text) {
+    const size_t open = key.find('[');
+    if (open == std::string_view::npos || key.empty()) return false;
+    name = std::string(key.substr(0, open));
+    index_text = open + 1 < key.size() ? std::string(key.substr(open + 1, key.size() - open - 2)) : std::string();
+    return true;
+}
+
 }  // namespace expressions

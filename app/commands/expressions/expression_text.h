@@ -82,4 +82,22 @@ GroupFunction group_function(int code_sum);
 // the dot in the name. Text between a "]" and the next dot is dropped.
 std::vector<std::string> split_parameter_path(std::string_view text);
 
+// A reference as the path resolver splits it: every segment before the
+// last, and the last key with any index still attached. Only a dot after
+// the first character of the remaining text separates.
+struct PathSegment {
+    std::string key;       // the whole segment
+    bool indexed = false;  // ends with "]": list_name[index_text]
+    std::string list_name;
+    std::string index_text;
+};
+struct ResolverPath {
+    std::vector<PathSegment> segments;
+    std::string last;
+};
+ResolverPath split_resolver_path(std::string_view text);
+
+// name[index] split at its first "[": false when there is none.
+bool split_indexed(std::string_view key, std::string& name, std::string& index_text);
+
 }  // namespace expressions

@@ -8,6 +8,9 @@
 //
 // The older parser reads from the calling instance's `local_variable`.
 
+#include <optional>
+#include <string>
+
 #include "engine/vsl/vsl.h"
 #include "engine/vsl/vsl_register.h"
 
@@ -15,6 +18,14 @@
 VSL_DECLARE_SCRIPT(scr_evaluate_string);
 // (text) -> the value of a parameter text: a literal, arithmetic or a reference.
 VSL_DECLARE_SCRIPT(scr_parse_parameters);
+// (text, [start map]) -> the value of a yellow box.
+VSL_DECLARE_SCRIPT(parseYellowBox);
+// (path, [start map]) -> [container, last key].
+VSL_DECLARE_SCRIPT(getObjectFromString);
+// (map, key) -> the value, or the persistent variables of the button key.
+VSL_DECLARE_SCRIPT(getObjectValueOrButton);
+// (name, [start map]) -> the variable's value.
+VSL_DECLARE_SCRIPT(getVariable);
 // (command id) -> true when the command heads a block of lines.
 VSL_DECLARE_SCRIPT(is_statement);
 
@@ -26,6 +37,29 @@ constexpr int MAX_NESTING = 200;
 
 Value evaluate_string(CInstance* self, const Value& text);
 Value parse_parameters(CInstance* self, const Value& text);
+
+// The literal forms both box readers share, by the first character: quoted
+// text, "$" hex, numbers, arithmetic, true and false; undefined for no text
+// and, with an alert, for a leading space. Nothing for a reference.
+std::optional<Value> read_literal(CInstance* self, const Value& text);
+
+// A yellow box from start (self's `local_variable` when undefined).
+Value parse_yellow_box(CInstance* self, const Value& text, const Value& start = Value{});
+
+// The container that holds the variable a reference names (undefined when
+// the way to it does not exist) and the last key, index still attached.
+struct ObjectAndKey {
+    Value container;
+    std::string key;
+};
+ObjectAndKey get_object_from_string(CInstance* self, const Value& path, const Value& start = Value{});
+// The value under key in map, else the persistent map of the button key names.
+Value get_object_value_or_button(const Value& map, const Value& key);
+// A variable's value by reference, an index on the last key included.
+Value get_variable(CInstance* self, const Value& name, const Value& start = Value{});
+
+// self's `local_variable`: the start map when a caller gives none.
+Value start_map(CInstance* self, const Value& given);
 
 // Shows the "CommandsAlerts" text of key with its placeholders filled.
 void alert_command_text(const char* key, const Value& value = Value{});

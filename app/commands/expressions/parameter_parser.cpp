@@ -18,6 +18,8 @@
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
 
+#include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,26 +89,36 @@ bool is_number_start(uint8_t byte) { return (byte >= '0' && byte <= '9') || byte
 
 }  // namespace
 
-Value parse_parameters(CInstance* self, const Value& text) {
-    NestingGuard nesting;
-    if (nesting.refused() || !text.is_string()) return {};
+std::optional<Value> read_literal(CInstance* self, const Value& text) {
+    if (!text.is_string()) return Value{};
     const std::string_view s = text.as_string();
     const uint8_t first = s.empty() ? 0 : static_cast<uint8_t>(s[0]);
-    if (first == 0) return {};
+    if (first == 0) return Value{};
     if (first == '"' || first == '\'') {
         const int64_t length = vsl::string_length(text).to_int64();
         return vsl::string_copy(text, 2, static_cast<double>(length - 2));
     }
-    if (first == '$') return vsl::real("0x" + std::string(s.substr(1)));
+    if (first == '$') {
+        // "0x" alone reads as its "0".
+        if (s.size() < 2 || !std::isxdigit(static_cast<unsigned char>(s[1]))) return Value::real(0);
+        return vsl::real("0x" + std::string(s.substr(1)));
+    }
     if (is_number_start(first)) return vsl::real(text);
     if (first == ' ') {
         alert_command_text("varNamesSpaces", text);
-        return {};
+        return Value{};
     }
     if (first == '(') return evaluate_string(self, text);
     if (s == "true") return Value::boolean(true);
     if (s == "false") return Value::boolean(false);
-    return read_reference(self, std::string(s));
+    return std::nullopt;
+}
+
+Value parse_parameters(CInstance* self, const Value& text) {
+    NestingGuard nesting;
+    if (nesting.refused()) return {};
+    if (std::optional<Value> literal = read_literal(self, text)) return std::move(*literal);
+    return read_reference(self, std::string(text.as_string()));
 }
 
 }  // namespace expressions
