@@ -1,7 +1,8 @@
 // Fuzz target: the byte-level reading of arithmetic boxes (every level, with
 // nested groups read by the same reader) and the splitting of variable
-// references both ways. Input: one mode byte (bit 1: the path resolver's
-// split, bit 0: the parameter parser's split, else arithmetic), then the text.
+// references both ways, and white-box substitution. Input: one mode byte
+// (low two bits: 0 arithmetic, 1 the parameter parser's split, 2 the path
+// resolver's split, 3 white boxes), then the text.
 
 #include "app/commands/expressions/expression_text.h"
 
@@ -46,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<char[]> bytes(new char[size - 1]);
     for (size_t i = 1; i < size; ++i) bytes[i - 1] = static_cast<char>(data[i]);
     const std::string_view text(bytes.get(), size - 1);
+    if ((data[0] & 3) == 3) {
+        const std::string out = expressions::substitute_white_box(text, [](std::string_view name) { return std::string(name.size() % 3, 'v'); });
+        check(out.size() <= text.size() + text.size() / 2);
+        return 0;
+    }
     if (data[0] & 2) {
         const expressions::ResolverPath path = expressions::split_resolver_path(text);
         size_t total = path.last.size();

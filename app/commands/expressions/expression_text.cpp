@@ -289,4 +289,34 @@ bool split_indexed(std::string_view key, std::string& name, std::string& index_t
     return true;
 }
 
+namespace {
+
+bool is_pair(const std::vector<std::string>& chars, size_t at, char a, char b) { return is_char(chars, at, a) && is_char(chars, at + 1, b); }
+
+// First position at or after from where the pair a, b begins; 0 when none.
+size_t find_pair(const std::vector<std::string>& chars, size_t from, char a, char b) {
+    for (size_t i = from; i + 1 < chars.size(); ++i)
+        if (is_pair(chars, i, a, b)) return i;
+    return 0;
+}
+
+}  // namespace
+
+std::string substitute_white_box(std::string_view text, const std::function<std::string(std::string_view)>& value_of) {
+    const std::vector<std::string> chars = characters(text);
+    std::string out;
+    size_t copied = 1;
+    for (size_t open = find_pair(chars, 1, '/', '$'); open != 0;) {
+        const size_t close = find_pair(chars, open + 1, '$', '/');
+        if (close == 0) break;
+        const std::string name = close >= open + 2 ? join(chars, open + 2, close) : std::string();
+        out += join(chars, copied, open);
+        out += value_of(name);
+        copied = close + 2;
+        open = find_pair(chars, copied, '/', '$');
+    }
+    out += join(chars, copied, chars.size());
+    return out;
+}
+
 }  // namespace expressions

@@ -9,6 +9,7 @@
 //     LevelTokens level = read_level(cursor, groups); // "1" + "2" << "3"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,5 +100,11 @@ ResolverPath split_resolver_path(std::string_view text);
 
 // name[index] split at its first "[": false when there is none.
 bool split_indexed(std::string_view key, std::string& name, std::string& index_text);
+
+// A white box: every name between "/$" and the next "$/" (which may share
+// the opening "$") replaced by value_of(name); scanning resumes after each
+// inserted value, and an opening marker without a closing one ends it.
+// Positions are characters, so a marker never starts inside one.
+std::string substitute_white_box(std::string_view text, const std::function<std::string(std::string_view)>& value_of);
 
 }  // namespace expressions

@@ -26,6 +26,10 @@ VSL_DECLARE_SCRIPT(getObjectFromString);
 VSL_DECLARE_SCRIPT(getObjectValueOrButton);
 // (name, [start map]) -> the variable's value.
 VSL_DECLARE_SCRIPT(getVariable);
+// (text, [start map]) -> the text with /$name$/ replaced by the values.
+VSL_DECLARE_SCRIPT(parseWhiteBox);
+// (text) -> the same, names read by the older parser.
+VSL_DECLARE_SCRIPT(scr_parse_box);
 // (command id) -> true when the command heads a block of lines.
 VSL_DECLARE_SCRIPT(is_statement);
 
@@ -57,6 +61,11 @@ ObjectAndKey get_object_from_string(CInstance* self, const Value& path, const Va
 Value get_object_value_or_button(const Value& map, const Value& key);
 // A variable's value by reference, an index on the last key included.
 Value get_variable(CInstance* self, const Value& name, const Value& start = Value{});
+
+// White boxes: names between "/$" and "$/" replaced by their values as
+// text, read as yellow boxes from start, or by the older parser.
+Value parse_white_box(CInstance* self, const Value& text, const Value& start = Value{});
+Value parse_box(CInstance* self, const Value& text);
 
 // self's `local_variable`: the start map when a caller gives none.
 Value start_map(CInstance* self, const Value& given);
