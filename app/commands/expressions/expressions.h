@@ -30,6 +30,12 @@ VSL_DECLARE_SCRIPT(getVariable);
 VSL_DECLARE_SCRIPT(parseWhiteBox);
 // (text) -> the same, names read by the older parser.
 VSL_DECLARE_SCRIPT(scr_parse_box);
+// (reference, value, [start map], [nesting kind 1 map / 2 list])
+VSL_DECLARE_SCRIPT(setVariable);
+// (reference, command context) -> the list, or undefined after an alert.
+VSL_DECLARE_SCRIPT(getArrayOrReturnError);
+// (key, values array, command context)
+VSL_DECLARE_SCRIPT(handle_user_command_error);
 // (command id) -> true when the command heads a block of lines.
 VSL_DECLARE_SCRIPT(is_statement);
 
@@ -66,6 +72,18 @@ Value get_variable(CInstance* self, const Value& name, const Value& start = Valu
 // text, read as yellow boxes from start, or by the older parser.
 Value parse_white_box(CInstance* self, const Value& text, const Value& start = Value{});
 Value parse_box(CInstance* self, const Value& text);
+
+// Writes value where reference points (from start); kind 1 or 2 makes the
+// container own it as a nested map or list. A list grows through an index
+// to at most MAX_GROWN_LIST elements; past that it raises.
+constexpr double MAX_GROWN_LIST = 1000000;
+void set_variable(CInstance* self, const Value& reference, const Value& value, const Value& start = Value{}, const Value& kind = Value{});
+// The list the reference names, or undefined after the "arrayInvalid2" error.
+Value get_array_or_return_error(CInstance* self, const Value& reference, const Value& context = Value{});
+
+// handle_user_command_error: the "CommandsAlerts" text of key filled from
+// values (an array), then the button and line from context when a struct.
+void command_error(const char* key, const Value& values, const Value& context);
 
 // self's `local_variable`: the start map when a caller gives none.
 Value start_map(CInstance* self, const Value& given);
