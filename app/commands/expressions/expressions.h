@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/vsl/vsl.h"
 #include "engine/vsl/vsl_register.h"
@@ -20,6 +21,11 @@ VSL_DECLARE_SCRIPT(scr_evaluate_string);
 VSL_DECLARE_SCRIPT(scr_parse_parameters);
 // (text, [start map]) -> the value of a yellow box.
 VSL_DECLARE_SCRIPT(parseYellowBox);
+// (text, [start map]) -> [value, type name]; getParsedValueAndType copies nested containers.
+VSL_DECLARE_SCRIPT(parseYellowBoxRevised);
+VSL_DECLARE_SCRIPT(getParsedValueAndType);
+// (list, index, type name): marks the slot for "object" and "array".
+VSL_DECLARE_SCRIPT(markArrayValueAsObjectOrArray);
 // (path, [start map]) -> [container, last key].
 VSL_DECLARE_SCRIPT(getObjectFromString);
 // (map, key) -> the value, or the persistent variables of the button key.
@@ -55,6 +61,21 @@ std::optional<Value> read_literal(CInstance* self, const Value& text);
 
 // A yellow box from start (self's `local_variable` when undefined).
 Value parse_yellow_box(CInstance* self, const Value& text, const Value& start = Value{});
+
+// A yellow box with the name of its type: "undefined", "string", "hex",
+// "real", "boolean", "object" (a marked nested map), "array" (a marked
+// nested list) or "" (a plain value reached by a path).
+struct TypedValue {
+    Value value;
+    std::string type;
+};
+TypedValue parse_yellow_box_revised(CInstance* self, const Value& text, const Value& start = Value{});
+// As the scripts return it: a new array [value, type].
+Value typed_array(const TypedValue& typed);
+// The same; an "object" or "array" value is a deep copy the caller owns.
+TypedValue get_parsed_value_and_type(CInstance* self, const Value& text, const Value& start = Value{});
+// Marks list slot index as a nested map ("object") or list ("array").
+void mark_array_value(const Value& list, const Value& index, std::string_view type);
 
 // The container that holds the variable a reference names (undefined when
 // the way to it does not exist) and the last key, index still attached.
