@@ -40,6 +40,9 @@ VSL_DECLARE_SCRIPT(scr_parse_box);
 VSL_DECLARE_SCRIPT(setVariable);
 // (reference, command context) -> the list, or undefined after an alert.
 VSL_DECLARE_SCRIPT(getArrayOrReturnError);
+// (map, key, index, operator, operand, type, context); the older form lacks the type.
+VSL_DECLARE_SCRIPT(performBoxOperationRevised);
+VSL_DECLARE_SCRIPT(performBoxOperation);
 // (key, values array, command context)
 VSL_DECLARE_SCRIPT(handle_user_command_error);
 // (command id) -> true when the command heads a block of lines.
@@ -101,6 +104,13 @@ constexpr double MAX_GROWN_LIST = 1000000;
 void set_variable(CInstance* self, const Value& reference, const Value& value, const Value& start = Value{}, const Value& kind = Value{});
 // The list the reference names, or undefined after the "arrayInvalid2" error.
 Value get_array_or_return_error(CInstance* self, const Value& reference, const Value& context = Value{});
+
+// One of the 18 operators ("+=", "-=", ..., "=", "sqrt") on the variable
+// under key in map, or on element index of the list the key owns. owning:
+// the revised form (destroys what the variable owned, "=" of an "object" or
+// "array" stores a marked deep copy); else the older form's plain writes.
+void perform_box_operation(const Value& map, const Value& key, const Value& index, const Value& operation, const Value& operand, const Value& type,
+                           const Value& context, bool owning);
 
 // handle_user_command_error: the "CommandsAlerts" text of key filled from
 // values (an array), then the button and line from context when a struct.
