@@ -256,15 +256,19 @@ std::string copy_range(const std::vector<std::string>& chars, size_t from, size_
 ResolverPath split_resolver_path(std::string_view text) {
     std::vector<std::string> rest = characters(text);
     ResolverPath out;
+    bool escaped = false;
     for (size_t from = 1;;) {
         const size_t pos = find_after(rest, from, '.');
         if (pos == 0) break;
         if (is_char(rest, pos - 1, '\\')) {
             rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(pos - 1));
             from = pos;
+            escaped = true;
             continue;
         }
         PathSegment segment;
+        segment.escaped = escaped;
+        escaped = false;
         segment.key = copy_range(rest, 1, pos - 1);
         if (is_char(rest, pos - 1, ']')) {
             // The first "[" of the remaining text, wherever it stands.

@@ -91,6 +91,7 @@ struct PathSegment {
     bool indexed = false;  // ends with "]": list_name[index_text]
     std::string list_name;
     std::string index_text;
+    bool escaped = false;  // a "\." was found while seeking its separator
 };
 struct ResolverPath {
     std::vector<PathSegment> segments;

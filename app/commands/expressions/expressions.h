@@ -43,6 +43,11 @@ VSL_DECLARE_SCRIPT(getArrayOrReturnError);
 // (map, key, index, operator, operand, type, context); the older form lacks the type.
 VSL_DECLARE_SCRIPT(performBoxOperationRevised);
 VSL_DECLARE_SCRIPT(performBoxOperation);
+// (reference): sets the caller's object and vari.
+VSL_DECLARE_SCRIPT(scr_prepare_variable);
+// (reference) -> value; (reference, value).
+VSL_DECLARE_SCRIPT(scr_get_variable);
+VSL_DECLARE_SCRIPT(scr_set_variable);
 // (key, values array, command context)
 VSL_DECLARE_SCRIPT(handle_user_command_error);
 // (command id) -> true when the command heads a block of lines.
@@ -111,6 +116,13 @@ Value get_array_or_return_error(CInstance* self, const Value& reference, const V
 // "array" stores a marked deep copy); else the older form's plain writes.
 void perform_box_operation(const Value& map, const Value& key, const Value& index, const Value& operation, const Value& operand, const Value& type,
                            const Value& context, bool owning);
+
+// The older access: the walk from self's `local_variable` leaves the
+// container in self's `object` and the last segment in `vari`; a read or
+// write applies an index on it (its value left in `array_value`).
+void prepare_variable(CInstance* self, const Value& reference);
+Value get_older_variable(CInstance* self, const Value& reference);
+void set_older_variable(CInstance* self, const Value& reference, const Value& value);
 
 // handle_user_command_error: the "CommandsAlerts" text of key filled from
 // values (an array), then the button and line from context when a struct.

@@ -64,7 +64,7 @@ Reached read_plain(const Value& map, const std::string& name) {
 
 Value read_reference(CInstance* self, const std::string& text) {
     const std::vector<std::string> names = split_parameter_path(text);
-    const Value start = vsl::member(self, vsl::vars::local_variable);
+    const Value start = self == nullptr ? Value{} : vsl::member(self, vsl::vars::local_variable);
     if (!scopes::is_map(start)) return {};
     Reached at;
     for (size_t i = 0; i < names.size(); ++i) {
