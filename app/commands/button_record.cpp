@@ -102,13 +102,3 @@ VSL_SCRIPT(find_button_index_by_id) {
     }
     return app::give(result, -1.0);
 }
-
-namespace buttons {
-
-bool is_block_command(double cmd) {
-    for (double c : {4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 24.0, 26.0})
-        if (cmd == c) return true;
-    return false;
-}
-
-}  // namespace buttons

@@ -45,6 +45,8 @@ VSL_DECLARE_SCRIPT(scr_copy_selected);
 VSL_DECLARE_SCRIPT(scr_paste_commands);
 VSL_DECLARE_SCRIPT(scr_delete_selected);
 VSL_DECLARE_SCRIPT(scr_expand_statement);
+// is_statement(cmd) -> true when the command heads a block.
+VSL_DECLARE_SCRIPT(is_statement);
 
 // import_button_json(json, x, y): adds a button from JSON to the edited deck.
 VSL_DECLARE_SCRIPT(import_button_json);
@@ -65,8 +67,10 @@ constexpr int TRIGGER_TYPE_COUNT = 50;
 // the registry's slots, or a timer without a positive interval.
 bool check_trigger(const Value& trigger, const Value& buttonId);
 
-// The block commands: their v0 (and v1 of If) count the lines of their block.
-bool is_block_command(double cmd);
+// The commands that head a block: their v0 (and v1 of If) count the lines
+// of their block. Compared as the script `==` compares.
+bool is_statement(const RValue& cmd);
+bool is_statement(double cmd);
 constexpr double IF_STATEMENT = 7;
 
 }  // namespace buttons

@@ -43,7 +43,7 @@ VSL_SCRIPT(scr_expand_statement) {
     for (double i = 0; i < pos; ++i) {
         const Value line = line_at(list, i);
         const double cmd = number_at(line, "cmd");
-        if (!buttons::is_block_command(cmd)) continue;
+        if (!buttons::is_statement(cmd)) continue;
         const double v0 = number_at(line, "v0");
         if (pos <= i + v0) {
             vsl::ds_map_set(line, "v0", v0 + count);
@@ -67,7 +67,7 @@ VSL_SCRIPT(scr_copy_selected) {
         vsl::ds_map_set(copy, "sel", 0);
         vsl::ds_map_set(copy, "pos", -1);
         const double cmd = number_at(copy, "cmd");
-        if (buttons::is_block_command(cmd)) {
+        if (buttons::is_statement(cmd)) {
             const double ifLines = number_at(line, "v0");
             vsl::ds_map_set(copy, "v0", count_selected(list, i + 1, ifLines));
             if (cmd == buttons::IF_STATEMENT) vsl::ds_map_set(copy, "v1", count_selected(list, i + 1 + ifLines, number_at(line, "v1")));

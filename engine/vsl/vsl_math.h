@@ -6,6 +6,12 @@
 namespace vsl {
 
 // clang-format off
+VSL_BUILTIN_LINK(abs);
+inline Value abs(const Arg& x) { return call(link_abs, x); }
+VSL_BUILTIN_LINK(ceil);
+inline Value ceil(const Arg& x) { return call(link_ceil, x); }
+VSL_BUILTIN_LINK(floor);
+inline Value floor(const Arg& x) { return call(link_floor, x); }
 VSL_BUILTIN_LINK(int64);
 inline Value int64(const Arg& value) { return call(link_int64, value); }
 VSL_BUILTIN_LINK(irandom);
@@ -18,6 +24,8 @@ VSL_BUILTIN_LINK(random_set_seed);
 inline Value random_set_seed(const Arg& seed) { return call(link_random_set_seed, seed); }
 VSL_BUILTIN_LINK(real);
 inline Value real(const Arg& value) { return call(link_real, value); }
+VSL_BUILTIN_LINK(round);
+inline Value round(const Arg& x) { return call(link_round, x); }
 // clang-format on
 
 }  // namespace vsl

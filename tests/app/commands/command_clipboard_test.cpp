@@ -15,7 +15,7 @@ protected:
         for (double i = 0; i < vsl::ds_list_size(list).to_real(); ++i) {
             const Value line = at(list, i);
             out += (i ? " " : "") + app::string_of(get(line, "cmd"));
-            if (buttons::is_block_command(get(line, "cmd").to_real())) {
+            if (buttons::is_statement(get(line, "cmd").to_real())) {
                 out += ":" + app::string_of(get(line, "v0"));
                 if (get(line, "cmd").to_real() == 7) out += "/" + app::string_of(get(line, "v1"));
             }

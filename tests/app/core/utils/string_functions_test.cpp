@@ -14,7 +14,7 @@
 #include "engine/vsl/vsl_string.h"
 #include "engine/vsl/vsl_vars.h"
 
-VSL_VAR(variables_unscoped);
+VSL_VAR(local_variable);
 
 namespace {
 
@@ -203,10 +203,18 @@ TEST_F(StringFunctionsTest, CapitalizeStoresAndTrimRemovesOnlySpaces) {
                           {Value::string("aBC"), "ABC"},
                           {Value::real(12), "12"},
                           {Value::string(""), std::nullopt}};
+    // The caller is a running button: the variable goes into its own map.
+    const Value caller = app::new_struct();
+    const Value locals = vsl::ds_map_create();
+    vsl::set_member(caller.raw().obj, vsl::vars::local_variable, locals);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or("<undefined>"));
-        vsl::run_script(vsl_Script_string_capitalize, "v", c.value, "ignored");
-        const Value stored = vsl::ds_map_find_value(vsl::global(vsl::vars::variables_unscoped), "v");
+        const Value name = Value::string("v"), ignored = Value::string("ignored");
+        RValue raw[] = {name.raw(), c.value.raw(), ignored.raw()};
+        RValue* argv[] = {&raw[0], &raw[1], &raw[2]};
+        Value out;
+        vsl_Script_string_capitalize(reinterpret_cast<CInstance*>(caller.raw().obj), nullptr, *out.out(), 3, argv);
+        const Value stored = vsl::ds_map_find_value(locals, "v");
         if (c.stored)
             EXPECT_EQ(stored.as_string(), *c.stored);
         else
