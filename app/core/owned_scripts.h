@@ -1,19 +1,14 @@
 #pragma once
-// Scripts that other areas own, reached by name so that the owner's script
-// takes over when it exists. Until then each call falls back to a reduced
-// form, and start-up reports the missing script once.
+// Scripts of other areas that many callers share, by their C++ names.
 
 #include "app/core/script_values.h"
 
 namespace app {
 
-// scr_alert(text): shows text to the user; without it, the text goes to the
-// debug output.
+// scr_alert(text): shows text to the user.
 void alert(const Value& text);
 
-// scr_set_variable(name, value): stores value under a variable path name;
-// without it, into one map of plain names kept in the global
-// `variables_unscoped`, made on first use.
+// scr_set_variable(name, value): stores value under a variable path name.
 void set_variable(const Value& name, const Value& value);
 
 }  // namespace app
