@@ -329,6 +329,17 @@ int32_t JsonTextToMap(const char* text, int32_t mapIndex) {
     return mapIndex;
 }
 
+bool JsonDecodeGivesList(const char* text, std::string_view key) {
+    Document doc;
+    if (text == nullptr || text[0] == '\0' || !decode_document(text, doc) || doc.at(0).type != NodeType::Object)
+        return false;
+    std::vector<uint32_t> members;
+    append_members(doc, 0, members);
+    for (const uint32_t m : members)
+        if (key_of(doc, m) == key) return doc.at(m).type == NodeType::Array;
+    return false;
+}
+
 void F_json_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     Document doc;
     bool read = false;
