@@ -50,12 +50,14 @@ void append_members(const Document& doc, uint32_t object, std::vector<uint32_t>&
     for (uint32_t k = 0, i = object + 1; k < count; ++k, i = doc.next(i)) out.push_back(i);
     if (count < 2) return;
     size_t kept = base;
-    if (count <= 16) {
-        for (size_t a = base; a < out.size(); ++a) {
-            const std::string_view key = key_of(doc, out[a]);
+    constexpr uint32_t FEW = 32;  // compared pairwise, each key measured once
+    if (count <= FEW) {
+        std::string_view keys[FEW];
+        for (uint32_t k = 0; k < count; ++k) keys[k] = key_of(doc, out[base + k]);
+        for (uint32_t a = 0; a < count; ++a) {
             bool again = false;
-            for (size_t b = a + 1; b < out.size() && !again; ++b) again = key_of(doc, out[b]) == key;
-            if (!again) out[kept++] = out[a];
+            for (uint32_t b = a + 1; b < count && !again; ++b) again = keys[b] == keys[a];
+            if (!again) out[kept++] = out[base + a];
         }
     } else {
         std::unordered_set<std::string_view> later;
