@@ -113,6 +113,17 @@ private:
     std::vector<std::optional<std::vector<Box>>> m_boxes;
 };
 
+// One look-up for a text or number key, which ds_map_add leaves alone when
+// present; other keys keep the set, which raises for kinds a map refuses.
+void add_if_missing(const Value& map, const Value& key, const Value& value) {
+    if (key.is_string() || key.is_number())
+        vsl::ds_map_add(map, key, value);
+    else if (!vsl::ds_map_exists(map, key).to_bool())
+        vsl::ds_map_set(map, key, value);
+}
+
+void add_if_missing(const Value& map, const char* key) { vsl::ds_map_add(map, key, false); }
+
 // Box slots a stored line lacks get the definition's default, else 0 for a
 // number box and "" for a text box. A line without `cmd` stops the repair
 // of its list with one alert; a newer command is left as it is.
@@ -128,8 +139,7 @@ bool repair_commands(Catalogue& catalogue, const Value& button, const Value& com
         }
         if (cmd.is_number() && cmd.to_real() <= -1) return false;
         if (!cmd.is_number() || cmd.to_real() >= catalogue.size()) continue;
-        for (const Catalogue::Box& box : catalogue.boxes(cmd.to_int32()))
-            if (!vsl::ds_map_exists(line, box.slot).to_bool()) vsl::ds_map_set(line, box.slot, box.fill);
+        for (const Catalogue::Box& box : catalogue.boxes(cmd.to_int32())) add_if_missing(line, box.slot, box.fill);
     }
     return true;
 }
@@ -158,9 +168,6 @@ private:
     std::unordered_set<std::string> m_missing;
 };
 
-void add_if_missing(const Value& map, const char* key) {
-    if (!vsl::ds_map_exists(map, key).to_bool()) vsl::ds_map_set(map, key, false);
-}
 
 // A stored cipher text becomes the plain deck it holds, remembering the text.
 bool decipher_entry(const Value& decks, int32_t d) {
