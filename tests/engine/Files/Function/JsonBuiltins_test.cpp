@@ -86,6 +86,23 @@ TEST_F(JsonTest, DecodeRootRules) {
     }
 }
 
+// Objects of every size keep one member per name, the last given: names
+// are compared pairwise up to 32 members and through a set above.
+TEST_F(JsonTest, DecodeKeepsTheLastOfARepeatedNameAtEverySize) {
+    for (int members : {2, 16, 17, 32, 33, 40}) {
+        SCOPED_TRACE(members);
+        std::string json = "{";
+        for (int k = 0; k < members; ++k) json += "\"k" + std::to_string(k) + "\":" + std::to_string(k) + ",";
+        json += "\"k1\":\"last\",\"k0\":\"end\"}";
+        const double index = decode(json);
+        ASSERT_GE(index, 0);
+        const CDS_Map* map = DsMapAt(static_cast<int32_t>(index));
+        EXPECT_EQ(map->Size(), members);
+        EXPECT_EQ(text(Value::copy_of(*cell(static_cast<int32_t>(index), "k1"))), "last");
+        EXPECT_EQ(text(Value::copy_of(*cell(static_cast<int32_t>(index), "k0"))), "end");
+    }
+}
+
 // The check without maps agrees with json_decode followed by a look at the
 // member: each text is decoded too and its member's mark compared.
 TEST_F(JsonTest, DecodeGivesListAgreesWithDecoding) {
