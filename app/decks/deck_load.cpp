@@ -24,6 +24,9 @@
 #include "engine/vsl/vsl_vars.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 VSL_VAR(main_json);
@@ -110,6 +113,17 @@ private:
     std::vector<std::optional<std::vector<Box>>> m_boxes;
 };
 
+// One look-up for a text or number key, which ds_map_add leaves alone when
+// present; other keys keep the set, which raises for kinds a map refuses.
+void add_if_missing(const Value& map, const Value& key, const Value& value) {
+    if (key.is_string() || key.is_number())
+        vsl::ds_map_add(map, key, value);
+    else if (!vsl::ds_map_exists(map, key).to_bool())
+        vsl::ds_map_set(map, key, value);
+}
+
+void add_if_missing(const Value& map, const char* key) { vsl::ds_map_add(map, key, false); }
+
 // Box slots a stored line lacks get the definition's default, else 0 for a
 // number box and "" for a text box. A line without `cmd` stops the repair
 // of its list with one alert; a newer command is left as it is.
@@ -125,26 +139,35 @@ bool repair_commands(Catalogue& catalogue, const Value& button, const Value& com
         }
         if (cmd.is_number() && cmd.to_real() <= -1) return false;
         if (!cmd.is_number() || cmd.to_real() >= catalogue.size()) continue;
-        for (const Catalogue::Box& box : catalogue.boxes(cmd.to_int32()))
-            if (!vsl::ds_map_exists(line, box.slot).to_bool()) vsl::ds_map_set(line, box.slot, box.fill);
+        for (const Catalogue::Box& box : catalogue.boxes(cmd.to_int32())) add_if_missing(line, box.slot, box.fill);
     }
     return true;
 }
 
-void load_button_image(const Value& button) {
-    const Value image = vsl::ds_map_find_value(button, "image");
-    if (!image.is_string() || image.as_string().empty()) return;
-    const Value name = vsl::filename_name(image);
-    const Value sprites = vsl::global(vsl::vars::loaded_sprites);
-    const std::string path = decks::program_folder() + "image\\" + std::string(name.as_string());
-    if (!is_map_handle(sprites) || vsl::ds_map_exists(sprites, name).to_bool()) return;
-    if (!vsl::file_exists(path).to_bool()) return;
-    vsl::ds_map_set(sprites, name, decks::hooks::load_sprite(path));
-}
+// Images are looked up once per file name in a load: a name whose file is
+// missing is not looked for again.
+class ButtonImages {
+public:
+    void load(const Value& button) {
+        const Value image = vsl::ds_map_find_value(button, "image");
+        if (!image.is_string() || image.as_string().empty()) return;
+        const Value name = vsl::filename_name(image);
+        const Value sprites = vsl::global(vsl::vars::loaded_sprites);
+        if (!is_map_handle(sprites) || vsl::ds_map_exists(sprites, name).to_bool()) return;
+        std::string key(name.as_string());
+        if (m_missing.count(key) != 0) return;
+        const std::string path = decks::program_folder() + "image\\" + key;
+        if (!vsl::file_exists(path).to_bool()) {
+            m_missing.insert(std::move(key));
+            return;
+        }
+        vsl::ds_map_set(sprites, name, decks::hooks::load_sprite(path));
+    }
 
-void add_if_missing(const Value& map, const char* key) {
-    if (!vsl::ds_map_exists(map, key).to_bool()) vsl::ds_map_set(map, key, false);
-}
+private:
+    std::unordered_set<std::string> m_missing;
+};
+
 
 // A stored cipher text becomes the plain deck it holds, remembering the text.
 bool decipher_entry(const Value& decks, int32_t d) {
@@ -168,6 +191,7 @@ bool decipher_entry(const Value& decks, int32_t d) {
 
 bool repair_decks(const Value& decks) {
     Catalogue catalogue;
+    ButtonImages images;
     const int32_t count = vsl::ds_list_size(decks).to_int32();
     for (int32_t d = 0; d < count; ++d) {
         if (vsl::ds_list_find_value(decks, d).is_string()) {
@@ -191,7 +215,7 @@ bool repair_decks(const Value& decks) {
             if (!vsl::ds_map_is_list(button, "command_list").to_bool()) return false;
             if (!repair_commands(catalogue, button, vsl::ds_map_find_value(button, "command_list"))) return false;
             if (!vsl::ds_map_is_list(button, "release_list").to_bool()) return false;
-            load_button_image(button);
+            images.load(button);
         }
     }
     return true;
@@ -201,8 +225,9 @@ bool repair_decks(const Value& decks) {
 // The root's deck list and checksum map become the globals only when the
 // whole generation repaired; otherwise both are freed with the root.
 bool load_generation(const std::string& bytes) {
-    const size_t zero = bytes.find('\0');
-    const Value root = vsl::json_decode(zero == std::string::npos ? bytes : bytes.substr(0, zero));
+    // The text ends at a zero byte; a view of it spares a copy of the file.
+    const std::string_view text(bytes);
+    const Value root = vsl::json_decode(text.substr(0, text.find('\0')));
     if (root.to_real() < 0) return false;
     bool loaded = false;
     try {

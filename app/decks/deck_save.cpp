@@ -52,12 +52,7 @@ std::optional<std::string> read_file(const std::string& path) {
 // The temporary file must hold exactly the text and parse as a decks file.
 bool reads_back(const std::string& path, const std::string& text) {
     const std::optional<std::string> back = read_file(path);
-    if (!back || *back != text) return false;
-    const Value root = vsl::json_decode(*back);
-    if (root.to_real() < 0) return false;
-    const bool whole = vsl::ds_map_is_list(root, "default").to_bool();
-    vsl::ds_map_destroy(root);
-    return whole;
+    return back && *back == text && vsl::json_decode_gives_list(*back, "default");
 }
 
 // Older generation first; each copy replaces its target atomically.

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // [SECTION] Registration
 void RegisterJsonBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, bool flag));
@@ -24,6 +25,9 @@ void RegisterJsonBuiltins(void (*reg)(const char* name, TRoutine fn, int argc, b
 // the text is no JSON object), else adding the pairs to that map (keys it
 // has already keep their values). No root rules of json_decode apply.
 int32_t JsonTextToMap(const char* text, int32_t mapIndex);
+// Whether json_decode would make of text a map whose member key is a list,
+// found without making any map or list.
+bool JsonDecodeGivesList(const char* text, std::string_view key);
 // Makes text (released first) the JSON text of the map; a string without
 // text when there is no such map.
 void MapToJsonText(int32_t mapIndex, RValue* text);

@@ -50,12 +50,14 @@ void append_members(const Document& doc, uint32_t object, std::vector<uint32_t>&
     for (uint32_t k = 0, i = object + 1; k < count; ++k, i = doc.next(i)) out.push_back(i);
     if (count < 2) return;
     size_t kept = base;
-    if (count <= 16) {
-        for (size_t a = base; a < out.size(); ++a) {
-            const std::string_view key = key_of(doc, out[a]);
+    constexpr uint32_t FEW = 32;  // compared pairwise, each key measured once
+    if (count <= FEW) {
+        std::string_view keys[FEW];
+        for (uint32_t k = 0; k < count; ++k) keys[k] = key_of(doc, out[base + k]);
+        for (uint32_t a = 0; a < count; ++a) {
             bool again = false;
-            for (size_t b = a + 1; b < out.size() && !again; ++b) again = key_of(doc, out[b]) == key;
-            if (!again) out[kept++] = out[a];
+            for (uint32_t b = a + 1; b < count && !again; ++b) again = keys[b] == keys[a];
+            if (!again) out[kept++] = out[base + a];
         }
     } else {
         std::unordered_set<std::string_view> later;
@@ -327,6 +329,17 @@ int32_t JsonTextToMap(const char* text, int32_t mapIndex) {
     if (map == nullptr) return -1;
     MapBuilder(doc).fill(map, 0);
     return mapIndex;
+}
+
+bool JsonDecodeGivesList(const char* text, std::string_view key) {
+    Document doc;
+    if (text == nullptr || text[0] == '\0' || !decode_document(text, doc) || doc.at(0).type != NodeType::Object)
+        return false;
+    std::vector<uint32_t> members;
+    append_members(doc, 0, members);
+    for (const uint32_t m : members)
+        if (key_of(doc, m) == key) return doc.at(m).type == NodeType::Array;
+    return false;
 }
 
 void F_json_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {

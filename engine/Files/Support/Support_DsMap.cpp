@@ -41,6 +41,10 @@ namespace {
 // Up to this many entries a map is one list: a lookup walks it comparing
 // hashes, an add walks back from its end to the key's bucket.
 constexpr int32_t SMALL_MAP = 16;
+// From this many entries an add finds its place through the bucket
+// directory; below it the walk back is shorter than making the directory
+// (a block as large as the bucket count) would take.
+constexpr int32_t DIRECTORY_MAP = 64;
 
 // Keys are usually given as the very string the map holds (a literal, a key
 // a walk handed back): that is equal without reading either text.
@@ -127,7 +131,7 @@ void CDS_Map::PrepareForAdd() {
     if (m_count < SMALL_MAP) return;
     if (m_slots == nullptr || (int64_t{m_count} >= (int64_t{1} << m_slotBits) && m_slotBits < 31))
         RebuildSlots(bits_for(m_count + 1));
-    if (m_directory != nullptr || m_directoryRefused) return;
+    if (m_count < DIRECTORY_MAP || m_directory != nullptr || m_directoryRefused) return;
     // A bucket count too large to hold a directory for keeps the walk-back
     // add; the memory manager reports the refusal once, not on every add.
     m_directoryRefused = true;

@@ -86,6 +86,53 @@ TEST_F(JsonTest, DecodeRootRules) {
     }
 }
 
+// Objects of every size keep one member per name, the last given: names
+// are compared pairwise up to 32 members and through a set above.
+TEST_F(JsonTest, DecodeKeepsTheLastOfARepeatedNameAtEverySize) {
+    for (int members : {2, 16, 17, 32, 33, 40}) {
+        SCOPED_TRACE(members);
+        std::string json = "{";
+        for (int k = 0; k < members; ++k) json += "\"k" + std::to_string(k) + "\":" + std::to_string(k) + ",";
+        json += "\"k1\":\"last\",\"k0\":\"end\"}";
+        const double index = decode(json);
+        ASSERT_GE(index, 0);
+        const CDS_Map* map = DsMapAt(static_cast<int32_t>(index));
+        EXPECT_EQ(map->Size(), members);
+        EXPECT_EQ(text(Value::copy_of(*cell(static_cast<int32_t>(index), "k1"))), "last");
+        EXPECT_EQ(text(Value::copy_of(*cell(static_cast<int32_t>(index), "k0"))), "end");
+    }
+}
+
+// The check without maps agrees with json_decode followed by a look at the
+// member: each text is decoded too and its member's mark compared.
+TEST_F(JsonTest, DecodeGivesListAgreesWithDecoding) {
+    const char* const texts[] = {
+        R"({"default":[1,2],"crc_list":{}})",
+        R"({"default":[]})",
+        R"({"default":{"a":[1]}})",
+        R"({"default":"[1]"})",
+        R"({"default":[1],"default":2})",
+        R"({"default":2,"default":[1]})",
+        R"({"other":[1]})",
+        "[1,2]",
+        " \n\xEF\xBB\xBF{\"default\":[1]} ",
+        "\xEF\xBB\xBF{\"default\":[1]}",
+        R"({"default":[1,,2]})",
+        R"({"default":[1],})",
+        R"({"default\u0000x":[1]})",
+        "hello",
+        "",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const double index = decode(text);
+        const RValue* member = index < 0 ? nullptr : cell(static_cast<int32_t>(index), "default");
+        const bool list = member != nullptr && (member->kind & DS_MARK_LIST) != 0;
+        EXPECT_EQ(JsonDecodeGivesList(text, "default"), list);
+    }
+    EXPECT_FALSE(JsonDecodeGivesList(nullptr, "default"));
+}
+
 TEST_F(JsonTest, DecodedCellsByKind) {
     const double m = decode(R"({ "a": null, "l": [null, 1.5], "s": "x",
         "i": "@i64@20000000000001$i64$", "short": "@i64@$i64$", "one": "@i64@1$i64$", "e": "\ud83d\ude00" })");
