@@ -6,6 +6,9 @@
 #include "engine/Files/Code/Code_Builtin.h"
 
 #include <cstdint>
+#include <vector>
+
+class CDS_List;
 
 void RegisterInstanceBuiltins(BuiltinRegistrar reg);
 
@@ -27,6 +30,12 @@ INSTANCE_BUILTIN(instance_activate_all);
 INSTANCE_BUILTIN(instance_copy);
 INSTANCE_BUILTIN(instance_deactivate_region);
 INSTANCE_BUILTIN(instance_activate_region);
+INSTANCE_BUILTIN(instance_position);
+INSTANCE_BUILTIN(instance_position_list);
+INSTANCE_BUILTIN(instance_place);
+INSTANCE_BUILTIN(instance_place_list);
+INSTANCE_BUILTIN(position_destroy);
+INSTANCE_BUILTIN(position_change);
 #undef INSTANCE_BUILTIN
 
 // instance_destroy with its arguments read by the general conversions.
@@ -39,3 +48,6 @@ void DestroyInstances(CInstance* self, CInstance* other, int32_t target, bool ru
 // i-th, -4 outside 0..count-1.
 int32_t ActiveInstanceCount();
 int32_t ActiveInstanceId(int32_t i);
+// Appends the ids of the found instances to the list, nearest to (x, y)
+// first when ordered (equal distances in any order); answers the count.
+int32_t ListFoundInstances(std::vector<CInstance*> found, CDS_List* destination, float x, float y, bool ordered);

@@ -289,11 +289,10 @@ void box(CInstance* inst, float left, float top, float right, float bottom) {
     inst->bboxTop = top;
     inst->bboxRight = right;
     inst->bboxBottom = bottom;
+    inst->flags &= ~INSTANCE_FLAG_BBOX_DIRTY;
 }
 
 TEST_F(InstanceBuiltins, RegionsDeactivateByBoxAndActivateByPosition) {
-    // Placed at x 0, 10 and 20 on y 0, boxes 4 wide.
-    for (CInstance* inst : GetInstanceWorld().active) box(inst, inst->x, 0, inst->x + 4, 4);
     struct Case {
         const char* name;
         bool inside;
@@ -302,6 +301,9 @@ TEST_F(InstanceBuiltins, RegionsDeactivateByBoxAndActivateByPosition) {
     // The region 4..10 touches the first box's right edge and the second's left.
     for (const Case& c : {Case{"inside", true, {100303}}, Case{"outside", false, {100301, 100302}}}) {
         SCOPED_TRACE(c.name);
+        // Placed at x 0, 10 and 20 on y 0, boxes 4 wide (stored again, as
+        // activation marks them for recomputing).
+        for (CInstance* inst : GetInstanceWorld().active) box(inst, inst->x, 0, inst->x + 4, 4);
         call_as(first(), F_instance_deactivate_region,
                 {n(4), n(0), n(6), n(4), Value::boolean(c.inside), Value::boolean(false)});
         std::vector<double> active;
