@@ -107,6 +107,8 @@ public:
     void SetSpeed(float s);
     void UpdateDirectionSpeed();
     void UpdateHVSpeed();
+    // Adds the motion (direction in degrees, y down) to the component speeds.
+    void MotionAdd(float d, float s);
     // On a change: stored and the bounding box marked dirty.
     void SetMaskIndex(int32_t index);
     void SetPosition(float newX, float newY);

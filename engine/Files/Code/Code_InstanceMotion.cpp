@@ -63,6 +63,13 @@ void CInstance::SetSpeed(float s) {
     UpdateHVSpeed();
 }
 
+void CInstance::MotionAdd(float d, float s) {
+    const float radians = d * static_cast<float>(DEGREES_TO_RADIANS);
+    hspeed += std::cos(radians) * s;
+    vspeed -= std::sin(radians) * s;
+    UpdateDirectionSpeed();
+}
+
 void CInstance::SetMaskIndex(int32_t index) {
     if (index == maskIndex) return;
     maskIndex = index;

@@ -21,10 +21,9 @@ namespace {
 
 bool is_instance(const CInstance* inst) { return inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE; }
 
-// The instances a target names, in the order the queries walk them: all is
-// the active list, an object its instances with descendants, an id that
-// instance; self and other themselves.
-std::vector<CInstance*> target_instances(CInstance* self, CInstance* other, int32_t target) {
+}  // namespace
+
+std::vector<CInstance*> TargetInstances(CInstance* self, CInstance* other, int32_t target) {
     if (!HasCurrentRoom()) return {};
     if (target == TARGET_ALL) return GetInstanceWorld().active;
     if (target == TARGET_SELF || target == TARGET_OTHER) {
@@ -41,9 +40,10 @@ std::vector<CInstance*> target_instances(CInstance* self, CInstance* other, int3
 
 // Non-excluded instances of the target whose shape holds the point, per
 // pixel where the mask is precise; only the first unless all are wanted.
-std::vector<CInstance*> at_position(CInstance* self, CInstance* other, float x, float y, int32_t target, bool all) {
+std::vector<CInstance*> InstancesAtPosition(CInstance* self, CInstance* other, float x, float y, int32_t target,
+                                            bool all) {
     std::vector<CInstance*> found;
-    for (CInstance* inst : target_instances(self, other, target)) {
+    for (CInstance* inst : TargetInstances(self, other, target)) {
         if (inst->IsExcluded() || !is_instance(inst) || !inst->CollidesWithPoint(x, y, true)) continue;
         found.push_back(inst);
         if (!all) break;
@@ -53,15 +53,17 @@ std::vector<CInstance*> at_position(CInstance* self, CInstance* other, float x, 
 
 // Self moves to (x, y) for the test and comes back with its box as it was,
 // so the collision tree never sees the trial position.
-std::vector<CInstance*> at_place(CInstance* self, CInstance* other, float x, float y, int32_t target, bool all) {
+std::vector<CInstance*> InstancesAtPlace(CInstance* self, CInstance* other, float x, float y, int32_t target,
+                                         bool all, bool solidOnly) {
     const float oldX = self->x, oldY = self->y;
     const float box[4] = {self->bboxLeft, self->bboxTop, self->bboxRight, self->bboxBottom};
     const uint32_t boxFlags = self->flags & (INSTANCE_FLAG_BBOX_DIRTY | INSTANCE_FLAG_PRECISE);
     self->SetPosition(x, y);
     self->ComputeBoundingBox(false);
     std::vector<CInstance*> found;
-    for (CInstance* inst : target_instances(self, other, target)) {
+    for (CInstance* inst : TargetInstances(self, other, target)) {
         if (inst == self || inst->IsExcluded() || !is_instance(inst)) continue;
+        if (solidOnly && (inst->flags & INSTANCE_FLAG_SOLID) == 0) continue;
         if (!inst->CollidesWithInstance(self, true)) continue;
         found.push_back(inst);
         if (!all) break;
@@ -72,6 +74,8 @@ std::vector<CInstance*> at_place(CInstance* self, CInstance* other, float x, flo
     self->flags = (self->flags & ~(INSTANCE_FLAG_BBOX_DIRTY | INSTANCE_FLAG_PRECISE)) | boxFlags;
     return found;
 }
+
+namespace {
 
 double first_id(const std::vector<CInstance*>& found) { return found.empty() ? TARGET_NOONE : found.front()->id; }
 
@@ -103,7 +107,7 @@ void F_instance_position(RValue& result, CInstance* self, CInstance* other, int,
     const float x = ArgFloat(args, 0);
     const float y = ArgFloat(args, 1);
     const int32_t target = ArgInt32(args, 2);
-    set_real(result, first_id(at_position(self, other, x, y, target, false)));
+    set_real(result, first_id(InstancesAtPosition(self, other, x, y, target, false)));
 }
 
 // Declared with four arguments; the order flag is a fifth one when given.
@@ -114,7 +118,7 @@ void F_instance_position_list(RValue& result, CInstance* self, CInstance* other,
     CDS_List* list = DsArgument(DsListAt, args, 3);
     if (list == nullptr) return;
     const bool ordered = argc > 4 && ArgBool(args, 4);
-    set_real(result, ListFoundInstances(at_position(self, other, x, y, target, true), list, x, y, ordered));
+    set_real(result, ListFoundInstances(InstancesAtPosition(self, other, x, y, target, true), list, x, y, ordered));
 }
 
 void F_instance_place(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
@@ -126,7 +130,7 @@ void F_instance_place(RValue& result, CInstance* self, CInstance* other, int, RV
         ReportRuntimeErrorText("current self is not an instance");
         return;
     }
-    set_real(result, first_id(at_place(self, other, x, y, target, false)));
+    set_real(result, first_id(InstancesAtPlace(self, other, x, y, target, false, false)));
 }
 
 void F_instance_place_list(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -141,14 +145,14 @@ void F_instance_place_list(RValue& result, CInstance* self, CInstance* other, in
         ReportRuntimeErrorText("current self is not an instance");
         return;
     }
-    set_real(result, ListFoundInstances(at_place(self, other, x, y, target, true), list, x, y, ordered));
+    set_real(result, ListFoundInstances(InstancesAtPlace(self, other, x, y, target, true, false), list, x, y, ordered));
 }
 
 // The walks below run events, so they go over a copy of the instances found.
 void F_position_destroy(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
     const float x = ArgFloat(args, 0);
     const float y = ArgFloat(args, 1);
-    for (CInstance* inst : at_position(self, other, x, y, TARGET_ALL, true)) inst->DestroyWithEvent();
+    for (CInstance* inst : InstancesAtPosition(self, other, x, y, TARGET_ALL, true)) inst->DestroyWithEvent();
 }
 
 void F_position_change(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
@@ -160,6 +164,6 @@ void F_position_change(RValue&, CInstance* self, CInstance* other, int, RValue* 
         ReportRuntimeError("Asking to change into non-existing object: %d", object);
         return;
     }
-    for (CInstance* inst : at_position(self, other, x, y, TARGET_ALL, true))
+    for (CInstance* inst : InstancesAtPosition(self, other, x, y, TARGET_ALL, true))
         if (inst->objectIndex != object) ChangeInstanceObject(inst, object, performEvents);
 }
