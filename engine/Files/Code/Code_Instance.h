@@ -109,6 +109,9 @@ public:
     void UpdateHVSpeed();
     // Adds the motion (direction in degrees, y down) to the component speeds.
     void MotionAdd(float d, float s);
+    // Once a step: friction slows the speed towards 0 without reversing it,
+    // then gravity adds its motion.
+    void ApplyFrictionGravity();
     // On a change: stored and the bounding box marked dirty.
     void SetMaskIndex(int32_t index);
     void SetPosition(float newX, float newY);
