@@ -21,6 +21,8 @@ constexpr uint32_t INSTANCE_FLAG_BBOX_DIRTY = 1u << 3;
 constexpr uint32_t INSTANCE_FLAG_VISIBLE = 1u << 4;
 constexpr uint32_t INSTANCE_FLAG_SOLID = 1u << 5;
 constexpr uint32_t INSTANCE_FLAG_PERSISTENT = 1u << 6;
+// The mask sprite has per-pixel masks (set with the bounding box).
+constexpr uint32_t INSTANCE_FLAG_PRECISE = 1u << 9;
 constexpr uint32_t INSTANCE_FLAG_ON_LAYER = 1u << 10;
 constexpr uint32_t INSTANCE_FLAG_IN_COLLISION_TREE = 1u << 15;
 // Made with a creator struct (both bits are set together).
@@ -40,6 +42,20 @@ constexpr uint32_t INSTANCE_GONE_FLAGS = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG
 constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 
 // [SECTION] CInstance
+// The game's exact-box option: integer boxes whose right and bottom are the
+// last pixel inside, and a tolerance of one pixel in the box tests.
+extern bool OptionExactBBox;
+
+// The rotated mask rectangle: top-left, top-right, bottom-right,
+// bottom-left. Tests are separating-axis tests over both shapes' edges.
+struct OrientedBox {
+    float x[4] = {0, 0, 0, 0};
+    float y[4] = {0, 0, 0, 0};
+
+    bool ContainsPoint(float px, float py) const;
+    bool IntersectsQuad(const float qx[4], const float qy[4]) const;
+};
+
 struct PathAndTimeLine {
     int32_t pathIndex = -1;
     float pathPosition = 0, pathPositionPrevious = 0, pathSpeed = 0, pathScale = 0, pathOrientation = 0;
@@ -91,8 +107,24 @@ public:
     void SetSpeed(float s);
     void UpdateDirectionSpeed();
     void UpdateHVSpeed();
+    // Adds the motion (direction in degrees, y down) to the component speeds.
+    void MotionAdd(float d, float s);
+    // Once a step: friction slows the speed towards 0 without reversing it,
+    // then gravity adds its motion.
+    void ApplyFrictionGravity();
     // On a change: stored and the bounding box marked dirty.
     void SetMaskIndex(int32_t index);
+    void SetPosition(float newX, float newY);
+
+    // Collision geometry. The mask is the mask index when set, else the
+    // sprite; without one the box is the position and nothing collides.
+    void ComputeBoundingBox(bool updateTree);
+    void GetOrientedBox(OrientedBox* out) const;
+    // A dirty box is recomputed first (the collision tree told).
+    bool CollidesWithPoint(float px, float py, bool precise);
+    bool CollidesWithRectangle(float x1, float y1, float x2, float y2, bool precise);
+    // Never with itself; refreshBoxes recomputes dirty boxes of both.
+    bool CollidesWithInstance(CInstance* other, bool refreshBoxes);
     // Clamped to 0..1; the path record is made when missing.
     void SetPathPosition(float position);
     void SetPathPositionPrevious(float position);

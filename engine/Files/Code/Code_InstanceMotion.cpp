@@ -63,6 +63,30 @@ void CInstance::SetSpeed(float s) {
     UpdateHVSpeed();
 }
 
+void CInstance::MotionAdd(float d, float s) {
+    const float radians = d * static_cast<float>(DEGREES_TO_RADIANS);
+    hspeed += std::cos(radians) * s;
+    vspeed -= std::sin(radians) * s;
+    UpdateDirectionSpeed();
+}
+
+void CInstance::ApplyFrictionGravity() {
+    if (friction != 0) {
+        const float slowed = speed > 0 ? speed - friction : speed + friction;
+        if ((speed > 0 && slowed < 0) || (speed < 0 && slowed > 0))
+            speed = 0;
+        else if (speed != 0 && slowed != speed)
+            speed = slowed;
+        UpdateHVSpeed();
+    }
+    if (gravity != 0) {
+        const float radians = gravityDirection * static_cast<float>(DEGREES_TO_RADIANS);
+        hspeed += std::cos(radians) * gravity;
+        vspeed -= std::sin(radians) * gravity;
+        UpdateDirectionSpeed();
+    }
+}
+
 void CInstance::SetMaskIndex(int32_t index) {
     if (index == maskIndex) return;
     maskIndex = index;

@@ -13,6 +13,7 @@
 #include "engine/Files/Code/Code_Console.h"
 #include "engine/Files/Code/Code_Error.h"
 #include "engine/Files/Code/Code_Function.h"
+#include "engine/Files/Code/Code_Instance.h"
 #include "engine/Files/Code/Code_VariableNames.h"
 #include "engine/Files/Diredi/Diredi_Chunks.h"
 #include "engine/Files/Diredi/Diredi_Code.h"
@@ -293,6 +294,7 @@ void reset_options() {
     g_loader.options = GameOptions{};
     GetGameDataHeader().freezeWhenInactive = false;
     SetEveryErrorFatal(false);
+    OptionExactBBox = false;
     GetConsoleSettings().errorBoxes = !GetCommandLineSettings().noErrors;
 }
 
@@ -325,6 +327,7 @@ void apply_options() {
     }
     GetGameDataHeader().freezeWhenInactive = o.has(OPTION_FREEZE_WHEN_INACTIVE);
     SetEveryErrorFatal(o.has(OPTION_EVERY_ERROR_FATAL));
+    OptionExactBBox = o.has(OPTION_EXACT_BOX);
 }
 
 void read_full_header(const ChunkSpan& chunk) {

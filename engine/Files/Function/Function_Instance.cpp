@@ -270,8 +270,8 @@ Region read_region(const RValue* args) {
 }
 
 // Strict comparisons: a box that touches the region's edge is inside.
-bool box_outside(const CInstance* inst, const Region& r) {
-    // TODO(lead): bring a dirty box up to date first once boxes are computed.
+bool box_outside(CInstance* inst, const Region& r) {
+    if ((inst->flags & INSTANCE_FLAG_BBOX_DIRTY) != 0) inst->ComputeBoundingBox(true);
     return inst->bboxTop > r.y2 || r.y1 > inst->bboxBottom || inst->bboxLeft > r.x2 || r.x1 > inst->bboxRight;
 }
 
@@ -316,13 +316,19 @@ void RegisterInstanceBuiltins(BuiltinRegistrar reg) {
         {"instance_find", F_instance_find, 2},
         {"instance_exists", F_instance_exists, 1},
         {"instance_number", F_instance_number, 1},
+        {"instance_position", F_instance_position, 3},
+        {"instance_position_list", F_instance_position_list, 4},
         {"instance_nearest", F_instance_nearest, 3},
         {"instance_furthest", F_instance_furthest, 3},
+        {"instance_place", F_instance_place, 3},
+        {"instance_place_list", F_instance_place_list, 5},
         {"instance_create_depth", F_instance_create_depth, 4},
         {"instance_create_layer", F_instance_create_layer, 4},
         {"instance_copy", F_instance_copy, 1},
         {"instance_change", F_instance_change, 2},
         {"instance_destroy", F_instance_destroy, -1},
+        {"position_destroy", F_position_destroy, 2},
+        {"position_change", F_position_change, 4},
         {"instance_id_get", F_instance_id_get, 1},
         {"instance_deactivate_all", F_instance_deactivate_all, 1},
         {"instance_deactivate_object", F_instance_deactivate_object, 1},

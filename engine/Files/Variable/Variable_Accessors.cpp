@@ -93,6 +93,14 @@ bool ReportVariableUnavailable(const char* name) {
 // [SECTION] Instance fields
 // Without an instance (a global read on no self) every field reads 0.
 
+// The box is brought up to date before it is read; without the exact-box
+// option right and bottom read just inside the last pixel column and row.
+CInstance* fresh_box(CInstance* self) {
+    if ((self->flags & INSTANCE_FLAG_BBOX_DIRTY) != 0) self->ComputeBoundingBox(true);
+    return self;
+}
+float inner_edge(float edge) { return OptionExactBBox ? edge : edge - 0.00001f; }
+
 #define FIELD_GETTER(name, expr)                                       \
     bool get_##name(CInstance* self, int32_t, RValue* result) {        \
         if (self == nullptr) return put_real(result, 0);               \
@@ -119,10 +127,10 @@ FIELD_GETTER(visible, (self->flags & INSTANCE_FLAG_VISIBLE) != 0)
 FIELD_GETTER(managed, (self->flags & INSTANCE_FLAG_MANAGED) != 0)
 FIELD_GETTER(persistent, (self->flags & INSTANCE_FLAG_PERSISTENT) != 0)
 FIELD_GETTER(depth, self->depth)
-FIELD_GETTER(bbox_left, self->bboxLeft)
-FIELD_GETTER(bbox_right, self->bboxRight)
-FIELD_GETTER(bbox_top, self->bboxTop)
-FIELD_GETTER(bbox_bottom, self->bboxBottom)
+FIELD_GETTER(bbox_left, fresh_box(self)->bboxLeft)
+FIELD_GETTER(bbox_right, inner_edge(fresh_box(self)->bboxRight))
+FIELD_GETTER(bbox_top, fresh_box(self)->bboxTop)
+FIELD_GETTER(bbox_bottom, inner_edge(fresh_box(self)->bboxBottom))
 FIELD_GETTER(sprite_index, self->spriteIndex)
 FIELD_GETTER(image_index, self->imageIndex)
 FIELD_GETTER(image_xscale, self->imageXScale)

@@ -10,6 +10,7 @@
 #include "engine/Files/Variable/Variable_Table.h"
 
 #include "engine/Files/Code/ValueTestSupport.h"
+#include "engine/Files/Graphics/SpriteTableTestSupport.h"
 #include "engine/Files/Object/ObjectWorldTestSupport.h"
 #include "engine/vsl/vsl_register.h"
 
@@ -289,11 +290,10 @@ void box(CInstance* inst, float left, float top, float right, float bottom) {
     inst->bboxTop = top;
     inst->bboxRight = right;
     inst->bboxBottom = bottom;
+    inst->flags &= ~INSTANCE_FLAG_BBOX_DIRTY;
 }
 
 TEST_F(InstanceBuiltins, RegionsDeactivateByBoxAndActivateByPosition) {
-    // Placed at x 0, 10 and 20 on y 0, boxes 4 wide.
-    for (CInstance* inst : GetInstanceWorld().active) box(inst, inst->x, 0, inst->x + 4, 4);
     struct Case {
         const char* name;
         bool inside;
@@ -302,6 +302,9 @@ TEST_F(InstanceBuiltins, RegionsDeactivateByBoxAndActivateByPosition) {
     // The region 4..10 touches the first box's right edge and the second's left.
     for (const Case& c : {Case{"inside", true, {100303}}, Case{"outside", false, {100301, 100302}}}) {
         SCOPED_TRACE(c.name);
+        // Placed at x 0, 10 and 20 on y 0, boxes 4 wide (stored again, as
+        // activation marks them for recomputing).
+        for (CInstance* inst : GetInstanceWorld().active) box(inst, inst->x, 0, inst->x + 4, 4);
         call_as(first(), F_instance_deactivate_region,
                 {n(4), n(0), n(6), n(4), Value::boolean(c.inside), Value::boolean(false)});
         std::vector<double> active;
@@ -394,6 +397,29 @@ TEST_F(InstanceBuiltins, PhysicsVariablesWithoutAWorld) {
     }
     EXPECT_EQ(value_test::raised_message([&] { read_var(self, "phy_col_normal_y", -2); }),
               "Invalid index passed to phy_col_normal_y -2");
+}
+
+TEST_F(InstanceBuiltins, BoxVariablesReadAnUpToDateBox) {
+    const std::string image = load_test_sprites({{10, 10, 0, 0, 9, 9, 0, 0, 0}});
+    CInstance* self = first();
+    ASSERT_TRUE(write_var(self, "sprite_index", 0));
+    ASSERT_TRUE(write_var(self, "x", 20));
+    struct Case {
+        const char* name;
+        bool exact;
+        double left, right, bottom;
+    };
+    for (const Case& c : {Case{"plain", false, 20, 30 - 0.00001f, 10 - 0.00001f}, Case{"exact box", true, 20, 29, 9}}) {
+        SCOPED_TRACE(c.name);
+        OptionExactBBox = c.exact;
+        self->flags |= INSTANCE_FLAG_BBOX_DIRTY;
+        EXPECT_EQ(read_var(self, "bbox_left").raw().real, c.left);
+        EXPECT_EQ(read_var(self, "bbox_top").raw().real, 0);
+        EXPECT_EQ(read_var(self, "bbox_right").raw().real, c.right);
+        EXPECT_EQ(read_var(self, "bbox_bottom").raw().real, c.bottom);
+    }
+    OptionExactBBox = false;
+    ClearSpriteTable();
 }
 
 }  // namespace
