@@ -190,6 +190,7 @@ public:
     int32_t updateSize = 1600;
     uint32_t listenerMask = 1;
     int32_t outputChannels = 2;
+    int32_t mixedSources = 0;  // sources in the last mixed block; the mixing thread's own
     int32_t speakerOrder[MAXCHANNELS] = {};
     float panning[LUT_NUM][MAXCHANNELS] = {};
 };

@@ -24,12 +24,15 @@ public:
     ~ALCdevice_null() override;
     void StartThread() override;
     void StopThread() override;
+    // How often the thread has slept so far.
+    int64_t Sleeps() const { return m_sleeps; }
 
 private:
     static int32_t Run(Thread* record);
     Thread m_thread;
     Mutex m_termMutex{"TermMutex"};
     std::atomic<bool> m_stop{false};
+    std::atomic<int64_t> m_sleeps{0};
     bool m_started = false;
 };
 
