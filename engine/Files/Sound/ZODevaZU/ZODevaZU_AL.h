@@ -216,6 +216,7 @@ struct ALCcontext {
     ALbuffer* bufferTail = nullptr;
     int32_t nextBufferName = 1;
     ALCdevice_struct* device = nullptr;
+    std::atomic<uint32_t> plays{0};  // sources started so far: nothing else makes one play
 };
 
 // The audio frame time stamp: set by the audio tick, copied by alSourcePlay.

@@ -95,8 +95,17 @@ int32_t ALCdevice_null::Run(Thread* record) {
             continue;
         }
         while (due >= device->updateSize && !device->m_stop) {
-            MixDevice(device, block.data(), device->updateSize, true);
-            AdvanceSources(device, device->updateSize);
+            // Read before mixing, so a start during the mix is seen next block.
+            ALCcontext* context = alcGetCurrentContext();
+            uint32_t plays = context != nullptr ? context->plays.load() : 0;
+            if (device->mixedSources == 0 && plays == device->m_plays) {
+                SkipSilentBlock(device);
+            } else {
+                device->m_plays = plays;
+                MixDevice(device, block.data(), device->updateSize, true);
+                AdvanceSources(device, device->updateSize);
+                ++device->m_mixes;
+            }
             start += static_cast<int64_t>(device->updateSize) * 1000000 / device->frequency;
             due -= device->updateSize;
         }

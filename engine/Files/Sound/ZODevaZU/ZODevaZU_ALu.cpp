@@ -338,6 +338,11 @@ void MixDevice(ALCdevice_struct* device, void* output, int32_t frames, bool spat
     g_LastMixTime = GetTimeMicroseconds();
 }
 
+void SkipSilentBlock(ALCdevice_struct* device) {
+    device->mixedSources = 0;
+    g_LastMixTime = GetTimeMicroseconds();
+}
+
 void AdvanceSources(ALCdevice_struct* device, int32_t frames) {
     ALCcontext* c = alcGetCurrentContext();
     if (c == nullptr) return;

@@ -116,13 +116,17 @@ TEST_F(AudioDevices, TheNullDeviceSleepsABlockAtATimeWhileSilentAndStillKeepsTim
     ASSERT_NE(device, nullptr);
     // Half a second of silence is 15 blocks of 33 ms; polling every
     // millisecond would sleep about 500 times.
+    // Silent blocks are not mixed at all.
     int64_t before = device->Sleeps();
+    int64_t mixes = device->Mixes();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_LE(device->Sleeps() - before, 40);
-    // A sound started after the silence still lasts its length.
+    EXPECT_EQ(device->Mixes(), mixes);
+    // A sound started after the silence is mixed and still lasts its length.
     double seconds = PlayToneSeconds(9600);
     EXPECT_GE(seconds, 0.2 - 0.04);
     EXPECT_LT(seconds, 3.0);
+    EXPECT_GT(device->Mixes(), mixes);
 }
 
 TEST_F(AudioDevices, CaptureRecordsSilenceUntilStartedThenTheInput) {
