@@ -25,6 +25,7 @@
     X(ProfilerDumpNow)                                                         \
     /* shutdown */                                                             \
     X(FreeGestures) X(FreeAnimCurves) X(SaveHighScores)      \
+    X(ShutdownAudio)                                                           \
     X(FreeMotionGrids)                                                         \
     X(FreeParticleSystems)                                                     \
     X(FreeVertexBuffers) X(FreeBackgrounds) X(FreeAllTextures) X(FreeScripts)  \

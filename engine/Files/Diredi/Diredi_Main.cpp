@@ -351,6 +351,7 @@ bool PrepareGameResources() {
 void ShutdownEngine() {
     RunServices& services = GetRunServices();
     try {
+        services.ShutdownAudio();
         services.FreeGestures();
         services.FreeAllSockets();
         services.FreeAnimCurves();

@@ -41,6 +41,7 @@ TEST(RunStepsTest, EveryStepHasItsOwnNameAndTheAreasTheirActions) {
         "ApplyOptionCursor", "ResetHighScores", "SaveHighScores",
         "InitInputState", "UpdateInputState", "PerformKeyboardEvents", "PerformMouseEvents",
         "ShutdownInputState", "GamepadAnnounceAll",
+        "PrepareAudio", "AudioPrepareSounds", "Audio_Tick", "StopAllSounds", "ShutdownAudio",
     };
     EXPECT_EQ(acted, withBody);
 }

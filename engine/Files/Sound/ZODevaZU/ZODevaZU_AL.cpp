@@ -267,6 +267,7 @@ void alSourcePlay(int32_t name) {
     ALsource* s = FindSource(c, name);
     if (s == nullptr) return;
     s->state = AL_PLAYING;
+    ++c->plays;
     s->listenerMask = c->nextListenerMask;
     s->playTime = g_AudioFrameTime;
     s->firstMix = 1;

@@ -190,6 +190,7 @@ public:
     int32_t updateSize = 1600;
     uint32_t listenerMask = 1;
     int32_t outputChannels = 2;
+    int32_t mixedSources = 0;  // sources in the last mixed block; the mixing thread's own
     int32_t speakerOrder[MAXCHANNELS] = {};
     float panning[LUT_NUM][MAXCHANNELS] = {};
 };
@@ -215,6 +216,7 @@ struct ALCcontext {
     ALbuffer* bufferTail = nullptr;
     int32_t nextBufferName = 1;
     ALCdevice_struct* device = nullptr;
+    std::atomic<uint32_t> plays{0};  // sources started so far: nothing else makes one play
 };
 
 // The audio frame time stamp: set by the audio tick, copied by alSourcePlay.

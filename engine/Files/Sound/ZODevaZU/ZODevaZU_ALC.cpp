@@ -9,6 +9,7 @@
 #include "host/audio/audio_output.h"
 #include "host/clock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -84,12 +85,27 @@ int32_t ALCdevice_null::Run(Thread* record) {
     while (!device->m_stop) {
         int64_t due = (GetTimeMicroseconds() - start) * device->frequency / 1000000;
         if (due < device->updateSize) {
-            host::clock().sleep_us(1000);
+            // Silence needs no polling: a sound started meanwhile is mixed
+            // from the next block either way, and an idle program stays idle.
+            int64_t wait = 1000;
+            if (device->mixedSources == 0)
+                wait = std::max<int64_t>(wait, (device->updateSize - due) * 1000000 / device->frequency);
+            host::clock().sleep_us(wait);
+            ++device->m_sleeps;
             continue;
         }
         while (due >= device->updateSize && !device->m_stop) {
-            MixDevice(device, block.data(), device->updateSize, true);
-            AdvanceSources(device, device->updateSize);
+            // Read before mixing, so a start during the mix is seen next block.
+            ALCcontext* context = alcGetCurrentContext();
+            uint32_t plays = context != nullptr ? context->plays.load() : 0;
+            if (device->mixedSources == 0 && plays == device->m_plays) {
+                SkipSilentBlock(device);
+            } else {
+                device->m_plays = plays;
+                MixDevice(device, block.data(), device->updateSize, true);
+                AdvanceSources(device, device->updateSize);
+                ++device->m_mixes;
+            }
             start += static_cast<int64_t>(device->updateSize) * 1000000 / device->frequency;
             due -= device->updateSize;
         }

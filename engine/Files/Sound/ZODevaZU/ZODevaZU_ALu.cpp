@@ -293,6 +293,7 @@ void MixDevice(ALCdevice_struct* device, void* output, int32_t frames, bool spat
     if (g_ScratchBuffer.size() < static_cast<size_t>(frames) * widest) g_ScratchBuffer.resize(static_cast<size_t>(frames) * widest);
     std::fill_n(g_MixBuffer.begin(), mixSize, 0.0f);
 
+    device->mixedSources = 0;
     for (ALsource* s = c->sourceHead; s != nullptr; s = s->next) {
         if (s->state != AL_PLAYING || s->buffer == nullptr || (s->listenerMask & device->listenerMask) == 0) continue;
         const ALbuffer* b = s->buffer;
@@ -319,6 +320,7 @@ void MixDevice(ALCdevice_struct* device, void* output, int32_t frames, bool spat
             continue;
         }
         s->blockDopplerPitch = current.dopplerPitch;
+        ++device->mixedSources;
         int32_t produced = reader(g_ScratchBuffer.data(), count, b, s, device);
         float* previous = spatialise ? s->previous.gains : current.gains;
         MixSourceChannels(sourceChannels, g_ScratchBuffer.data(), channels, g_MixBuffer.data(), previous, current.gains, first ? 0 : count, lag,
@@ -333,6 +335,11 @@ void MixDevice(ALCdevice_struct* device, void* output, int32_t frames, bool spat
     } else if (bytes == 4) {
         std::memcpy(output, g_MixBuffer.data(), mixSize * sizeof(float));
     }
+    g_LastMixTime = GetTimeMicroseconds();
+}
+
+void SkipSilentBlock(ALCdevice_struct* device) {
+    device->mixedSources = 0;
     g_LastMixTime = GetTimeMicroseconds();
 }
 

@@ -5,6 +5,9 @@
 
 void MixDevice(ALCdevice_struct* device, void* output, int32_t frames, bool spatialise);
 void AdvanceSources(ALCdevice_struct* device, int32_t frames);
+// A block in which nothing plays: what mixing it would leave behind (the
+// time stamp late starts count from), without touching the sources.
+void SkipSilentBlock(ALCdevice_struct* device);
 void CalcSourceParams(const ALsource* source, const ALCcontext* context, const ALCdevice_struct* device, float gain,
                       SourceMixParams* parameters, bool spatialise);
 int32_t PanningLUTIndex(float re, float im);

@@ -24,12 +24,19 @@ public:
     ~ALCdevice_null() override;
     void StartThread() override;
     void StopThread() override;
+    // How often the thread has slept so far.
+    int64_t Sleeps() const { return m_sleeps; }
+    // How many blocks were mixed; silent ones are skipped.
+    int64_t Mixes() const { return m_mixes; }
 
 private:
     static int32_t Run(Thread* record);
     Thread m_thread;
     Mutex m_termMutex{"TermMutex"};
     std::atomic<bool> m_stop{false};
+    std::atomic<int64_t> m_sleeps{0};
+    std::atomic<int64_t> m_mixes{0};
+    uint32_t m_plays = 0;  // the context's start count at the last mix
     bool m_started = false;
 };
 

@@ -109,6 +109,26 @@ TEST_F(AudioDevices, WithoutADeviceTheNullDeviceKeepsTime) {
     EXPECT_LT(seconds, 3.0);
 }
 
+TEST_F(AudioDevices, TheNullDeviceSleepsABlockAtATimeWhileSilentAndStillKeepsTime) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_TRUE(InitAudioLibrary(0, nullptr));
+    auto* device = dynamic_cast<ALCdevice_null*>(alcGetCurrentContext()->device);
+    ASSERT_NE(device, nullptr);
+    // Half a second of silence is 15 blocks of 33 ms; polling every
+    // millisecond would sleep about 500 times.
+    // Silent blocks are not mixed at all.
+    int64_t before = device->Sleeps();
+    int64_t mixes = device->Mixes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(device->Sleeps() - before, 40);
+    EXPECT_EQ(device->Mixes(), mixes);
+    // A sound started after the silence is mixed and still lasts its length.
+    double seconds = PlayToneSeconds(9600);
+    EXPECT_GE(seconds, 0.2 - 0.04);
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_GT(device->Mixes(), mixes);
+}
+
 TEST_F(AudioDevices, CaptureRecordsSilenceUntilStartedThenTheInput) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILEIN", (m_folder + "/in.raw").c_str(), 1);
