@@ -54,8 +54,8 @@ bool object_has_instance(const char* objectName);
 bool ask(std::string_view text);
 void tell(std::string_view text);
 void tell_async(std::string_view text);
-// sprite_add(path, 0, 0, 0, 0, 0); -1 while the engine cannot load
-// sprites, so a missing picture never fails a deck.
+// sprite_add(path, 0, 0, 0, 0, 0); -1 for a missing or damaged picture,
+// which never fails a deck.
 double load_sprite(const std::string& path);
 // audio_destroy_stream(stream); nothing while the engine has no streams.
 void destroy_sound_stream(const Value& stream);

@@ -1,6 +1,6 @@
 // The surface built-ins (create, free, query, target, draw, save, read a
-// pixel), and the sprite drawing and size built-ins the program's pictures
-// use.
+// pixel), and the sprite drawing, loading and size built-ins the program's
+// pictures use.
 #include "engine/Files/Function/Function_Surface.h"
 
 #include "engine/Files/Code/Code_BuiltinArea.h"
@@ -208,6 +208,20 @@ SURFACE_BUILTIN(sprite_get_height) {
     real(result, sprite ? sprite->GetHeight() : -1);
 }
 
+// A picture file as a new sprite; -1 when it does not load. Addresses are
+// not fetched: they name no file, so they give -1 too.
+SURFACE_BUILTIN(sprite_add) {
+    NEED(6)
+    const char* path = ArgString(args, 0);
+    real(result, SpriteAdd(path ? path : "", I(args, 1), false, ArgBool(args, 2), ArgBool(args, 3), false,
+                           I(args, 4), I(args, 5)));
+}
+
+SURFACE_BUILTIN(sprite_delete) {
+    NEED(1)
+    real(result, SpriteDelete(I(args, 0)) ? 1 : -1);
+}
+
 #undef NEED
 #undef SURFACE_BUILTIN
 
@@ -220,6 +234,8 @@ void RegisterSurfaceBuiltins(void (*reg)(const char* name, TRoutine fn, int argc
         {"draw_sprite", F_draw_sprite, 4},
         {"draw_sprite_ext", F_draw_sprite_ext, 9},
         {"sprite_exists", F_sprite_exists, 1},
+        {"sprite_add", F_sprite_add, 6},
+        {"sprite_delete", F_sprite_delete, 1},
         {"sprite_get_width", F_sprite_get_width, 1},
         {"sprite_get_height", F_sprite_get_height, 1},
         {"surface_create", F_surface_create, 2},

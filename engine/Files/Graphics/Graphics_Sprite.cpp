@@ -427,6 +427,28 @@ int32_t AddSprite(std::unique_ptr<CSprite> sprite)
     return index;
 }
 
+int32_t SpriteAdd(const std::string& path, int32_t frames, bool precise, bool transparent, bool smooth,
+                  bool preload, int32_t xorigin, int32_t yorigin)
+{
+    const int32_t index = AddSprite(std::make_unique<CSprite>());
+    CSprite& sprite = *g_sprites[size_t(index)];
+    if (!sprite.LoadFromFile(path, frames, precise, transparent, smooth, preload, xorigin, yorigin, !transparent)) {
+        // The failed slot is given back: the next sprite takes its index.
+        g_sprites.pop_back();
+        return -1;
+    }
+    sprite.SetName("__newsprite" + std::to_string(index));
+    return index;
+}
+
+bool SpriteDelete(int32_t index)
+{
+    if (!SpriteExists(index))
+        return false;
+    g_sprites[size_t(index)].reset();
+    return true;
+}
+
 void ClearSpriteTable() { g_sprites.clear(); }
 int32_t SpriteCount() { return int32_t(g_sprites.size()); }
 bool SpriteExists(int32_t index) { return GetSprite(index) != nullptr; }

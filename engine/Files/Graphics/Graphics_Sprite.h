@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct TexturePageEntry;
@@ -79,6 +80,24 @@ public:
     int32_t GetIndex() const { return m_index; }
     void SetIndex(int32_t index) { m_index = index; }
 
+    // An image file (PNG, JPEG or GIF, told by its first bytes) read from the
+    // save area, else the bundle, cut into `frames` frames side by side. A
+    // missing file, another signature or a damaged image gives false. The
+    // preload argument is not used.
+    bool LoadFromFile(const std::string& path, int32_t frames, bool precise, bool transparent, bool smooth,
+                      bool preload, int32_t xorigin, int32_t yorigin, bool plainCopy);
+    // RGBA rows top to bottom. False (leaving an empty sprite) only when a
+    // frame would be narrower than one pixel or its texture cannot be made.
+    bool LoadFromImageData(const uint8_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
+                           bool transparent, bool smooth, int32_t xorigin, int32_t yorigin, bool plainCopy);
+    bool LoadPngFromMemory(const uint8_t* data, int32_t size, int32_t frames, bool precise, bool transparent,
+                           bool smooth, int32_t xorigin, int32_t yorigin, bool plainCopy);
+    bool LoadJpegFromMemory(const uint8_t* data, int32_t size, int32_t frames, bool precise, bool transparent,
+                            bool smooth, int32_t xorigin, int32_t yorigin, bool plainCopy);
+    bool LoadGifFromMemory(const uint8_t* data, int32_t size, int32_t frames, bool precise, bool transparent,
+                           bool smooth, int32_t xorigin, int32_t yorigin, bool plainCopy);
+    void SetName(std::string name) { m_name = std::move(name); }
+
     // A bitmap sprite over texture ids (frames made at run time or in tests).
     void SetFrameTextures(std::vector<int32_t> ids, int32_t width, int32_t height, int32_t xorigin, int32_t yorigin);
 
@@ -119,6 +138,13 @@ bool GetSpriteCullBypass();
 int32_t LoadSpriteTable(std::string_view image, std::span<const uint32_t> records, bool version2);
 // A sprite made at run time takes the next index.
 int32_t AddSprite(std::unique_ptr<CSprite> sprite);
+// sprite_add: a new slot named "__newsprite<index>" loaded from the file;
+// -1, the slot given back, when it does not load.
+int32_t SpriteAdd(const std::string& path, int32_t frames, bool precise, bool transparent, bool smooth,
+                  bool preload, int32_t xorigin, int32_t yorigin);
+// Frees the sprite and empties its slot, which is not used again. False when
+// the index names no sprite.
+bool SpriteDelete(int32_t index);
 void ClearSpriteTable();
 int32_t SpriteCount();
 bool SpriteExists(int32_t index);

@@ -12,8 +12,12 @@
 #include "engine/vsl/vsl_graphics.h"
 #include "host/gfx/png.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
+VSL_VAR(command_list);
 VSL_VAR(loaded_sprites);
 VSL_VAR(text_surface);
 
@@ -200,4 +204,34 @@ TEST_F(DeckThumbnailTest, AnIdentifierThatWouldLeaveTheFolderGetsNoPicture) {
     EXPECT_FALSE(exists("thumbnail/.png"));
     EXPECT_FALSE(exists("thumbnail/c:escape.png"));
     EXPECT_EQ(SurfaceGetTarget(), -1);
+}
+
+TEST_F(DeckThumbnailTest, AButtonImageLoadedFromItsFileIsDrawn) {
+    // The picture file beside the decks: red on the left, green on the right.
+    std::vector<uint8_t> rgba;
+    for (int32_t i = 0; i < 8 * 8; ++i) {
+        const uint32_t c = i % 8 < 4 ? RED : GREEN;
+        for (int b = 0; b < 4; ++b) rgba.push_back(uint8_t(c >> (8 * b)));
+    }
+    std::filesystem::create_directories(path("image"));
+    ASSERT_FALSE(host::gfx::write_png_file(path("image/logo.png"), 8, 8, rgba).is_error());
+    std::ifstream in(std::string(KOVLA_SOURCE_DIR) + "/tests/app/decks/fixtures/decks_data.json", std::ios::binary);
+    std::stringstream decks_file;
+    decks_file << in.rdbuf();
+    write("json/decks_data.json", decks_file.str());
+    vsl::set_global(vsl::vars::command_list, vsl::ds_list_create());
+    ASSERT_TRUE(vsl::run_script(vsl_Script_scr_load_decks, "decks_data").to_bool());
+
+    const Value sprite = vsl::ds_map_find_value(vsl::global(vsl::vars::loaded_sprites), "logo.png");
+    ASSERT_TRUE(sprite.is_number());
+    EXPECT_EQ(vsl::sprite_get_width(sprite).to_real(), 8);
+    // The first deck's second button (red colour) covers 64 x 96 at (128, 48):
+    // the image over it, stretched, its halves kept apart.
+    const host::gfx::Image image = thumbnail(deck(0));
+    expect_pixels(image, {
+                             {129, 49, RED},
+                             {140, 130, RED},
+                             {180, 60, GREEN},
+                             {190, 142, GREEN},
+                         });
 }
