@@ -29,6 +29,10 @@ inline Value instance_create_depth(const Arg& x, const Arg& y, const Arg& depth,
 }
 VSL_BUILTIN_LINK(instance_exists);
 inline Value instance_exists(const Arg& object) { return call(link_instance_exists, object); }
+VSL_BUILTIN_LINK(instance_find);
+inline Value instance_find(const Arg& object, const Arg& n) { return call(link_instance_find, object, n); }
+VSL_BUILTIN_LINK(instance_number);
+inline Value instance_number(const Arg& object) { return call(link_instance_number, object); }
 VSL_BUILTIN_LINK(keyboard_check_direct);
 // The key's state in the whole desktop, also while another window has focus.
 inline Value keyboard_check_direct(const Arg& key) { return call(link_keyboard_check_direct, key); }

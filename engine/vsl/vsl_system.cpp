@@ -14,8 +14,10 @@ namespace vsl {
 
 namespace {
 
-// The native support library's function through the extension call path;
-// undefined when no loaded package declares it.
+bool succeeded(const Value& answer) { return answer.kind() == VALUE_REAL && answer.to_real() != 0; }
+
+}  // namespace
+
 Value call_library(const char* name, std::initializer_list<Value> arguments) {
     int32_t id = FUNCTION_ID_NONE;
     Value answer;
@@ -25,10 +27,6 @@ Value call_library(const char* name, std::initializer_list<Value> arguments) {
     CallExtensionByIndex(nullptr, nullptr, answer.out(), static_cast<int32_t>(pointers.size()), id, pointers.data());
     return answer;
 }
-
-bool succeeded(const Value& answer) { return answer.kind() == VALUE_REAL && answer.to_real() != 0; }
-
-}  // namespace
 
 bool dll_ProcessExecuteAsync(std::string_view id, std::string_view commandLine) {
     return succeeded(call_library("dll_ProcessExecuteAsync", {Value::string(id), Value::string(commandLine)}));

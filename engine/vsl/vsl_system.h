@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "engine/Files/Code/Code_ValueWrapper.h"
 
 namespace vsl {
 
@@ -13,6 +16,10 @@ namespace vsl {
 // the extension call path; without the library loaded they do nothing. A
 // Windows "cmd /c TEXT" line runs as /bin/sh -c TEXT; any other line goes
 // to /bin/sh -c whole.
+
+// The native support library's function `name` through the extension call
+// path; undefined, doing nothing, when no loaded package declares it.
+Value call_library(const char* name, std::initializer_list<Value> arguments);
 
 // Runs the command line with its output captured. When it has ended, a
 // Social asynchronous event (subtype 70) carries a map with "Type" 12,

@@ -4,6 +4,7 @@
 // global variable map they build.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/vsl/vsl.h"
@@ -60,5 +61,13 @@ void drain_timed_actions(double now);
 
 // One socket occurrence of the Networking event, from its event map.
 void route_network_event(const Value& event);
+
+// One callback of the native support library, from the Social event's map;
+// `main` is the main object.
+void native_callback(const Value& event, ZBObjectBase* main);
+// How the main object calls the native support library; tests swap it and
+// get the previous one back.
+using NativeCall = Value (*)(const char* name, std::initializer_list<Value> arguments);
+NativeCall replace_native_call(NativeCall call);
 
 }  // namespace main_object
