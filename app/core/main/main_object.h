@@ -62,6 +62,22 @@ void drain_timed_actions(double now);
 // One socket occurrence of the Networking event, from its event map.
 void route_network_event(const Value& event);
 
+// A saved window side that does not fit the display, or is not positive,
+// falls back; a display of 0 is one that could not be measured.
+double fitted_window_side(double saved, double display, double fallback);
+// The window's saved size from settings.ini when its setting asks for it.
+void adjust_window_settings(ZBObjectBase* main);
+
+// 1000 to 1999 lists and maps that are never freed, so later handles start
+// at an offset that differs from run to run.
+void reserve_handles(ZBObjectBase* main);
+
+// The main object's alarms, each with the main object as `main`.
+void layout_pass(ZBObjectBase* main);
+void delete_leftovers();
+void warn_under_wine();
+void place_window(ZBObjectBase* main);
+
 // One callback of the native support library, from the Social event's map;
 // `main` is the main object.
 void native_callback(const Value& event, ZBObjectBase* main);
