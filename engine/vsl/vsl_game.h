@@ -13,12 +13,16 @@ inline bool is_available(const BuiltinLink& link) {
     return g_BuiltinFunctions[link.id].handler != F_BuiltinNotAvailable;
 }
 
+VSL_BUILTIN_LINK(alarm_get);
+inline Value alarm_get(const Arg& alarm) { return call(link_alarm_get, alarm); }
 VSL_BUILTIN_LINK(alarm_set);
 inline Value alarm_set(const Arg& alarm, const Arg& frames) { return call(link_alarm_set, alarm, frames); }
 VSL_BUILTIN_LINK(display_mouse_get_x);
 inline Value display_mouse_get_x() { return call(link_display_mouse_get_x); }
 VSL_BUILTIN_LINK(display_mouse_get_y);
 inline Value display_mouse_get_y() { return call(link_display_mouse_get_y); }
+VSL_BUILTIN_LINK(audio_stop_all);
+inline Value audio_stop_all() { return call(link_audio_stop_all); }
 VSL_BUILTIN_LINK(display_get_height);
 inline Value display_get_height() { return call(link_display_get_height); }
 VSL_BUILTIN_LINK(display_get_width);
@@ -33,6 +37,8 @@ VSL_BUILTIN_LINK(instance_create_depth);
 inline Value instance_create_depth(const Arg& x, const Arg& y, const Arg& depth, const Arg& object) {
     return call(link_instance_create_depth, x, y, depth, object);
 }
+VSL_BUILTIN_LINK(instance_destroy);
+inline Value instance_destroy(const Arg& target) { return call(link_instance_destroy, target); }
 VSL_BUILTIN_LINK(instance_exists);
 inline Value instance_exists(const Arg& object) { return call(link_instance_exists, object); }
 VSL_BUILTIN_LINK(instance_find);
@@ -44,6 +50,10 @@ VSL_BUILTIN_LINK(keyboard_check_direct);
 inline Value keyboard_check_direct(const Arg& key) { return call(link_keyboard_check_direct, key); }
 VSL_BUILTIN_LINK(randomize);
 inline Value randomize() { return call(link_randomize); }
+VSL_BUILTIN_LINK(sprite_delete);
+inline Value sprite_delete(const Arg& sprite) { return call(link_sprite_delete, sprite); }
+VSL_BUILTIN_LINK(sprite_exists);
+inline Value sprite_exists(const Arg& sprite) { return call(link_sprite_exists, sprite); }
 VSL_BUILTIN_LINK(window_center);
 inline Value window_center() { return call(link_window_center); }
 VSL_BUILTIN_LINK(window_get_height);

@@ -78,6 +78,12 @@ void delete_leftovers();
 void warn_under_wine();
 void place_window(ZBObjectBase* main);
 
+// The main object's user events 0, 2 and 3 and its Game End event.
+void rebuild_deck_pictures(ZBObjectBase* main);
+void soft_reset();
+void shutdown_request();
+void game_end(ZBObjectBase* main);
+
 // One callback of the native support library, from the Social event's map;
 // `main` is the main object.
 void native_callback(const Value& event, ZBObjectBase* main);
