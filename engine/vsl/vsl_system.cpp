@@ -5,6 +5,8 @@
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Support/Support_DsMap.h"
+#include "engine/Files/Support/Support_DsTables.h"
 #include "host/random.h"
 
 #include <initializer_list>
@@ -61,5 +63,11 @@ std::string redact_secrets(std::string_view text) {
 }
 
 void system_random_bytes(uint8_t* out, size_t count) { host::system_random_bytes(out, count); }
+
+uint64_t ds_map_serial(double handle) {
+    if (!(handle >= 0 && handle < 2147483647.0)) return 0;
+    const CDS_Map* map = DsMapAt(static_cast<int32_t>(handle));
+    return map != nullptr ? map->Serial() : 0;
+}
 
 }  // namespace vsl

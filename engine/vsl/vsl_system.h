@@ -52,6 +52,12 @@ void system_random_bytes(uint8_t* out, size_t count);
 // differ.
 bool same_secret(std::string_view a, std::string_view b);
 
+// [SECTION] Containers
+// The serial number of the map at `handle`, never the same for two maps of
+// one run; 0 when no map is there. A handle kept across frames is checked
+// against it before use, so a reused slot is never written by mistake.
+uint64_t ds_map_serial(double handle);
+
 // [SECTION] Files
 // Writes the whole file where the file built-ins would: the old file is
 // replaced only once the new bytes are on disk (a rename over it, so the

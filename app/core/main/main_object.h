@@ -84,6 +84,10 @@ void soft_reset();
 void shutdown_request();
 void game_end(ZBObjectBase* main);
 
+// One answer of the Dialog event, from its map. A waiting request names
+// its target map by handle and by the map's serial ("object_serial").
+void dialog_answer(const Value& event, ZBObjectBase* main);
+
 // One callback of the native support library, from the Social event's map;
 // `main` is the main object.
 void native_callback(const Value& event, ZBObjectBase* main);
