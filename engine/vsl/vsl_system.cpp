@@ -7,7 +7,9 @@
 #include "engine/Files/Networking/Networking_RequestList.h"
 #include "engine/Files/Support/Support_DsMap.h"
 #include "engine/Files/Support/Support_DsTables.h"
+#include "host/path.h"
 #include "host/random.h"
+#include "host/system_info.h"
 
 #include <initializer_list>
 #include <vector>
@@ -63,6 +65,13 @@ std::string redact_secrets(std::string_view text) {
 }
 
 void system_random_bytes(uint8_t* out, size_t count) { host::system_random_bytes(out, count); }
+
+bool is_elevated() { return host::is_elevated(); }
+
+std::string program_path() {
+    auto path = host::executable_path();
+    return path.is_error() ? std::string() : path.release_value();
+}
 
 uint64_t ds_map_serial(double handle) {
     if (!(handle >= 0 && handle < 2147483647.0)) return 0;

@@ -41,6 +41,11 @@ void dllraw_ExecuteShell(std::string_view file, std::string_view parameters, std
 // the library.
 size_t executed_process_count();
 
+// True when the program runs with the system's full rights.
+bool is_elevated();
+// The running program's own file, absolute; "" when it cannot be told.
+std::string program_path();
+
 // The text with the values of passwords, OAuth tokens, bearer and
 // Authorization headers and token fields replaced by "***".
 std::string redact_secrets(std::string_view text);
