@@ -88,6 +88,9 @@ void game_end(ZBObjectBase* main);
 // its target map by handle and by the map's serial ("object_serial").
 void dialog_answer(const Value& event, ZBObjectBase* main);
 
+// One System event of the main object: a file dropped on the window.
+void file_dropped(const Value& event);
+
 // One callback of the native support library, from the Social event's map;
 // `main` is the main object.
 void native_callback(const Value& event, ZBObjectBase* main);
