@@ -42,7 +42,8 @@ void store(const Value& request, const Value& answer) {
         return;
     }
     const Value key = vsl::ds_map_find_value(request, "key");
-    const double index = vsl::ds_map_find_value(request, "array").to_real();
+    const Value array = vsl::ds_map_find_value(request, "array");
+    const double index = array.is_number() ? array.to_real() : -1;
     if (index == -1) {
         vsl::ds_map_set(object, key, answer);
         return;
@@ -79,9 +80,10 @@ void dialog_answer(const Value& event, ZBObjectBase* main) {
             return;
         }
         vsl::variable_instance_set(button, "wait_until", ANSWER_ARRIVED);
-        const bool isText = vsl::ds_map_find_value(request, "type").to_bool();
+        const Value type = vsl::ds_map_find_value(request, "type");
+        const bool isText = type.is_number() && type.to_bool();
         const Value answer = isText ? vsl::ds_map_find_value(event, "result")
-                                    : Value::boolean(vsl::ds_map_find_value(event, "value").to_bool());
+                                    : Value::boolean(app::script_equals(vsl::ds_map_find_value(event, "value").raw(), 1));
         store(request, answer);
         forget(requests, id, request);
     }

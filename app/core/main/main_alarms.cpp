@@ -47,7 +47,11 @@ constexpr double ROW_HEIGHT = 220;
 
 ZBObjectBase* self_object(CInstance* self) { return reinterpret_cast<ZBObjectBase*>(self); }
 
-double number(ZBObjectBase* main, const vsl::VariableLink& var) { return vsl::member(main, var).to_real(); }
+// A variable another area has not set yet reads as `fallback`.
+double number(ZBObjectBase* main, const vsl::VariableLink& var, double fallback = 0) {
+    const Value v = vsl::member(main, var);
+    return v.is_number() ? v.to_real() : fallback;
+}
 
 // Every instance of `object` (or all) in turn, by id.
 template <class Fn>
@@ -70,7 +74,7 @@ void layout_pass(ZBObjectBase* main) {
     const double clientW = vsl::window_get_width().to_real();
     const double clientH = vsl::window_get_height().to_real();
     if (clientW <= 0 || clientH <= 0) return;
-    const double zoom = number(main, vsl::vars::interface_zoom);
+    const double zoom = number(main, vsl::vars::interface_zoom, 1);
     const double w = std::round(clientW * zoom);
     const double h = std::round(clientH * zoom);
     if (w == number(main, vsl::vars::window_width) && h == number(main, vsl::vars::window_height)) return;
@@ -87,9 +91,13 @@ void layout_pass(ZBObjectBase* main) {
     if (number(main, vsl::vars::position_y) > lowest) vsl::set_member(main, vsl::vars::position_y, lowest);
     if (rows <= std::trunc((h - 55) / ROW_HEIGHT)) vsl::set_member(main, vsl::vars::position_y, 0);
     each_instance(main_objects::OBJ_ALERT, [h](const Value& id) {
-        const double moved = h - vsl::variable_instance_get(id, "original_y").to_real();
-        vsl::variable_instance_set(id, "target_y", vsl::variable_instance_get(id, "target_y").to_real() + moved);
-        vsl::variable_instance_set(id, "y", vsl::variable_instance_get(id, "y").to_real() + moved);
+        // A toast that never placed itself has nothing to move by.
+        const Value placed = vsl::variable_instance_get(id, "original_y");
+        const double moved = placed.is_number() ? h - placed.to_real() : 0;
+        for (const char* member : {"target_y", "y"}) {
+            const Value at = vsl::variable_instance_get(id, member);
+            if (at.is_number()) vsl::variable_instance_set(id, member, at.to_real() + moved);
+        }
         vsl::variable_instance_set(id, "original_y", h);
     });
 }
@@ -122,7 +130,7 @@ void place_window(ZBObjectBase* main) {
     const auto unset = [](const Value& v) { return v.is_undefined() || (v.is_string() && app::string_of(v).empty()); };
     if (vsl::member(main, vsl::vars::windowAutoSizePosition).to_bool() && !unset(x) && !unset(y) &&
         vsl::is_available(vsl::link_window_set_position)) {
-        if (x.to_real() == 0 && y.to_real() == 0) {
+        if (number(main, vsl::vars::windowPosX, -1) == 0 && number(main, vsl::vars::windowPosY, -1) == 0) {
             vsl::window_center();
             vsl::set_member(main, vsl::vars::windowPosX, vsl::window_get_x());
             vsl::set_member(main, vsl::vars::windowPosY, vsl::window_get_y());

@@ -77,8 +77,9 @@ void balloon() {
                               vsl::run_script(vsl_Script_src_lan_message, "generalAlerts", "minimizedToTray")});
 }
 
-bool is_shown(ZBObjectBase* main) { return vsl::member(main, vsl::vars::window_visible).to_bool(); }
-bool to_tray(ZBObjectBase* main) { return vsl::member(main, vsl::vars::minimize_totray).to_bool(); }
+bool truthy(const Value& v) { return v.is_number() && v.to_bool(); }
+bool is_shown(ZBObjectBase* main) { return truthy(vsl::member(main, vsl::vars::window_visible)); }
+bool to_tray(ZBObjectBase* main) { return truthy(vsl::member(main, vsl::vars::minimize_totray)); }
 
 void toggle(ZBObjectBase* main) {
     const int64_t now = is_shown(main) ? 0 : 1;

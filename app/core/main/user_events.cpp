@@ -93,7 +93,8 @@ void rebuild_persistent_variables() {
         const Value buttons = vsl::ds_map_find_value(deck, "button_list");
         for (double b = 0; b < size_of(buttons); ++b) {
             const Value button = vsl::ds_list_find_value(buttons, b);
-            if (!is_map(button) || !vsl::ds_map_find_value(button, "persistent").to_bool()) continue;
+            const Value persistent = vsl::ds_map_find_value(button, "persistent");
+            if (!is_map(button) || !persistent.is_number() || !persistent.to_bool()) continue;
             const Value id = vsl::ds_map_find_value(button, "button_id");
             Value variables = vsl::run_script(vsl::scripts::parse_init_variables, vsl::ds_map_find_value(button, "init_variable"),
                                               id, vsl::ds_map_find_value(deck, "deck_name"));
@@ -120,7 +121,8 @@ void rebuild_deck_pictures(ZBObjectBase* main) {
     if (!is_list(pictures)) return;
     for (double i = 0; i < size_of(pictures); ++i) {
         const Value sprite = vsl::ds_list_find_value(pictures, i);
-        if (sprite.to_real() != PLACEHOLDER_PICTURE && vsl::sprite_exists(sprite).to_bool()) vsl::sprite_delete(sprite);
+        if (sprite.is_number() && sprite.to_real() != PLACEHOLDER_PICTURE && vsl::sprite_exists(sprite).to_bool())
+            vsl::sprite_delete(sprite);
     }
     vsl::ds_list_clear(pictures);
     const std::string folder = app::string_of(vsl::global(vsl::vars::real_directory)) + "thumbnail/";
@@ -171,7 +173,8 @@ void shutdown_request() {
 
 void game_end(ZBObjectBase* main) {
     vsl::call_library("DeleteIcon", {});
-    if (vsl::member(main, vsl::vars::windowAutoSizePosition).to_bool()) {
+    const Value autoSize = vsl::member(main, vsl::vars::windowAutoSizePosition);
+    if (autoSize.is_number() && autoSize.to_bool()) {
         const bool hasWindow = vsl::is_available(vsl::link_window_get_x);
         const double clientW = hasWindow ? vsl::window_get_width().to_real() : 0;
         const double clientH = hasWindow ? vsl::window_get_height().to_real() : 0;
@@ -215,7 +218,8 @@ VSL_OBJECT_EVENT(obj_main, Other, 3) {
 }
 VSL_OBJECT_EVENT(obj_main, Destroy, 0) {
     ZBObjectBase* main = self_object(self);
-    if (!vsl::member(main, vsl::vars::aboutPageCache).to_bool()) return result;
+    const Value cached = vsl::member(main, vsl::vars::aboutPageCache);
+    if (!cached.is_number() || !cached.to_bool()) return result;
     const auto drop = [](const Value& sprite) {
         if (sprite.is_number() && vsl::sprite_exists(sprite).to_bool()) vsl::sprite_delete(sprite);
     };

@@ -148,6 +148,15 @@ TEST_F(WindowAlarmsTest, LayoutPassFollowsTheClientSize) {
     }
 }
 
+TEST_F(WindowAlarmsTest, LayoutPassRunsBeforeOtherAreasSetTheirVariables) {
+    // The first pass comes before the deck list has counted its rows.
+    g_window.width = 1000;
+    g_window.height = 800;
+    EXPECT_NO_THROW(main_object::layout_pass(main_base()));
+    EXPECT_EQ(get(vsl::vars::window_width), 1000);
+    EXPECT_EQ(get(vsl::vars::position_y), 0);
+}
+
 TEST_F(WindowAlarmsTest, LayoutPassKeepsThePositionOfAMinimisedWindow) {
     set(vsl::vars::windowPosX, 100);
     set(vsl::vars::windowPosY, 50);
