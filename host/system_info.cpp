@@ -69,4 +69,6 @@ uint64_t physical_memory_bytes()
     return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
 }
 
+bool is_elevated() { return geteuid() == 0; }
+
 } // namespace host

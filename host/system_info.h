@@ -24,6 +24,9 @@ double os_version_number();
 // True when an interface other than loopback is up and has an address.
 bool is_network_connected();
 
+// True when the process runs with the system's full rights (effective user 0).
+bool is_elevated();
+
 // Physical memory in bytes; 0 when unknown.
 uint64_t physical_memory_bytes();
 

@@ -41,6 +41,8 @@ VSL_BUILTIN_LINK(show_question);
 inline Value show_question(const Arg& text) { return call(link_show_question, text); }
 VSL_BUILTIN_LINK(url_open);
 inline Value url_open(const Arg& address) { return call(link_url_open, address); }
+VSL_BUILTIN_LINK(variable_instance_exists);
+inline Value variable_instance_exists(const Arg& instance, const Arg& name) { return call(link_variable_instance_exists, instance, name); }
 VSL_BUILTIN_LINK(variable_instance_get);
 inline Value variable_instance_get(const Arg& instance, const Arg& name) { return call(link_variable_instance_get, instance, name); }
 VSL_BUILTIN_LINK(variable_instance_set);

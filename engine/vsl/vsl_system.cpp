@@ -5,7 +5,11 @@
 #include "engine/Files/Code/Code_Gate.h"
 #include "engine/Files/Code/Code_ValueWrapper.h"
 #include "engine/Files/Networking/Networking_RequestList.h"
+#include "engine/Files/Support/Support_DsMap.h"
+#include "engine/Files/Support/Support_DsTables.h"
+#include "host/path.h"
 #include "host/random.h"
+#include "host/system_info.h"
 
 #include <initializer_list>
 #include <vector>
@@ -14,8 +18,10 @@ namespace vsl {
 
 namespace {
 
-// The native support library's function through the extension call path;
-// undefined when no loaded package declares it.
+bool succeeded(const Value& answer) { return answer.kind() == VALUE_REAL && answer.to_real() != 0; }
+
+}  // namespace
+
 Value call_library(const char* name, std::initializer_list<Value> arguments) {
     int32_t id = FUNCTION_ID_NONE;
     Value answer;
@@ -25,10 +31,6 @@ Value call_library(const char* name, std::initializer_list<Value> arguments) {
     CallExtensionByIndex(nullptr, nullptr, answer.out(), static_cast<int32_t>(pointers.size()), id, pointers.data());
     return answer;
 }
-
-bool succeeded(const Value& answer) { return answer.kind() == VALUE_REAL && answer.to_real() != 0; }
-
-}  // namespace
 
 bool dll_ProcessExecuteAsync(std::string_view id, std::string_view commandLine) {
     return succeeded(call_library("dll_ProcessExecuteAsync", {Value::string(id), Value::string(commandLine)}));
@@ -63,5 +65,18 @@ std::string redact_secrets(std::string_view text) {
 }
 
 void system_random_bytes(uint8_t* out, size_t count) { host::system_random_bytes(out, count); }
+
+bool is_elevated() { return host::is_elevated(); }
+
+std::string program_path() {
+    auto path = host::executable_path();
+    return path.is_error() ? std::string() : path.release_value();
+}
+
+uint64_t ds_map_serial(double handle) {
+    if (!(handle >= 0 && handle < 2147483647.0)) return 0;
+    const CDS_Map* map = DsMapAt(static_cast<int32_t>(handle));
+    return map != nullptr ? map->Serial() : 0;
+}
 
 }  // namespace vsl

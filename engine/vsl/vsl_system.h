@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "engine/Files/Code/Code_ValueWrapper.h"
 
 namespace vsl {
 
@@ -13,6 +16,10 @@ namespace vsl {
 // the extension call path; without the library loaded they do nothing. A
 // Windows "cmd /c TEXT" line runs as /bin/sh -c TEXT; any other line goes
 // to /bin/sh -c whole.
+
+// The native support library's function `name` through the extension call
+// path; undefined, doing nothing, when no loaded package declares it.
+Value call_library(const char* name, std::initializer_list<Value> arguments);
 
 // Runs the command line with its output captured. When it has ended, a
 // Social asynchronous event (subtype 70) carries a map with "Type" 12,
@@ -34,6 +41,11 @@ void dllraw_ExecuteShell(std::string_view file, std::string_view parameters, std
 // the library.
 size_t executed_process_count();
 
+// True when the program runs with the system's full rights.
+bool is_elevated();
+// The running program's own file, absolute; "" when it cannot be told.
+std::string program_path();
+
 // The text with the values of passwords, OAuth tokens, bearer and
 // Authorization headers and token fields replaced by "***".
 std::string redact_secrets(std::string_view text);
@@ -44,6 +56,12 @@ void system_random_bytes(uint8_t* out, size_t count);
 // Equal secrets, compared in time that does not depend on where they
 // differ.
 bool same_secret(std::string_view a, std::string_view b);
+
+// [SECTION] Containers
+// The serial number of the map at `handle`, never the same for two maps of
+// one run; 0 when no map is there. A handle kept across frames is checked
+// against it before use, so a reused slot is never written by mistake.
+uint64_t ds_map_serial(double handle);
 
 // [SECTION] Files
 // Writes the whole file where the file built-ins would: the old file is

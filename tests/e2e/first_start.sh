@@ -21,7 +21,9 @@ unset DISPLAY WAYLAND_DISPLAY
 # Runs the program until its start-up is done and a few frames passed, then
 # ends it with SIGTERM; the exit code is left in `code`.
 start() {
-  ./kovla -output log.txt > stdout.txt 2>&1 &
+  # Copies run side by side here (parallel tests, other users of the machine);
+  # /autoRestart keeps the start-up from asking about them.
+  ./kovla -output log.txt /autoRestart > stdout.txt 2>&1 &
   local pid=$!
   for _ in $(seq 1 300); do
     grep -qF "start-up: done" stdout.txt 2>/dev/null && grep -qF "Entering main loop." log.txt 2>/dev/null && break

@@ -34,7 +34,9 @@ PY
 
 # The good file: loading lines, the main loop, a clean end on SIGTERM.
 cp good.win data.win
-./kovla -output log.txt -debugoutput debug.txt > stdout.txt 2>&1 &
+# Copies run side by side here (parallel tests, other users of the machine);
+# /autoRestart keeps the start-up from asking about them.
+./kovla -output log.txt -debugoutput debug.txt /autoRestart > stdout.txt 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do
   grep -qF "Entering main loop." log.txt 2>/dev/null && break

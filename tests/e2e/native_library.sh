@@ -27,7 +27,9 @@ cd "$dir" || exit 1
 # Runs kovla until its main loop starts, then ends it; log.txt holds its console.
 run_kovla() {
   rm -f log.txt
-  ./kovla -output log.txt > stdout.txt 2>&1 &
+  # Copies run side by side here (parallel tests, other users of the machine);
+  # /autoRestart keeps the start-up from asking about them.
+  ./kovla -output log.txt /autoRestart > stdout.txt 2>&1 &
   local pid=$!
   for _ in $(seq 1 300); do
     grep -qF "Entering main loop." log.txt 2>/dev/null && break

@@ -4,6 +4,7 @@
 // global variable map they build.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/vsl/vsl.h"
@@ -60,5 +61,42 @@ void drain_timed_actions(double now);
 
 // One socket occurrence of the Networking event, from its event map.
 void route_network_event(const Value& event);
+
+// A saved window side that does not fit the display, or is not positive,
+// falls back; a display of 0 is one that could not be measured.
+double fitted_window_side(double saved, double display, double fallback);
+// The window's saved size from settings.ini when its setting asks for it.
+void adjust_window_settings(ZBObjectBase* main);
+
+// 1000 to 1999 lists and maps that are never freed, so later handles start
+// at an offset that differs from run to run.
+void reserve_handles(ZBObjectBase* main);
+
+// The main object's alarms, each with the main object as `main`.
+void layout_pass(ZBObjectBase* main);
+void delete_leftovers();
+void warn_under_wine();
+void place_window(ZBObjectBase* main);
+
+// The main object's user events 0, 2 and 3 and its Game End event.
+void rebuild_deck_pictures(ZBObjectBase* main);
+void soft_reset();
+void shutdown_request();
+void game_end(ZBObjectBase* main);
+
+// One answer of the Dialog event, from its map. A waiting request names
+// its target map by handle and by the map's serial ("object_serial").
+void dialog_answer(const Value& event, ZBObjectBase* main);
+
+// One System event of the main object: a file dropped on the window.
+void file_dropped(const Value& event);
+
+// One callback of the native support library, from the Social event's map;
+// `main` is the main object.
+void native_callback(const Value& event, ZBObjectBase* main);
+// How the main object calls the native support library; tests swap it and
+// get the previous one back.
+using NativeCall = Value (*)(const char* name, std::initializer_list<Value> arguments);
+NativeCall replace_native_call(NativeCall call);
 
 }  // namespace main_object

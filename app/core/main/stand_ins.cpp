@@ -80,6 +80,10 @@ void native_hooks() {
     vsl::run_script(vsl_Script_gamepad_force_focus);
 }
 
-void native_tray_icon() { skipped("the native support library is not loaded yet; no tray icon"); }
+void native_tray_icon() {
+    // Without a window (no display) the library has nothing to hide or raise.
+    if (vsl::is_available(vsl::link_window_handle)) vsl::call_library("set_HWND", {vsl::window_handle()});
+    vsl::call_library("ShowIcon", {});
+}
 
 }  // namespace stand_in

@@ -24,7 +24,7 @@ void create_disabled_deck_file(std::string_view path);
 void build_button_registries();
 // Update manifest, message of the day and supporters list.
 void fetch_remote_notices(ZBObjectBase* main);
-// The native support library's window handle, tray icon and hooks.
+// The native support library's window handle and tray icon.
 void native_tray_icon();
 // file_dropper_init and gamepad_force_focus, which need the window handle.
 void native_hooks();

@@ -7,6 +7,7 @@
 #include "engine/Platform/MemoryManager.h"
 #include "host/verify.h"
 
+#include <atomic>
 #include <new>
 
 uint32_t DsKeyHash(const RValue& key) {
@@ -37,6 +38,12 @@ uint32_t DsKeyHash(const RValue& key) {
 }
 
 namespace {
+
+// Maps are made on worker threads too (HTTP answers).
+uint64_t next_map_serial() {
+    static std::atomic<uint64_t> s_serial{0};
+    return ++s_serial;
+}
 
 // Up to this many entries a map is one list: a lookup walks it comparing
 // hashes, an add walks back from its end to the key's bucket.
@@ -79,7 +86,8 @@ struct CDS_Map::Directory {
 };
 
 CDS_Map::CDS_Map(int32_t bucketCount)
-    : m_mask(static_cast<uint32_t>(bucketCount >= 1 ? bucketCount : DS_MAP_DEFAULT_BUCKETS) - 1) {
+    : m_serial(next_map_serial()),
+      m_mask(static_cast<uint32_t>(bucketCount >= 1 ? bucketCount : DS_MAP_DEFAULT_BUCKETS) - 1) {
     // Maps are made under DsLock, so the table is built once even when a
     // worker makes the first map.
     Crc32InitTable();

@@ -85,6 +85,9 @@ public:
     DsMapNode* LastNode() const { return m_last; }
     DsMapNode* PreviousNode(const DsMapNode* node) const { return node->previous; }
     uint32_t Mask() const { return m_mask; }
+    // Never the same for two maps of one run, so a handle kept across frames
+    // can tell its map from a later one in the same slot.
+    uint64_t Serial() const { return m_serial; }
 
     uint32_t m_destroyGuard = 0;
 
@@ -116,6 +119,7 @@ private:
     DsMapNode* m_reserved = nullptr;  // Reserve's block; its nodes are not freed one by one
     int32_t m_reservedCount = 0;
     int32_t m_reservedUsed = 0;
+    uint64_t m_serial;
     uint32_t m_mask;
     uint32_t m_slotBits = 0;
     int32_t m_count = 0;

@@ -56,6 +56,8 @@ start_kovla() {
   # connection buffer the leak checker would count against us.
   echo "leak:libdbus-1.so" > lsan.supp
   export LSAN_OPTIONS="suppressions=$dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-  SDL_VIDEODRIVER=x11 ./kovla -output log.txt > stdout.txt 2>&1 &
+  # Copies run side by side here (parallel tests, other users of the machine);
+  # /autoRestart keeps the start-up from asking about them.
+  SDL_VIDEODRIVER=x11 ./kovla -output log.txt /autoRestart > stdout.txt 2>&1 &
   kovla_pid=$!
 }
