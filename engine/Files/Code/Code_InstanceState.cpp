@@ -43,6 +43,8 @@ private:
 }  // namespace
 
 void CInstance::WriteState(IBuffer* buffer) {
+    // The box written is the one the instance has now.
+    if ((flags & INSTANCE_FLAG_BBOX_DIRTY) != 0) ComputeBoundingBox(true);
     StateWriter w(buffer);
     w.s32(id);
     w.u32(flags);
@@ -55,7 +57,6 @@ void CInstance::WriteState(IBuffer* buffer) {
     for (float f : {x, y, xstart, ystart, xprevious, yprevious, direction, speed, friction, gravityDirection, gravity,
                     hspeed, vspeed})
         w.f32(f);
-    // TODO(lead): bring a dirty box up to date first once boxes are computed.
     for (float f : {bboxLeft, bboxRight, bboxTop, bboxBottom}) w.f32(f);
     w.s32((flags & INSTANCE_FLAG_PERSISTENT) != 0 ? 1 : 0);
     for (int32_t alarm : alarms) w.s32(alarm);
