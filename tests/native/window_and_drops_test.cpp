@@ -104,3 +104,29 @@ TEST_F(WindowAndDropsTest, DroppedFilesBecomeSystemEventsWhileAllowed) {
 }
 
 }  // namespace
+
+// Closing the handed-over window is a request the program answers, not a
+// close: the window event and SDL's quit are both kept from the program.
+TEST_F(WindowAndDropsTest, ClosingTheHandedOverWindowIsACloseRequest) {
+    ASSERT_EQ(set_HWND(reinterpret_cast<const char*>(m_window)), 1);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(m_window);
+    SDL_PushEvent(&close);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    SDL_PumpEvents();
+    bool closeSeen = false, quitSeen = false;
+    for (SDL_Event taken; SDL_PollEvent(&taken);) {
+        closeSeen |= taken.type == SDL_WINDOWEVENT && taken.window.event == SDL_WINDOWEVENT_CLOSE;
+        quitSeen |= taken.type == SDL_QUIT;
+    }
+    EXPECT_FALSE(closeSeen);
+    EXPECT_FALSE(quitSeen);
+    ASSERT_EQ(g_posted.size(), 1u);
+    EXPECT_EQ(g_posted[0].subtype, 70);
+    EXPECT_EQ(std::stod(g_posted[0].texts["Type"]), 4);
+    SDL_SetEventFilter(nullptr, nullptr);
+}
