@@ -95,6 +95,10 @@ void RunGarbageCollector(int32_t requested) {
     if (!g.collectorOn || (!g.perFrame && !g.forceRequest) || requested >= GC_GENERATIONS) return;
     const bool unsliced = g.forceRequest || requested >= 0;
     if (unsliced && g.inProgress) gc_abandon_collection();
+    // Between collections, a frame that made no object starts none: an idle
+    // program does not mark its whole heap sixty times a second. What it let
+    // go of is found by the next collection.
+    if (!unsliced && !g.inProgress && g.madeSinceStep == 0) return;
     g.forceRequest = false;
     int32_t generation = g.collecting;
     if (!g.inProgress) {

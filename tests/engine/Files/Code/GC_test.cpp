@@ -35,8 +35,15 @@ TEST_F(GCTest, ReachableObjectsSurviveAndGarbageGoes) {
     GCContainerAdd(h);
 
     const std::map<std::string, std::pair<ZBObjectBase*, bool>> objects = {
-        {"a", {a, true}},  {"b", {b, true}},  {"array", {arr, true}}, {"c", {c, true}}, {"d", {d, false}},
-        {"e", {e, false}}, {"f", {f, false}}, {"g", {g, false}},       {"h", {h, true}},
+        {"a", {a, true}},
+        {"b", {b, true}},
+        {"array", {arr, true}},
+        {"c", {c, true}},
+        {"d", {d, false}},
+        {"e", {e, false}},
+        {"f", {f, false}},
+        {"g", {g, false}},
+        {"h", {h, true}},
     };
     std::map<std::string, CWeakRef*> probes;
     for (const auto& [name, entry] : objects) probes[name] = probe(entry.first);
@@ -305,42 +312,42 @@ TEST_F(GCTest, DisposeMethodsRunOnceBeforeTheObjectGoes) {
         {"no plain dispose with a slot array", "dispose", true, true, false, 0, false, false},
     };
     for (const bool everyAllocation : {false, true})
-    for (const Case& c : CASES) {
-        SCOPED_TRACE(c.name);
-        SCOPED_TRACE(everyAllocation ? "collecting on every allocation" : "collecting on request");
-        GCSetCollectOnEveryAllocation(everyAllocation);
-        g_dispose = DisposeLog{};
-        GCSetMainLoopRunning(c.mainLoop);
-        ZBObjectBase* obj = c.withSlots ? AllocObject(2, VALUE_UNSET, OBJECT_KIND_STRUCT, true) : NewStructObject();
-        ObjectSetMemberObject(global(), "subject", obj, 0);
-        RValue method = MakeUndefined();
-        MakeMethodValue(&method, dispose_body, nullptr);
-        ObjectSetMemberValue(obj, c.member, &method, 0);
-        FreeValue(&method);
-        CWeakRef* subject = probe(obj);
-        drop("subject");
-        if (c.revive) g_dispose.reviveInto = global();
+        for (const Case& c : CASES) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(everyAllocation ? "collecting on every allocation" : "collecting on request");
+            GCSetCollectOnEveryAllocation(everyAllocation);
+            g_dispose = DisposeLog{};
+            GCSetMainLoopRunning(c.mainLoop);
+            ZBObjectBase* obj = c.withSlots ? AllocObject(2, VALUE_UNSET, OBJECT_KIND_STRUCT, true) : NewStructObject();
+            ObjectSetMemberObject(global(), "subject", obj, 0);
+            RValue method = MakeUndefined();
+            MakeMethodValue(&method, dispose_body, nullptr);
+            ObjectSetMemberValue(obj, c.member, &method, 0);
+            FreeValue(&method);
+            CWeakRef* subject = probe(obj);
+            drop("subject");
+            if (c.revive) g_dispose.reviveInto = global();
 
-        RunGarbageCollector(4);
-        EXPECT_EQ(g_dispose.calls, c.callsAfterFirst);
-        EXPECT_EQ(alive(subject), c.aliveAfterFirst);
-        if (c.callsAfterFirst > 0) {
-            EXPECT_EQ(g_dispose.self, reinterpret_cast<CInstance*>(obj));
-            EXPECT_FALSE(GCLastStepFinished());  // that collection freed nothing
-        }
-        g_dispose.reviveInto = nullptr;
-        RunGarbageCollector(4);
-        EXPECT_EQ(g_dispose.calls, c.callsAfterFirst);
-        EXPECT_EQ(alive(subject), c.aliveAfterSecond);
+            RunGarbageCollector(4);
+            EXPECT_EQ(g_dispose.calls, c.callsAfterFirst);
+            EXPECT_EQ(alive(subject), c.aliveAfterFirst);
+            if (c.callsAfterFirst > 0) {
+                EXPECT_EQ(g_dispose.self, reinterpret_cast<CInstance*>(obj));
+                EXPECT_FALSE(GCLastStepFinished());  // that collection freed nothing
+            }
+            g_dispose.reviveInto = nullptr;
+            RunGarbageCollector(4);
+            EXPECT_EQ(g_dispose.calls, c.callsAfterFirst);
+            EXPECT_EQ(alive(subject), c.aliveAfterSecond);
 
-        if (c.revive) {  // marking cleared the flag: dropped again, it disposes again
-            drop("revived");
-            RunGarbageCollector(4);
-            EXPECT_EQ(g_dispose.calls, 2);
-            RunGarbageCollector(4);
-            EXPECT_FALSE(alive(subject));
+            if (c.revive) {  // marking cleared the flag: dropped again, it disposes again
+                drop("revived");
+                RunGarbageCollector(4);
+                EXPECT_EQ(g_dispose.calls, 2);
+                RunGarbageCollector(4);
+                EXPECT_FALSE(alive(subject));
+            }
         }
-    }
 }
 
 // [SECTION] Weak references
@@ -358,34 +365,34 @@ TEST_F(GCTest, WeakReferencesClearWhenTheirTargetGoes) {
         {"both dropped", false, false},
     };
     for (const bool everyAllocation : {false, true})
-    for (const Case& c : CASES) {
-        SCOPED_TRACE(c.name);
-        SCOPED_TRACE(everyAllocation ? "collecting on every allocation" : "collecting on request");
-        GCSetCollectOnEveryAllocation(everyAllocation);
-        ZBObjectBase* target = keep("target");
-        CWeakRef* ref = NewWeakRef(target);
-        ObjectSetMemberObject(global(), "ref", ref, 0);
-        CWeakRef* second = NewWeakRef(target);
-        ObjectSetMemberObject(global(), "second", second, 0);
-        CWeakRef* targetProbe = probe(target);
-        ASSERT_EQ(target->weakRefCount, 3u);
-        if (!c.keepTarget) drop("target");
-        if (!c.keepRef) drop("ref");
+        for (const Case& c : CASES) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(everyAllocation ? "collecting on every allocation" : "collecting on request");
+            GCSetCollectOnEveryAllocation(everyAllocation);
+            ZBObjectBase* target = keep("target");
+            CWeakRef* ref = NewWeakRef(target);
+            ObjectSetMemberObject(global(), "ref", ref, 0);
+            CWeakRef* second = NewWeakRef(target);
+            ObjectSetMemberObject(global(), "second", second, 0);
+            CWeakRef* targetProbe = probe(target);
+            ASSERT_EQ(target->weakRefCount, 3u);
+            if (!c.keepTarget) drop("target");
+            if (!c.keepRef) drop("ref");
 
-        RunGarbageCollector(4);
-        EXPECT_EQ(alive(targetProbe), c.keepTarget);
-        EXPECT_EQ(second->Target(), c.keepTarget ? target : nullptr);
-        if (c.keepRef) {
-            EXPECT_EQ(ref->Target(), c.keepTarget ? target : nullptr);
+            RunGarbageCollector(4);
+            EXPECT_EQ(alive(targetProbe), c.keepTarget);
+            EXPECT_EQ(second->Target(), c.keepTarget ? target : nullptr);
+            if (c.keepRef) {
+                EXPECT_EQ(ref->Target(), c.keepTarget ? target : nullptr);
+            }
+            if (c.keepTarget) {
+                EXPECT_EQ(target->weakRefCount, c.keepRef ? 3u : 2u);
+            }
+            drop("target");
+            drop("ref");
+            drop("second");
+            RunGarbageCollector(4);
         }
-        if (c.keepTarget) {
-            EXPECT_EQ(target->weakRefCount, c.keepRef ? 3u : 2u);
-        }
-        drop("target");
-        drop("ref");
-        drop("second");
-        RunGarbageCollector(4);
-    }
 }
 
 TEST_F(GCTest, RetargetingMovesAWeakReferenceBetweenLists) {
@@ -403,6 +410,33 @@ TEST_F(GCTest, RetargetingMovesAWeakReferenceBetweenLists) {
 }
 
 // [SECTION] Switches, statistics and set sizes
+
+// An idle program makes no objects: between collections its frames start
+// none, and what it let go of meanwhile waits for a later collection, which
+// the next object made starts.
+TEST_F(GCTest, FramesThatMakeNothingStartNoCollection) {
+    keep("kept");
+    ZBObjectBase* dropped = keep("dropped");
+    CWeakRef* droppedProbe = probe(dropped);
+    auto run_out = [] {
+        int steps = 0;
+        do RunGarbageCollector(GC_SCHEDULED_GENERATION);
+        while (GCCollectionInProgress() && ++steps < 10000);
+    };
+    run_out();
+    const int64_t frames = GCGetStats().gcFrame;
+    drop("dropped");
+    for (int i = 0; i < 5; ++i) RunGarbageCollector(GC_SCHEDULED_GENERATION);
+    EXPECT_FALSE(GCCollectionInProgress());
+    EXPECT_EQ(GCGetStats().gcFrame, frames);
+    EXPECT_TRUE(alive(droppedProbe));
+
+    NewStructObject();
+    run_out();
+    EXPECT_GT(GCGetStats().gcFrame, frames);
+    CollectAllGenerations();
+    EXPECT_FALSE(alive(droppedProbe));
+}
 
 TEST_F(GCTest, StepSwitchesAndForcedRequests) {
     ZBObjectBase* garbage = NewStructObject();
