@@ -13,6 +13,7 @@
 namespace executor {
 
 void bind_flow_control(DispatchTable& table);
+void bind_wait_commands(DispatchTable& table);
 
 namespace {
 
@@ -35,7 +36,7 @@ const Family FAMILIES[] = {
     {"Twitch connection info and chat", {{105, 105}, {148, 149}}, nullptr},
     {"OBS source values and crop", {{143, 143}, {145, 145}}, nullptr},
     {"array sort, concat, wildcard and sound stop", {{103, 104}, {146, 147}}, nullptr},
-    {"waits", {{153, 153}, {156, 157}, {190, 190}}, nullptr},
+    {"waits", {{153, 153}, {156, 157}, {190, 190}}, bind_wait_commands},
     {"HTTP request", {{169, 169}}, nullptr},
     {"Twitch queries", {{171, 171}, {173, 178}, {184, 185}, {188, 188}}, nullptr},
     {"Twitch chat and channel actions", {{150, 151}, {172, 172}, {179, 183}, {186, 187}}, nullptr},

@@ -75,6 +75,9 @@ Outcome begin_wait(ZBObjectBase* self, double code, double deadline);
 
 // True when the wait code's condition holds now (codes 1 to 15 and 18).
 bool wait_condition_holds(ZBObjectBase* self, double code);
+// The comparisons of codes 2 to 7 (and 8 to 13): 0 equal, 1 differs,
+// 2 greater, 3 less, 4 greater or equal, 5 less or equal.
+bool wait_condition_holds_for(const Value& current, const Value& wanted, int32_t op);
 
 // The report shown when a command raises a script error the handler did not
 // catch: deck, button, command and line, then the error's message and trace.

@@ -221,6 +221,8 @@ std::string command_error_report(const Value& exception, const Value& info) {
     return text;
 }
 
+bool wait_condition_holds_for(const Value& current, const Value& wanted, int32_t op) { return compare(current, wanted, op); }
+
 bool wait_condition_holds(ZBObjectBase* self, double code) {
     const Value object = get(self, vsl::vars::object);
     const Value vari = get(self, vsl::vars::vari);
