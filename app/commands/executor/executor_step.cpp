@@ -131,7 +131,7 @@ bool poll_wait(ZBObjectBase* self) {
 
 // The walk over due lines; false when the run destroyed itself.
 bool walk(ZBObjectBase* self, Value& info) {
-    put(self, vsl::vars::error_type, 0);
+    vsl::set_global(vsl::vars::error_type, 0);
     Value errorData = vsl::global(vsl::vars::error_data);
     if (is_map(errorData)) vsl::ds_map_set(errorData, "id", vsl::builtin(vsl::vars::id));
     put(self, vsl::vars::next_ms, Value::int64(NO_PENDING_LINE));
@@ -170,7 +170,7 @@ bool walk(ZBObjectBase* self, Value& info) {
         case Outcome::SelfDestroyed: return false;
         }
     }
-    put(self, vsl::vars::error_type, -1);
+    vsl::set_global(vsl::vars::error_type, -1);
     return true;
 }
 
@@ -242,7 +242,7 @@ Outcome begin_wait(ZBObjectBase* self, double code, double deadline) {
     put(self, vsl::vars::value2, now());
     put(self, vsl::vars::next_ms, 0);
     delete_current_line(self);
-    put(self, vsl::vars::error_type, -1);
+    vsl::set_global(vsl::vars::error_type, -1);
     return Outcome::WaitStarted;
 }
 

@@ -30,6 +30,8 @@ VSL_VAR(waitForVarName);
 VSL_VAR(waitForVarTimeoutAfter);
 VSL_VAR(button_id);
 VSL_VAR(main_json);
+VSL_VAR(error_type);
+VSL_VAR(error_data);
 
 namespace executor_test {
 

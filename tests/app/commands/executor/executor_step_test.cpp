@@ -44,6 +44,18 @@ TEST_F(ExecutorTest, LegacyHttpIdIsStoredAsItsSuccessor) {
     EXPECT_EQ(vsl::ds_map_find_value(l, "cmd").to_real(), executor::HTTP_ID);
 }
 
+// The crash report reads these globals to name the running button.
+TEST_F(ExecutorTest, WalkMarksErrorStateInGlobals) {
+    vsl::set_global(vsl::vars::error_type, 5);
+    const Value errorData = vsl::ds_map_create();
+    vsl::set_global(vsl::vars::error_data, errorData);
+    line(NOTE, 0, 0);
+    frame(16);
+    EXPECT_EQ(vsl::global(vsl::vars::error_type).to_real(), -1);
+    EXPECT_TRUE(vsl::ds_map_exists(errorData, "id").to_bool());
+    EXPECT_TRUE(vsl::member(base(), vsl::vars::error_type).is_undefined());
+}
+
 TEST_F(ExecutorTest, LineWithoutDefinitionStaysForever) {
     line(400, 0, 0);
     line(NOTE, 0, 1);
