@@ -8,7 +8,6 @@
 #include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
 #include "engine/vsl/vsl_vars.h"
-#include "engine/Files/Support/Support_Services.h"
 
 namespace executor {
 

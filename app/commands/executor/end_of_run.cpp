@@ -13,12 +13,11 @@
 
 #include "app/core/script_values.h"
 #include "app/decks/deck_hooks.h"
-#include "engine/Files/Code/Code_Array.h"
-#include "engine/Files/Extension/Extension_Load.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_game.h"
 #include "engine/vsl/vsl_misc.h"
 #include "engine/vsl/vsl_register.h"
+#include "engine/vsl/vsl_system.h"
 #include "engine/vsl/vsl_vars.h"
 
 VSL_VAR(transition_list);
@@ -79,14 +78,7 @@ void release_mouse(const Value& button) {
         g_mouseRelease(button.to_real());
         return;
     }
-    const int32_t id = ExtensionFunctionIdByName("Mouse_Release");
-    if (id < 0) {
-        vsl::show_debug_message("Mouse_Release: the native support library is not loaded");
-        return;
-    }
-    RValue argument = MakeReal(button.to_real());
-    Value answer;
-    CallExtensionFunctionById(nullptr, nullptr, id, 1, &argument, answer.out());
+    vsl::Mouse_Release(button.to_real());
 }
 
 // Frees the run key and starts the oldest run queued under it.

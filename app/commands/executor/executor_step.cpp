@@ -13,7 +13,6 @@
 
 #include "app/commands/expressions/expressions.h"
 #include "app/core/script_values.h"
-#include "engine/Files/Code/Code_Error.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_game.h"
 #include "engine/vsl/vsl_misc.h"

@@ -15,7 +15,6 @@
 #include "app/core/script_values.h"
 #include "app/core/utils/utils.h"
 #include "app/decks/deck_hooks.h"
-#include "engine/Files/Code/Code_Variable.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_game.h"
 #include "engine/vsl/vsl_misc.h"
@@ -151,7 +150,7 @@ Value new_run() {
 
 ZBObjectBase* object_of(const Value& run) {
     if (app::is_struct(run.raw())) return run.raw().obj;
-    return reinterpret_cast<ZBObjectBase*>(FindInstanceOfId(static_cast<int32_t>(run.to_real())));
+    return vsl::instance_of_id(run.to_real());
 }
 
 Value start(const Value& buttonID, const Value& button, const Value& data, const Value& wildcard, bool isRelease) {

@@ -12,6 +12,7 @@
 #include "engine/vsl/vsl_array.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_file.h"
+#include "engine/vsl/vsl_json.h"
 #include "host/clock.h"
 
 VSL_VAR(action_list);

@@ -185,7 +185,10 @@ TEST_F(RunningButtonTest, EndOfRunReleasesAnnouncesAndFrees) {
         EXPECT_EQ(g_released, (std::vector<std::string>{"key 65", "key 17", "key 16", "mouse 3"}));
         ASSERT_FALSE(decks::hooks::sent_log().empty());
         EXPECT_EQ(decks::hooks::sent_log().back(), std::string("event ") + c.event);
-        EXPECT_EQ(decks::hooks::last_event_json(), "{ \"overlappable\": false, \"buttonId\": \"B1\", \"groupId\": \"G\" }");
+        const Value event = vsl::json_parse(decks::hooks::last_event_json());
+        EXPECT_EQ(app::string_of(event.member("buttonId")), "B1");
+        EXPECT_EQ(app::string_of(event.member("groupId")), "G");
+        EXPECT_EQ(event.member("overlappable").to_real(), 0);
         std::vector<std::string> keys;
         for (const char* key : {"B1", "G", "B1 r", "G r"})
             if (vsl::ds_map_exists(ongoing, key).to_bool()) keys.push_back(key);

@@ -113,7 +113,11 @@ TEST_F(TriggerTest, RunStartsWithItsButtonsValues) {
     EXPECT_EQ(vsl::ds_map_find_value(vsl::global(vsl::vars::persistent_local), "A").to_real(), locals.to_real());
     for (const char* key : {"A", "G"}) EXPECT_TRUE(vsl::ds_map_exists(vsl::global(vsl::vars::ongoing_button), key).to_bool()) << key;
     EXPECT_EQ(decks::hooks::sent_log().back(), "event ButtonTriggered");
-    EXPECT_EQ(decks::hooks::last_event_json(), "{ \"overlappable\": false, \"duration\": 1500.0, \"buttonId\": \"A\", \"groupId\": \"G\" }");
+    const Value event = vsl::json_parse(decks::hooks::last_event_json());
+    EXPECT_EQ(app::string_of(event.member("buttonId")), "A");
+    EXPECT_EQ(app::string_of(event.member("groupId")), "G");
+    EXPECT_EQ(event.member("overlappable").to_real(), 0);
+    EXPECT_EQ(event.member("duration").to_real(), 1500);
     // A second run of a persistent button shares the map after the first ends.
     end(run);
     const Value second = start("A");
