@@ -53,6 +53,8 @@ void dllraw_ExecuteShell(std::string_view file, std::string_view parameters, std
                                          Value::string(verbAndShow)});
 }
 
+void Mouse_Release(double button) { call_library("Mouse_Release", {Value::real(button)}); }
+
 size_t executed_process_count() {
     const Value count = call_library("dll_ExecutedProcessCount", {});
     return count.kind() == VALUE_REAL ? static_cast<size_t>(count.to_real()) : 0;

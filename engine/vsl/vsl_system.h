@@ -37,6 +37,9 @@ void dll_ProcessExecute(std::string_view commandLine);
 // with xdg-open. verbAndShow is "verb|show"; neither has a meaning here.
 void dllraw_ExecuteShell(std::string_view file, std::string_view parameters, std::string_view directory,
                          std::string_view verbAndShow);
+// Releases a simulated mouse button (1 left, 2 right, 3 middle, 4 back,
+// 5 forward).
+void Mouse_Release(double button);
 // Handles not yet released, for tests and the end of the game; 0 without
 // the library.
 size_t executed_process_count();

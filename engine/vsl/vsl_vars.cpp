@@ -35,6 +35,10 @@ Value builtin(const VariableLink& var) {
     return result;
 }
 
+ZBObjectBase* instance_of_id(double id) {
+    return id >= 0 ? reinterpret_cast<ZBObjectBase*>(FindInstanceOfId(static_cast<int32_t>(id))) : nullptr;
+}
+
 void perform_user_event(double instance, int32_t number) {
     CInstance* target = instance >= 0 ? FindInstanceOfId(static_cast<int32_t>(instance)) : nullptr;
     if (target == nullptr) return;

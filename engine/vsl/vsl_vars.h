@@ -34,6 +34,9 @@ Value builtin(const VariableLink& var);
 // reads and writes; null when the object or its instance does not exist.
 ZBObjectBase* first_instance_of(const char* objectName);
 
+// The instance with that id; null when none exists.
+ZBObjectBase* instance_of_id(double id);
+
 // Runs user event `number` of the instance with that id, as `with` on it
 // would; nothing when no such instance exists.
 void perform_user_event(double instance, int32_t number);
