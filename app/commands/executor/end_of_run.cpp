@@ -44,7 +44,6 @@ VSL_SCRIPT_LINK(draw_reset);
 
 namespace vsl {
 VSL_BUILTIN_LINK(keyboard_key_release);
-VSL_BUILTIN_LINK(instance_destroy);
 }  // namespace vsl
 
 namespace running_button {

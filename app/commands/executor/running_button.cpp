@@ -29,11 +29,6 @@ VSL_VAR(full_list);
 VSL_VAR(action_list);
 VSL_VAR(current_time);
 
-namespace vsl {
-VSL_BUILTIN_LINK(instance_number);
-VSL_BUILTIN_LINK(instance_find);
-}  // namespace vsl
-
 namespace running_button {
 
 namespace {
