@@ -9,6 +9,7 @@
 #include "engine/Files/Graphics/Graphics_Surface.h"
 #include "engine/Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Graphics/Graphics_View.h"
+#include "engine/Files/Graphics/SurfaceBuiltinCalls.h"
 #include "engine/Files/Graphics_API/GraphicsTestSupport.h"
 #include "engine/Files/Support/Support_Sandbox.h"
 #include "host/gfx/png.h"
@@ -23,24 +24,9 @@
 
 namespace {
 
-std::map<std::string, TRoutine>& handlers()
-{
-    static std::map<std::string, TRoutine> table;
-    if (table.empty())
-        RegisterSurfaceBuiltins([](const char* name, TRoutine fn, int, bool) { table[name] = fn; });
-    return table;
-}
-
-Value call(const char* name, std::initializer_list<Value> args)
-{
-    const auto it = handlers().find(name);
-    EXPECT_NE(it, handlers().end()) << name;
-    SetCurrentBuiltinName(name);
-    return call_builtin(it->second, std::span<const Value>(args.begin(), args.size()));
-}
-
-Value n(double d) { return Value::real(d); }
-double num(const Value& v) { return v.raw().real; }
+using surface_calls::call;
+using surface_calls::n;
+using surface_calls::num;
 
 class SurfaceTest : public GraphicsTest {
 protected:
