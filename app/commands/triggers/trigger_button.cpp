@@ -51,7 +51,6 @@ RunFactory g_runFactory = nullptr;
 
 bool is_handle(const Value& v, double kind) { return v.is_number() && !v.is_bool() && vsl::ds_exists(v, kind).to_bool(); }
 bool is_map(const Value& v) { return is_handle(v, DS_MAP); }
-bool is_none(const Value& v) { return !is_map(v); }
 void drop_wildcard(const Value& wildcard) {
     if (is_map(wildcard)) vsl::ds_map_destroy(wildcard);
 }

@@ -193,7 +193,9 @@ TEST_F(DeckFileTest, GenerationsRotate) {
         saved.insert(saved.begin(), read(names[0]));
         for (int g = 0; g < 3; ++g) {
             EXPECT_EQ(exists(names[g]), g < n) << names[g];
-            if (g < n) EXPECT_EQ(read(names[g]), saved[g]) << names[g];
+            if (g < n) {
+                EXPECT_EQ(read(names[g]), saved[g]) << names[g];
+            }
         }
         EXPECT_FALSE(exists("json/decks_datasave.json"));
     }
@@ -252,7 +254,9 @@ TEST_F(DeckFileTest, OlderGenerationsStandIn) {
         ASSERT_EQ(deck_test::g_shown.size(), 1u);
         EXPECT_NE(deck_test::g_shown[0].find(c.want), std::string::npos) << deck_test::g_shown[0];
         EXPECT_EQ(exists(decks::CORRUPTED_COPY.data()), c.copy);
-        if (c.copy) EXPECT_EQ(read(decks::CORRUPTED_COPY.data()), c.main);
+        if (c.copy) {
+            EXPECT_EQ(read(decks::CORRUPTED_COPY.data()), c.main);
+        }
     }
 }
 

@@ -69,7 +69,9 @@ TEST_F(FileGuardTest, PathTable) {
             EXPECT_EQ(alert, "");
         else
             EXPECT_NE(alert.find(c.alertPart), std::string::npos) << alert;
-        if (!c.changed.empty()) EXPECT_EQ(exists(c.changed), std::string(c.mode) == "buffer");
+        if (!c.changed.empty()) {
+            EXPECT_EQ(exists(c.changed), std::string(c.mode) == "buffer");
+        }
     }
     EXPECT_EQ(read("json/decks_data.json").size(), 0u) << "deleted only with protection off";
     EXPECT_TRUE(std::filesystem::exists(outside->path() + "/x.txt"));

@@ -101,9 +101,15 @@ TEST_F(DialogsZenity, EachAsynchronousKindAnswersWithItsMap) {
         EXPECT_EQ(e->subtype, ASYNC_SUBTYPE_DIALOG);
         EXPECT_EQ(e->number("id"), id);
         EXPECT_EQ(e->number("status"), c.status);
-        if (c.textKey != nullptr) EXPECT_EQ(text(e->entries.at(c.textKey)), c.text);
-        if (c.value >= 0) EXPECT_EQ(e->number("value"), c.value);
-        if (c.password != nullptr) EXPECT_EQ(text(e->entries.at("password")), c.password);
+        if (c.textKey != nullptr) {
+            EXPECT_EQ(text(e->entries.at(c.textKey)), c.text);
+        }
+        if (c.value >= 0) {
+            EXPECT_EQ(e->number("value"), c.value);
+        }
+        if (c.password != nullptr) {
+            EXPECT_EQ(text(e->entries.at("password")), c.password);
+        }
         EXPECT_EQ(e->entries.count("value") != 0, c.value >= 0);
     }
 }

@@ -97,10 +97,18 @@ TEST_F(Dialogs, EachKindAnswersWithItsMap) {
         EXPECT_EQ(keys, c.keys);
         EXPECT_EQ(e.number("id"), id);
         EXPECT_EQ(e.number("status"), c.status);
-        if (c.keys.count("result") != 0) EXPECT_EQ(text_of(e, "result"), c.result);
-        if (c.keys.count("username") != 0) EXPECT_EQ(text_of(e, "username"), c.result);
-        if (c.value >= 0) EXPECT_EQ(e.number("value"), c.value);
-        if (c.password != nullptr) EXPECT_EQ(text_of(e, "password"), c.password);
+        if (c.keys.count("result") != 0) {
+            EXPECT_EQ(text_of(e, "result"), c.result);
+        }
+        if (c.keys.count("username") != 0) {
+            EXPECT_EQ(text_of(e, "username"), c.result);
+        }
+        if (c.value >= 0) {
+            EXPECT_EQ(e.number("value"), c.value);
+        }
+        if (c.password != nullptr) {
+            EXPECT_EQ(text_of(e, "password"), c.password);
+        }
         EXPECT_EQ(CountQueuedDialogs(), 0);
     }
     EXPECT_NE(debug.text.find("input dialog: no dialog could be shown; answered as cancelled\n"), std::string::npos);

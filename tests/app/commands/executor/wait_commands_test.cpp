@@ -73,8 +73,12 @@ TEST_F(WaitCommandsTest, WaitOrGoOn) {
         EXPECT_EQ(left(), std::vector<int>{1});
         EXPECT_EQ(get(vsl::vars::value1).to_real(), now() + c.deadline);
         EXPECT_EQ(get(vsl::vars::value2).to_real(), now());
-        if (!c.operand.is_undefined()) EXPECT_EQ(get(vsl::vars::value3).to_real(), c.operand.to_real());
-        if (c.cmd == 156 && c.code >= 8) EXPECT_EQ(get(vsl::vars::array_value).to_real(), 1);
+        if (!c.operand.is_undefined()) {
+            EXPECT_EQ(get(vsl::vars::value3).to_real(), c.operand.to_real());
+        }
+        if (c.cmd == 156 && c.code >= 8) {
+            EXPECT_EQ(get(vsl::vars::array_value).to_real(), 1);
+        }
     }
 }
 

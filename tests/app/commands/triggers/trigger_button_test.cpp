@@ -70,7 +70,9 @@ TEST_F(TriggerTest, StartQueueRefuseMatrix) {
         }
         EXPECT_TRUE(is_map(data)) << "the caller's trigger data is never freed";
         EXPECT_EQ(is_map(wildcard), c.wildcardKept);
-        if (c.queueKey != nullptr) EXPECT_EQ(queued(c.queueKey), 1);
+        if (c.queueKey != nullptr) {
+            EXPECT_EQ(queued(c.queueKey), 1);
+        }
         vsl::ds_map_destroy(data);
     }
 }
@@ -91,7 +93,9 @@ TEST_F(TriggerTest, DisabledDeckListDecidesOverOn) {
         if (!c.member.is_undefined()) vsl::global(vsl::vars::disabled_deck_list).set_member("D0", c.member);
         const Value result = start("A");
         EXPECT_EQ(g_runs.size(), c.starts ? 1u : 0u);
-        if (!c.starts) EXPECT_TRUE(result.is_undefined());
+        if (!c.starts) {
+            EXPECT_TRUE(result.is_undefined());
+        }
     }
 }
 

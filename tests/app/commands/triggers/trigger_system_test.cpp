@@ -98,7 +98,9 @@ TEST_F(TriggerSystemTest, TypesAndChannel) {
         EXPECT_EQ(vsl::ds_map_find_value(seen, "trigger_type").to_real(), c.typeSeen);
         const Value channel = vsl::ds_map_find_value(seen, "from_channel_id");
         EXPECT_EQ(channel.is_undefined(), c.channelSeen.is_undefined());
-        if (!c.channelSeen.is_undefined()) EXPECT_EQ(channel.to_real(), c.channelSeen.to_real());
+        if (!c.channelSeen.is_undefined()) {
+            EXPECT_EQ(channel.to_real(), c.channelSeen.to_real());
+        }
     }
 }
 

@@ -73,7 +73,9 @@ TEST_F(DroppedFilesTest, EachKindGetsItsQuestionOrMessage) {
         ASSERT_FALSE(g_shown.empty());
         EXPECT_EQ(g_shown[0].rfind(c.want, 0), 0u) << g_shown[0];
         // A declined question installs nothing and says nothing more.
-        if (std::string(c.want).rfind("question", 0) == 0) EXPECT_EQ(g_shown.size(), 1u);
+        if (std::string(c.want).rfind("question", 0) == 0) {
+            EXPECT_EQ(g_shown.size(), 1u);
+        }
     }
 }
 

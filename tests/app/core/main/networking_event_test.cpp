@@ -189,8 +189,12 @@ TEST_F(NetworkingEventTest, ConnectResults) {
         EXPECT_EQ(g_calls, c.wantCalls);
         EXPECT_EQ(queued(), c.wantQueued);
         EXPECT_EQ(vsl::ds_map_size(vsl::global(vsl::vars::waiting_connection)).to_real(), 0);
-        if (c.behavior == TWITCH_CHAT) EXPECT_EQ(vsl::global(vsl::vars::twitch_chat_socket).to_real(), -1);
-        if (c.behavior == TWITCH_EVENTSUB) EXPECT_EQ(vsl::global(vsl::vars::twitch_eventsub_socket).to_real(), -1);
+        if (c.behavior == TWITCH_CHAT) {
+            EXPECT_EQ(vsl::global(vsl::vars::twitch_chat_socket).to_real(), -1);
+        }
+        if (c.behavior == TWITCH_EVENTSUB) {
+            EXPECT_EQ(vsl::global(vsl::vars::twitch_eventsub_socket).to_real(), -1);
+        }
     }
 }
 

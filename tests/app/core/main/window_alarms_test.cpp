@@ -104,7 +104,9 @@ TEST_F(WindowAlarmsTest, SavedSizeAppliesOnlyWhenItsSettingIsTrue) {
         main_object::adjust_window_settings(main_base());
         EXPECT_EQ(get(vsl::vars::windowWidth), c.wantWidth);
         EXPECT_EQ(get(vsl::vars::windowPosX), c.wantPosX);
-        if (c.wantWidth > 0) EXPECT_EQ(get(vsl::vars::windowHeight), 700);
+        if (c.wantWidth > 0) {
+            EXPECT_EQ(get(vsl::vars::windowHeight), 700);
+        }
     }
 }
 

@@ -305,7 +305,7 @@ TEST_F(ValueTest, FaceTellsKindsAndConvertsByTheScriptRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.v.is_number(), c.number);
-        if (c.number) EXPECT_EQ(c.v.as_number(), c.real);
+        if (c.number) { EXPECT_EQ(c.v.as_number(), c.real); }
         if (!c.v.is_undefined()) {  // undefined is no number: an error
             EXPECT_EQ(c.v.to_real(), c.real);
             EXPECT_EQ(c.v.to_int64(), static_cast<int64_t>(c.real));

@@ -523,7 +523,7 @@ TEST_F(Server, MessagesSentDuringOnePumpLeaveInOrder) {
             ASSERT_TRUE(next_frame(frame, payload)) << want;
             EXPECT_EQ(payload, want);
         }
-        if (c.destroyInBatch) EXPECT_TRUE(until([&] { return peer_closed; }));
+        if (c.destroyInBatch) { EXPECT_TRUE(until([&] { return peer_closed; })); }
         client.close();
         FreeSocket(server);
     }

@@ -319,7 +319,9 @@ TEST_F(DsMap, OrderAndLookupsHoldThroughGrowthDeletesAndClear) {
                     if (at == model.end()) model[k] = {hash_of(k) & mask, added++, v};
                     break;
                 }
-                if (step % 499 == 0) ASSERT_NO_FATAL_FAILURE(check());
+                if (step % 499 == 0) {
+                    ASSERT_NO_FATAL_FAILURE(check());
+                }
             }
             ASSERT_NO_FATAL_FAILURE(check());
             map.Clear();
