@@ -32,6 +32,11 @@ VSL_OBJECT(obj_deck_editor, 7);
 VSL_OBJECT(obj_active_button, 19);
 
 VSL_DECLARE_SCRIPT(src_lan_init);
+VSL_DECLARE_SCRIPT(scr_command_list);
+VSL_DECLARE_SCRIPT(scr_load_decks);
+VSL_DECLARE_SCRIPT(scr_verify_decks);
+VSL_DECLARE_SCRIPT(create_disabled_deck_file);
+VSL_DECLARE_SCRIPT(scr_setbutton_list);
 
 // Start-ups of areas built elsewhere; each is reported once while missing.
 VSL_SCRIPT_LINK(init_deck_variables);
@@ -116,15 +121,16 @@ bool is_protected_folder(std::string_view folder) {
 void load_disabled_decks(const Value& profile) {
     const std::string path = app::string_of(vsl::global(vsl::vars::real_directory)) + "json/" +
                              app::string_of(profile) + "_disabled.json";
-    if (!vsl::file_exists(path).to_bool()) return stand_in::create_disabled_deck_file(path);
+    const auto make_afresh = [] { vsl::run_script(vsl_Script_create_disabled_deck_file); };
+    if (!vsl::file_exists(path).to_bool()) return make_afresh();
     const Value text = vsl::run_script(vsl_Script_scr_readfile, path);
     std::string joined;
     for (int32_t i = 0; i < app::array_length_of(text.raw()); ++i) joined += app::string_of(app::array_element(text.raw(), i));
-    if (joined.empty()) return stand_in::create_disabled_deck_file(path);
+    if (joined.empty()) return make_afresh();
     try {
         vsl::set_global(vsl::vars::disabled_deck_list, vsl::json_parse(joined));
     } catch (const ZBVSLException&) {
-        stand_in::create_disabled_deck_file(path);
+        make_afresh();
     }
 }
 
@@ -200,7 +206,7 @@ VSL_OBJECT_EVENT(obj_main, Create, 0) {
     step("13 open settings.ini");
     vsl::ini_open(app::string_of(vsl::global(vsl::vars::real_directory)) + "settings.ini");
     step("14 command catalogue");
-    stand_in::build_command_catalogue();
+    vsl::run_script(vsl_Script_scr_command_list);
     step("15 global variable map");
     vsl::run_script(vsl_Script_init_global_variables);
     step("16 program folder check");
@@ -261,13 +267,14 @@ VSL_OBJECT_EVENT(obj_main, Create, 0) {
     vsl::run_script(vsl::scripts::scr_keyboard_list);
     step("35 decks");
     const Value profile = vsl::member(main, vsl::vars::deck_profile);
-    if (!stand_in::load_decks(profile)) {
+    const Value loaded = vsl::run_script(vsl_Script_scr_load_decks, profile);
+    if (!loaded.is_undefined() && !loaded.to_bool()) {
         step("35 decks refused: start-up ends here");
         return result;
     }
     if (vsl::member(main, vsl::vars::verifyDecks).to_bool()) {
         step("36 verify decks");
-        stand_in::verify_decks(Value::string("decks_data"));
+        vsl::run_script(vsl_Script_scr_verify_decks, Value::string("decks_data"));
         vsl::ini_write_real("settings", "verifyDecks", 0);
     }
     step("37 disabled decks");
@@ -279,7 +286,7 @@ VSL_OBJECT_EVENT(obj_main, Create, 0) {
     vsl::set_global(vsl::vars::trigger_hotkey_list, vsl::ds_list_create());
     vsl::set_global(vsl::vars::repeat_on_a_timer_id, 0);
     step("39 button registries");
-    stand_in::build_button_registries();
+    vsl::run_script(vsl_Script_scr_setbutton_list);
     vsl::set_global(vsl::vars::copy_button, vsl::ds_map_create());
     step("41 deck pictures");
     vsl::event_user(0);
