@@ -7,6 +7,7 @@
 #include "app/core/language/language.h"
 #include "app/core/owned_scripts.h"
 #include "app/core/script_values.h"
+#include "app/decks/decks.h"
 #include "engine/vsl/vsl_buffer.h"
 #include "engine/vsl/vsl_ds.h"
 #include "engine/vsl/vsl_file.h"
@@ -78,7 +79,7 @@ std::string plain_image_name(const Value& image) {
     const std::string path = app::string_of(image);
     const size_t cut = path.find_last_of("/\\");
     std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    if (name == "." || name == ".." || name.find(':') != std::string::npos) name.clear();
+    if (!decks::is_plain_file_name(name)) name.clear();
     return name;
 }
 
